@@ -1,0 +1,51 @@
+// The root record of a system: the star's figures and its orbit slots.
+// A Star is rewritten in place by each generation and never reset: a field that a generation
+// does not write keeps its previous value, and later generations depend on that.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "orvane/generation/planet.h"
+
+namespace orvane {
+
+class Star {
+ public:
+  Star();
+  Star(const Star&) = delete;
+  Star& operator=(const Star&) = delete;
+
+  // Key from the clock (whole seconds since the epoch, as a 32-bit integer), then generate.
+  // Every die and stage message goes to `trace` as it happens; a null trace skips all formatting.
+  void regenerate(std::FILE* trace);
+  // The same with a given key, as if the clock had shown it.
+  void regenerate(int32_t key, std::FILE* trace);
+
+  // The star report followed by every planet's report.
+  void printReport(std::FILE* sink) const;
+
+  double getRadiusVsSol() const { return radiusVsSol; }
+  int getNaturalSatellites() const { return naturalSatellites; }
+  int getColourIndex() const { return colourIndex; }
+
+  // Plain record fields (read directly by the viewer).
+  char starClass = '?';
+  int32_t stellarType = -1;
+  int32_t colourIndex = -1;
+  std::string description = "?";
+  int32_t brightness = -1;
+  int32_t naturalSatellites = -1;
+  int32_t naturalSatellitesHabitable = -1;  // records in `planets` that readers may index
+  double brightnessVsSol = -1.0;
+  double radiusVsSol = -1.0;
+  double massVsSol = -1.0;
+  double gravityWell = 0.0;
+  int32_t planetsInEcosphere = 0;
+  int32_t key = 0;
+  std::vector<Planet> planets;  // index only below naturalSatellitesHabitable
+};
+
+}  // namespace orvane
