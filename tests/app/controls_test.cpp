@@ -1,0 +1,171 @@
+// The key table over the view state: latched, held and one-shot keys, their order and their
+// arithmetic, without a window.
+#include "app/controls.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace orvane {
+namespace {
+
+// Runs one pass per entry of `passes`, each with the listed keys down (and all others up).
+std::vector<KeyRequests> runPasses(Controls& controls, ViewState& view,
+                                   const std::vector<std::vector<Key>>& passes) {
+  std::vector<KeyRequests> results;
+  for (const auto& down : passes) {
+    controls.keys = {};
+    for (Key key : down) at(controls.keys, key) = true;
+    results.push_back(applyKeys(controls, view));
+  }
+  return results;
+}
+
+TEST(Controls, SingleKeyActions) {
+  struct Case {
+    const char* name;
+    Key key;
+    ViewState before;
+    ViewState expected;
+  };
+  auto state = [](auto change) {
+    ViewState v;
+    change(v);
+    return v;
+  };
+  const Case cases[] = {
+      {"L toggles lighting", Key::L, ViewState{}, state([](ViewState& v) { v.lighting = false; })},
+      {"M toggles clouds", Key::M, state([](ViewState& v) { v.clouds = false; }), ViewState{}},
+      {"O toggles orbits", Key::O, ViewState{}, state([](ViewState& v) { v.orbits = false; })},
+      {"F wraps 2 to 0", Key::F, ViewState{}, state([](ViewState& v) { v.filter = 0; })},
+      {"Page Up moves away", Key::PageUp, ViewState{}, state([](ViewState& v) { v.zoom = -6.0f; })},
+      {"Page Down comes closer", Key::PageDown, ViewState{},
+       state([](ViewState& v) { v.zoom = -4.0f; })},
+      {"Up", Key::Up, ViewState{}, state([](ViewState& v) { v.xSpeed = -0.01f; })},
+      {"Down", Key::Down, ViewState{}, state([](ViewState& v) { v.xSpeed = 0.01f; })},
+      {"Right", Key::Right, ViewState{}, state([](ViewState& v) { v.ySpeed = 0.01f; })},
+      {"Left", Key::Left, ViewState{}, state([](ViewState& v) { v.ySpeed = -0.01f; })},
+      {"Home below the star is not clamped", Key::Home, ViewState{},
+       state([](ViewState& v) { v.selectedPlanet = -1; })},
+      {"End is not clamped either", Key::End, state([](ViewState& v) { v.selectedPlanet = 99; }),
+       state([](ViewState& v) { v.selectedPlanet = 100; })},
+      {"Space stops rotation but keeps the angles", Key::Space,
+       state([](ViewState& v) {
+         v.xSpeed = 0.3f;
+         v.ySpeed = -0.2f;
+         v.xRotation = 40.0f;
+         v.yRotation = 7.5f;
+       }),
+       state([](ViewState& v) {
+         v.xRotation = 40.0f;
+         v.yRotation = 7.5f;
+       })},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Controls controls;
+    ViewState view = c.before;
+    runPasses(controls, view, {{c.key}});
+    EXPECT_EQ(c.expected.lighting, view.lighting);
+    EXPECT_EQ(c.expected.clouds, view.clouds);
+    EXPECT_EQ(c.expected.orbits, view.orbits);
+    EXPECT_EQ(c.expected.filter, view.filter);
+    EXPECT_EQ(c.expected.zoom, view.zoom);
+    EXPECT_EQ(c.expected.xSpeed, view.xSpeed);
+    EXPECT_EQ(c.expected.ySpeed, view.ySpeed);
+    EXPECT_EQ(c.expected.selectedPlanet, view.selectedPlanet);
+    EXPECT_EQ(c.expected.xRotation, view.xRotation);
+    EXPECT_EQ(c.expected.yRotation, view.yRotation);
+  }
+}
+
+TEST(Controls, LatchedKeyActsOncePerPress) {
+  Controls controls;
+  ViewState view;
+  // Held for five passes: one toggle. Released, pressed again: a second toggle.
+  runPasses(controls, view, {{Key::L}, {Key::L}, {Key::L}, {Key::L}, {Key::L}});
+  EXPECT_FALSE(view.lighting);
+  runPasses(controls, view, {{}, {Key::L}, {Key::L}});
+  EXPECT_TRUE(view.lighting);
+
+  // The filter cycles 2, 0, 1, 2 over separate presses.
+  std::vector<int> filters;
+  for (int press = 0; press < 3; ++press) {
+    runPasses(controls, view, {{Key::F}, {Key::F}, {}});
+    filters.push_back(view.filter);
+  }
+  EXPECT_EQ((std::vector<int>{0, 1, 2}), filters);
+}
+
+TEST(Controls, HeldKeysActEveryPassInSinglePrecision) {
+  Controls controls;
+  ViewState view;
+  std::vector<std::vector<Key>> passes(100, {Key::Right, Key::PageUp, Key::Return});
+  std::vector<KeyRequests> results = runPasses(controls, view, passes);
+
+  float expected = 0.0f;
+  for (int i = 0; i < 100; ++i) expected += 0.01f;
+  EXPECT_EQ(expected, view.ySpeed);  // exactly the float sum, not 1.0
+  EXPECT_NE(1.0f, view.ySpeed);
+  EXPECT_EQ(-105.0f, view.zoom);
+  for (const KeyRequests& r : results) EXPECT_TRUE(r.regenerate);
+}
+
+TEST(Controls, OneShotKeysClearTheirOwnStateAndRepeatOnlyWithKeyDowns) {
+  Controls controls;
+  ViewState view;
+  at(controls.keys, Key::End) = true;
+  at(controls.keys, Key::F1) = true;
+  KeyRequests first = applyKeys(controls, view);
+  EXPECT_TRUE(first.toggleFullscreen);
+  EXPECT_EQ(1, view.selectedPlanet);
+  EXPECT_FALSE(at(controls.keys, Key::End));
+  EXPECT_FALSE(at(controls.keys, Key::F1));
+
+  // No new key-down message: nothing more, however many passes.
+  KeyRequests second = applyKeys(controls, view);
+  EXPECT_FALSE(second.toggleFullscreen);
+  EXPECT_FALSE(second.viewChanged);
+  EXPECT_EQ(1, view.selectedPlanet);
+
+  // Auto-repeat delivers key-downs; each one steps once.
+  for (int repeat = 0; repeat < 4; ++repeat) {
+    at(controls.keys, Key::Home) = true;
+    applyKeys(controls, view);
+  }
+  EXPECT_EQ(-3, view.selectedPlanet);
+}
+
+TEST(Controls, EscapeEndsTheLoopOnlyWhileActive) {
+  Controls controls;
+  EXPECT_FALSE(escapeEndsLoop(controls, true));
+  at(controls.keys, Key::Escape) = true;
+  EXPECT_TRUE(escapeEndsLoop(controls, true));
+  EXPECT_FALSE(escapeEndsLoop(controls, false));
+}
+
+TEST(Controls, StillOnlyWhenTheNextPassWouldChangeNothing) {
+  Controls controls;
+  ViewState view;
+  EXPECT_TRUE(isStill(controls, view));
+
+  ViewState rotating;
+  rotating.ySpeed = 0.01f;
+  EXPECT_FALSE(isStill(controls, rotating));
+
+  // A latched key held after it acted changes nothing more; before it acted, it will.
+  at(controls.keys, Key::L) = true;
+  EXPECT_FALSE(isStill(controls, view));
+  applyKeys(controls, view);
+  EXPECT_TRUE(isStill(controls, view));
+
+  for (Key key : {Key::PageUp, Key::Return, Key::Home, Key::F1, Key::Escape}) {
+    SCOPED_TRACE(static_cast<int>(key));
+    Controls pressed;
+    at(pressed.keys, key) = true;
+    EXPECT_FALSE(isStill(pressed, view));
+  }
+}
+
+}  // namespace
+}  // namespace orvane

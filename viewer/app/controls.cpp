@@ -1,0 +1,97 @@
+#include "app/controls.h"
+
+#include <array>
+
+namespace orvane {
+namespace {
+
+enum class Kind { Latched, Held, OneShot };
+
+using Action = void (*)(ViewState&, KeyRequests&);
+
+struct KeyRow {
+  Key key;
+  Kind kind;
+  Action action;
+};
+
+// In the order the actions are applied within a pass. Escape is not here: the loop tests it
+// before drawing. All arithmetic is single precision on purpose.
+constexpr std::array<KeyRow, 15> kKeyTable{{
+    {Key::L, Kind::Latched, [](ViewState& v, KeyRequests&) { v.lighting = !v.lighting; }},
+    {Key::M, Kind::Latched, [](ViewState& v, KeyRequests&) { v.clouds = !v.clouds; }},
+    {Key::F, Kind::Latched,
+     [](ViewState& v, KeyRequests&) {
+       v.filter += 1;
+       if (v.filter > 2) v.filter = 0;
+     }},
+    {Key::O, Kind::Latched, [](ViewState& v, KeyRequests&) { v.orbits = !v.orbits; }},
+    // Stops both rotations where they are.
+    {Key::Space, Kind::Latched,
+     [](ViewState& v, KeyRequests&) {
+       v.xSpeed = 0.0f;
+       v.ySpeed = 0.0f;
+     }},
+    {Key::PageUp, Kind::Held, [](ViewState& v, KeyRequests&) { v.zoom -= 1.0f; }},
+    {Key::PageDown, Kind::Held, [](ViewState& v, KeyRequests&) { v.zoom += 1.0f; }},
+    {Key::Up, Kind::Held, [](ViewState& v, KeyRequests&) { v.xSpeed -= 0.01f; }},
+    {Key::Down, Kind::Held, [](ViewState& v, KeyRequests&) { v.xSpeed += 0.01f; }},
+    {Key::Right, Kind::Held, [](ViewState& v, KeyRequests&) { v.ySpeed += 0.01f; }},
+    {Key::Left, Kind::Held, [](ViewState& v, KeyRequests&) { v.ySpeed -= 0.01f; }},
+    {Key::Return, Kind::Held, [](ViewState&, KeyRequests& r) { r.regenerate = true; }},
+    {Key::F1, Kind::OneShot, [](ViewState&, KeyRequests& r) { r.toggleFullscreen = true; }},
+    // The selection is never clamped: the scene decides what a value shows.
+    {Key::Home, Kind::OneShot, [](ViewState& v, KeyRequests&) { v.selectedPlanet -= 1; }},
+    {Key::End, Kind::OneShot, [](ViewState& v, KeyRequests&) { v.selectedPlanet += 1; }},
+}};
+
+bool actsOnItsOwn(Kind kind) { return kind != Kind::Latched; }
+
+}  // namespace
+
+KeyRequests applyKeys(Controls& controls, ViewState& view) {
+  KeyRequests requests;
+  for (const KeyRow& row : kKeyTable) {
+    bool& down = at(controls.keys, row.key);
+    switch (row.kind) {
+      case Kind::Latched: {
+        bool& latch = at(controls.latches, row.key);
+        if (!down) {
+          latch = false;
+          continue;
+        }
+        if (latch) continue;
+        latch = true;
+        break;
+      }
+      case Kind::Held:
+        if (!down) continue;
+        break;
+      case Kind::OneShot:
+        if (!down) continue;
+        down = false;
+        break;
+    }
+    row.action(view, requests);
+    requests.viewChanged = true;
+  }
+  return requests;
+}
+
+bool escapeEndsLoop(const Controls& controls, bool active) {
+  return active && at(controls.keys, Key::Escape);
+}
+
+bool isStill(const Controls& controls, const ViewState& view) {
+  if (view.xSpeed != 0.0f || view.ySpeed != 0.0f) return false;
+  if (at(controls.keys, Key::Escape)) return false;
+  for (const KeyRow& row : kKeyTable) {
+    if (!at(controls.keys, row.key)) continue;
+    if (actsOnItsOwn(row.kind)) return false;
+    // A latched key still down but not yet acted on acts in the next pass.
+    if (!at(controls.latches, row.key)) return false;
+  }
+  return true;
+}
+
+}  // namespace orvane

@@ -1,0 +1,36 @@
+// What the keys mean: the key table applied once per pass of the main loop, over the key-state
+// array and the view state. Pure: no window, no GL, no generation; the two actions that reach
+// further (regenerating the system, switching the screen mode) come back as requests.
+#pragma once
+
+#include "platform/input.h"
+#include "view_state.h"
+
+namespace orvane {
+
+struct Controls {
+  KeyStates keys{};     // set and cleared by key events
+  KeyStates latches{};  // one per latched key: set while the press has been acted on
+};
+
+// What a pass asks of the loop beyond the view state, in key-table order: first regenerate,
+// then switch the screen mode.
+struct KeyRequests {
+  bool regenerate = false;        // Enter: roll a new system from the clock
+  bool toggleFullscreen = false;  // F1: re-create the window in the other mode
+  bool viewChanged = false;       // some key acted: the next frame differs from the last
+};
+
+// Applies the key table once, in its order. Latched keys act once per press; held keys act on
+// every call while down; one-shot keys clear their own state entry, then act (so they repeat
+// only with the keyboard's auto-repeat).
+KeyRequests applyKeys(Controls& controls, ViewState& view);
+
+// Escape ends the loop only while the window is active.
+bool escapeEndsLoop(const Controls& controls, bool active);
+
+// True when the next pass would draw the same picture as the last one: no rotation, and no key
+// down that acts on its own (held keys, one-shot keys, Escape). Call after applyKeys.
+bool isStill(const Controls& controls, const ViewState& view);
+
+}  // namespace orvane

@@ -1,0 +1,70 @@
+// The viewer's entry point: roll the first system, print it, open the window, run the loop.
+#include <cstdio>
+#include <memory>
+
+#include "app/data_dir.h"
+#include "app/main_loop.h"
+#include "app/messages.h"
+#include "app/options.h"
+#include "app/viewer_window.h"
+#include "orvane/generation/star.h"
+#include "platform/platform.h"
+
+namespace orvane {
+namespace {
+
+bool askFullscreen() {
+  // Without a box the user cannot be asked; windowed keeps them out of a mode change.
+  return showMessageBox(messages::kAskFullscreen) == BoxAnswer::Yes;
+}
+
+int run(const Options& options) {
+  auto star = std::make_unique<Star>();
+  if (options.key) {
+    star->regenerate(*options.key, stdout);
+  } else {
+    star->regenerate(stdout);
+  }
+  star->printReport(stdout);
+  std::fflush(stdout);
+
+  std::string error;
+  std::optional<platform::Session> session = platform::Session::start(error);
+  if (!session) {
+    std::fprintf(stderr,
+                 "orvane: cannot open a window: %s\n"
+                 "orvane: the viewer needs a graphical display; check that DISPLAY (X11) or "
+                 "WAYLAND_DISPLAY names a running display server.\n",
+                 error.c_str());
+    return kExitFailure;
+  }
+
+  const bool fullscreen = options.fullscreen ? *options.fullscreen : askFullscreen();
+  WindowSettings settings;
+  settings.vsync = options.vsync;
+  settings.dataDir = findDataDir(platform::executableDir());
+  ViewerWindow window(settings);
+  if (!window.create(fullscreen)) return kExitFailure;
+
+  MainLoop loop(*star, window);
+  const int code = loop.run();
+  window.destroy();
+  return code;
+}
+
+}  // namespace
+}  // namespace orvane
+
+int main(int argc, char** argv) {
+  using namespace orvane;
+  ParsedOptions parsed = parseOptions(argc, argv);
+  if (!parsed.options) {
+    std::fprintf(stderr, "orvane: %s\n%s", parsed.error.c_str(), usageText());
+    return kExitUsage;
+  }
+  if (parsed.options->help) {
+    std::fputs(usageText(), stdout);
+    return kExitOk;
+  }
+  return run(*parsed.options);
+}

@@ -1,0 +1,85 @@
+#include "app/main_loop.h"
+
+#include <cstdio>
+
+#include "platform/platform.h"
+
+namespace orvane {
+namespace {
+
+// While minimized nothing is drawn, but held keys still act each pass: wake up this often.
+constexpr int kMinimizedWaitMs = 50;
+
+}  // namespace
+
+int MainLoop::run() {
+  for (;;) {
+    if (std::optional<InputEvent> event = platform::pollEvent()) {
+      // A pass that takes an event does nothing else.
+      if (!handle(*event)) return kExitOk;
+      continue;
+    }
+    const bool done = escapeEndsLoop(controls_, active_);
+    if (active_ && !done) {
+      // With both speeds 0 and nothing changed, the frame would equal the one on screen.
+      bool rotating = view_.xSpeed != 0.0f || view_.ySpeed != 0.0f;
+      if (frameStale_ || rotating) {
+        window_.drawFrame(star_, view_);
+        frameStale_ = false;
+      }
+    }
+    // Keys are applied even in the pass that ends the loop, and while minimized.
+    if (!applyPass()) return kExitFailure;
+    if (done || !idle()) return kExitOk;
+  }
+}
+
+bool MainLoop::handle(const InputEvent& event) {
+  switch (event.kind) {
+    case InputKind::KeyDown:
+      at(controls_.keys, event.key) = true;
+      break;
+    case InputKind::KeyUp:
+      at(controls_.keys, event.key) = false;
+      break;
+    case InputKind::Quit:
+      return false;
+    case InputKind::Activity:
+      active_ = event.active;
+      frameStale_ = true;
+      break;
+    case InputKind::Resized:
+      window_.resize(event.width, event.height);
+      frameStale_ = true;
+      break;
+    case InputKind::Exposed:
+      frameStale_ = true;
+      break;
+  }
+  return true;
+}
+
+bool MainLoop::applyPass() {
+  KeyRequests requests = applyKeys(controls_, view_);
+  if (requests.viewChanged) frameStale_ = true;
+  if (requests.regenerate) star_.regenerate(stdout);
+  if (requests.toggleFullscreen) {
+    const bool fullscreen = !window_.fullscreen();
+    window_.destroy();
+    if (!window_.create(fullscreen)) return false;
+  }
+  return true;
+}
+
+bool MainLoop::idle() {
+  std::optional<InputEvent> event;
+  if (!active_) {
+    event = platform::waitEvent(kMinimizedWaitMs);
+  } else if (!frameStale_ && isStill(controls_, view_)) {
+    event = platform::waitEvent(-1);
+  }
+  // The event that woke us counts as the next pass's event, as if it had been polled.
+  return !event || handle(*event);
+}
+
+}  // namespace orvane

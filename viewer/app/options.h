@@ -1,0 +1,28 @@
+// The viewer's command line. Without options the program asks its start-up question and rolls
+// the first system from the clock.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace orvane {
+
+struct Options {
+  std::optional<bool> fullscreen;  // the start-up question, answered in advance
+  bool vsync = true;               // pace buffer swaps by the display where it can
+  std::optional<int32_t> key;      // the first generation's key instead of the clock
+  bool help = false;
+};
+
+struct ParsedOptions {
+  std::optional<Options> options;  // nothing when the command line is wrong
+  std::string error;               // one line naming the bad argument
+};
+
+ParsedOptions parseOptions(int argc, const char* const* argv);
+
+// The usage text, ending with a newline.
+const char* usageText();
+
+}  // namespace orvane
