@@ -36,19 +36,19 @@ constexpr std::array<KeyRow, 17> kKeyTable{{
     {SDLK_ESCAPE, Key::Escape},
 }};
 
+constexpr Uint32 kPollStepMs = 10;
+
 std::optional<InputEvent> windowEvent(const SDL_WindowEvent& event) {
+  // A window destroyed by a re-creation still has events queued (hidden, focus lost); they
+  // say nothing about the window we have now.
+  SDL_Window* window = SDL_GetWindowFromID(event.windowID);
+  if (window == nullptr) return std::nullopt;
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
       return InputEvent{InputKind::Quit};
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
       InputEvent resized{InputKind::Resized};
-      SDL_Window* window = SDL_GetWindowFromID(event.windowID);
-      if (window != nullptr) {
-        SDL_GL_GetDrawableSize(window, &resized.width, &resized.height);
-      } else {
-        resized.width = event.data1;
-        resized.height = event.data2;
-      }
+      SDL_GL_GetDrawableSize(window, &resized.width, &resized.height);
       return resized;
     }
     case SDL_WINDOWEVENT_EXPOSED:
@@ -107,11 +107,19 @@ std::optional<InputEvent> pollEvent() {
 }
 
 std::optional<InputEvent> waitEvent(int timeoutMs) {
-  SDL_Event event;
-  int got = timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
-  if (got == 0) return std::nullopt;
-  // Whatever woke us, anything else already queued is taken by the next poll.
-  return translate(event);
+  // Polling in short sleeps rather than SDL_WaitEvent: SDL 2.26's blocking wait wakes itself
+  // with an X message sent to one of our windows, and when F1 re-creates windows quickly (the
+  // key held down) that message can reach a window already destroyed; the X error then ends
+  // the program. A hundred wake-ups a second cost well under 1% of a core.
+  const Uint32 start = SDL_GetTicks();
+  for (;;) {
+    if (std::optional<InputEvent> event = pollEvent()) return event;
+    const Uint32 waited = SDL_GetTicks() - start;
+    if (timeoutMs >= 0 && waited >= static_cast<Uint32>(timeoutMs)) return std::nullopt;
+    Uint32 step = kPollStepMs;
+    if (timeoutMs >= 0) step = std::min(step, static_cast<Uint32>(timeoutMs) - waited);
+    SDL_Delay(step);
+  }
 }
 
 }  // namespace platform
