@@ -1,6 +1,8 @@
 // The BMP reader on fixtures built here: what it accepts and how it hands the pixels out, what it
 // refuses and why, and that no truncated or mangled file makes it read outside its bytes (the
 // sanitizer build turns any such read into a failure).
+#include "image/bitmap_image.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "bmp_writer.h"
-#include "image/bitmap_image.h"
 
 namespace orvane {
 namespace {
@@ -54,6 +55,7 @@ void expectConsistent(const BitmapImage& image) {
 TEST(BitmapDecode, HandWrittenFileComesOutRgbBottomRowFirst) {
   // 2 x 2, bottom row first as stored: pure blue, pure red / green, white. Rows of 6 bytes plus 2
   // padding bytes (0xAB), which must not reach the output.
+  // clang-format off
   const Bytes file = {
       'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                   // file header
       40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0,     // size, w, h, planes, bpp, comp
@@ -67,66 +69,65 @@ TEST(BitmapDecode, HandWrittenFileComesOutRgbBottomRowFirst) {
   EXPECT_EQ(r.image.getHeight(), 2);
   const Bytes rgb = {0, 0, 255, 255, 0, 0, 0, 0,  // blue, red, zero padding
                      0, 255, 0, 255, 255, 255, 0, 0};
+  // clang-format on
   EXPECT_EQ(r.image.pixels, rgb);
 }
 
 TEST(BitmapDecode, AcceptedFixturesGiveTheirPixels) {
   struct Case {
     const char* name;
-    BmpSpec spec;
+    int width, height;
+    std::uint32_t headerSize, colorsUsed, gap, trailing, imageSizeExtra;
+    bool imageSizeZero;
   };
-  auto spec = [](int w, int h, std::function<void(BmpSpec&)> tweak = nullptr) {
-    BmpSpec s;
-    s.width = w;
-    s.height = h;
-    if (tweak) tweak(s);
-    return s;
-  };
+  // clang-format off
   const Case cases[] = {
-      {"1x1", spec(1, 1)},
-      {"odd width 3 (3 padding bytes a row)", spec(3, 4)},
-      {"odd width 5 (1 padding byte a row)", spec(5, 3)},
-      {"width 4 (no padding)", spec(4, 2)},
-      {"top-down rows", spec(3, -4)},
-      {"top-down single row", spec(5, -1)},
-      {"52-byte header", spec(3, 2, [](BmpSpec& s) { s.headerSize = 52; })},
-      {"56-byte header", spec(3, 2, [](BmpSpec& s) { s.headerSize = 56; })},
-      {"V4 header", spec(3, 2, [](BmpSpec& s) { s.headerSize = 108; })},
-      {"V5 header, top-down", spec(5, -3, [](BmpSpec& s) { s.headerSize = 124; })},
-      {"image size 0", spec(5, 3, [](BmpSpec& s) { s.imageSizeZero = true; })},
-      {"image size larger than the rows",
-       spec(3, 2, [](BmpSpec& s) {
-         s.imageSizeExtra = 64;
-         s.trailing = 64;
-       })},
-      {"image size past the end of the file", spec(3, 2, [](BmpSpec& s) { s.imageSizeExtra = 9; })},
-      {"extra bytes after the pixels", spec(3, 2, [](BmpSpec& s) { s.trailing = 7; })},
-      {"gap before the pixel data", spec(3, 2, [](BmpSpec& s) { s.gap = 13; })},
-      {"colour table", spec(3, 2, [](BmpSpec& s) { s.colorsUsed = 3; })},
-      {"colour table and gap, V5",
-       spec(1, 1, [](BmpSpec& s) {
-         s.colorsUsed = 2;
-         s.gap = 5;
-         s.headerSize = 124;
-       })},
-      {"widest accepted row", spec(16384, 1)},
-      {"tallest accepted column", spec(1, -16384)},
+      // name                                  w      h      hdr  tbl gap trail extra zero
+      {"1x1",                                  1,     1,     40,  0,  0,  0,    0,    false},
+      {"odd width 3 (3 padding bytes a row)",  3,     4,     40,  0,  0,  0,    0,    false},
+      {"odd width 5 (1 padding byte a row)",   5,     3,     40,  0,  0,  0,    0,    false},
+      {"width 4 (no padding)",                 4,     2,     40,  0,  0,  0,    0,    false},
+      {"top-down rows",                        3,     -4,    40,  0,  0,  0,    0,    false},
+      {"top-down single row",                  5,     -1,    40,  0,  0,  0,    0,    false},
+      {"52-byte header",                       3,     2,     52,  0,  0,  0,    0,    false},
+      {"56-byte header",                       3,     2,     56,  0,  0,  0,    0,    false},
+      {"V4 header",                            3,     2,     108, 0,  0,  0,    0,    false},
+      {"V5 header, top-down",                  5,     -3,    124, 0,  0,  0,    0,    false},
+      {"image size 0",                         5,     3,     40,  0,  0,  0,    0,    true},
+      {"image size larger than the rows",      3,     2,     40,  0,  0,  64,   64,   false},
+      {"image size past the end of the file",  3,     2,     40,  0,  0,  0,    9,    false},
+      {"extra bytes after the pixels",         3,     2,     40,  0,  0,  7,    0,    false},
+      {"gap before the pixel data",            3,     2,     40,  0,  13, 0,    0,    false},
+      {"colour table",                         3,     2,     40,  3,  0,  0,    0,    false},
+      {"colour table and gap, V5",             1,     1,     124, 2,  5,  0,    0,    false},
+      {"widest accepted row",                  16384, 1,     40,  0,  0,  0,    0,    false},
+      {"tallest accepted column",              1,    -16384, 40,  0,  0,  0,    0,    false},
   };
+  // clang-format on
   for (const Case& c : cases) {
+    BmpSpec spec;
+    spec.width = c.width;
+    spec.height = c.height;
+    spec.headerSize = c.headerSize;
+    spec.colorsUsed = c.colorsUsed;
+    spec.gap = c.gap;
+    spec.trailing = c.trailing;
+    spec.imageSizeExtra = c.imageSizeExtra;
+    spec.imageSizeZero = c.imageSizeZero;
     SCOPED_TRACE(c.name);
-    const Bytes file = writeBmp(c.spec);
+    const Bytes file = writeBmp(spec);
     const BitmapResult r = decodeBoth(file);
     ASSERT_TRUE(r.ok()) << r.reason;
     expectConsistent(r.image);
-    EXPECT_EQ(r.image.getWidth(), c.spec.width);
-    EXPECT_EQ(r.image.getHeight(), c.spec.height < 0 ? -c.spec.height : c.spec.height);
-    EXPECT_EQ(r.image.height, c.spec.height);
-    EXPECT_EQ(r.image.headerSize, c.spec.headerSize);
-    EXPECT_EQ(r.image.pixels, expectedRgb(c.spec));
+    EXPECT_EQ(r.image.getWidth(), spec.width);
+    EXPECT_EQ(r.image.getHeight(), spec.height < 0 ? -spec.height : spec.height);
+    EXPECT_EQ(r.image.height, spec.height);
+    EXPECT_EQ(r.image.headerSize, spec.headerSize);
+    EXPECT_EQ(r.image.pixels, expectedRgb(spec));
     // The table is kept byte for byte as stored.
-    const std::size_t tableAt = 14 + c.spec.headerSize;
+    const std::size_t tableAt = 14 + spec.headerSize;
     EXPECT_EQ(r.image.colorTable,
-              Bytes(file.begin() + tableAt, file.begin() + tableAt + 4 * c.spec.colorsUsed));
+              Bytes(file.begin() + tableAt, file.begin() + tableAt + 4 * spec.colorsUsed));
   }
 }
 
@@ -241,8 +242,8 @@ TEST(BitmapDecode, SurvivesRandomHeaderMutations) {
   s.gap = 2;
   s.trailing = 5;
   const Bytes valid = writeBmp(s);
-  const std::uint32_t interesting[] = {0, 1, 2, 3, 4, 12, 24, 40, 54, 64, 124, 0x7FFFFFFF,
-                                       0x80000000u, 0xFFFFFFFF, 16384, 16385};
+  const std::uint32_t interesting[] = {
+      0, 1, 2, 3, 4, 12, 24, 40, 54, 64, 124, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFF, 16384, 16385};
   int accepted = 0;
   for (int round = 0; round < 20000; ++round) {
     Bytes file = valid;

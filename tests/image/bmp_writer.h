@@ -27,15 +27,15 @@ inline Rgb patternColour(int x, int y) {
 
 struct BmpSpec {
   int width = 2;
-  int height = 2;  // negative: rows are written top row first
+  int height = 2;                               // negative: rows are written top row first
   Rgb (*colour)(int x, int y) = patternColour;  // y counted from the bottom row
   std::uint32_t headerSize = 40;
-  std::uint32_t colorsUsed = 0;  // table entries are {i, i+1, i+2, 0xA0+i}
-  std::uint32_t gap = 0;         // unused bytes between the colour table and the pixels
-  bool imageSizeZero = false;    // store 0 instead of the pixel data size
+  std::uint32_t colorsUsed = 0;      // table entries are {i, i+1, i+2, 0xA0+i}
+  std::uint32_t gap = 0;             // unused bytes between the colour table and the pixels
+  bool imageSizeZero = false;        // store 0 instead of the pixel data size
   std::uint32_t imageSizeExtra = 0;  // claim this many bytes more than the rows take
-  std::uint32_t trailing = 0;    // bytes after the pixel data
-  std::uint8_t filler = 0xEE;    // row padding, gap and trailing bytes
+  std::uint32_t trailing = 0;        // bytes after the pixel data
+  std::uint8_t filler = 0xEE;        // row padding, gap and trailing bytes
 };
 
 inline void poke16(std::vector<std::uint8_t>& f, std::size_t at, std::uint32_t v) {
@@ -48,7 +48,9 @@ inline void poke32(std::vector<std::uint8_t>& f, std::size_t at, std::uint32_t v
   poke16(f, at + 2, v >> 16);
 }
 
-inline std::size_t bmpRowBytes(int width) { return (3 * static_cast<std::size_t>(width) + 3) & ~std::size_t{3}; }
+inline std::size_t bmpRowBytes(int width) {
+  return (3 * static_cast<std::size_t>(width) + 3) & ~std::size_t{3};
+}
 
 inline std::vector<std::uint8_t> writeBmp(const BmpSpec& s) {
   const int rows = s.height < 0 ? -s.height : s.height;
@@ -115,7 +117,8 @@ inline std::vector<std::uint8_t> expectedRgb(const BmpSpec& s) {
 
 inline bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
 }
 

@@ -1,5 +1,7 @@
 // The texture triples on an offscreen context: colours and row order as uploaded, the three
 // filters and the mipmap chain, skipped files, the size decisions, and that the names are deleted.
+#include "render/textures.h"
+
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -12,7 +14,6 @@
 
 #include "bmp_writer.h"
 #include "offscreen_gl.h"
-#include "render/textures.h"
 
 namespace orvane {
 namespace {
@@ -22,11 +23,11 @@ using testing::BmpSpec;
 using testing::Rgb;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr TextureImage kAll[] = {TextureImage::Sun,   TextureImage::EarthCloud,
-                                 TextureImage::EarthCloudMask, TextureImage::Earth,
-                                 TextureImage::Jupiter, TextureImage::Venus};
-constexpr const char* kFiles[] = {"sunmap.bmp",  "earthcloudmap.bmp", "earthcloudmapmask.bmp",
-                                  "earthmap.bmp", "jupitermap.bmp",   "venusmap.bmp"};
+constexpr TextureImage kAll[] = {
+    TextureImage::Sun,   TextureImage::EarthCloud, TextureImage::EarthCloudMask,
+    TextureImage::Earth, TextureImage::Jupiter,    TextureImage::Venus};
+constexpr const char* kFiles[] = {"sunmap.bmp",   "earthcloudmap.bmp", "earthcloudmapmask.bmp",
+                                  "earthmap.bmp", "jupitermap.bmp",    "venusmap.bmp"};
 
 Rgb pureBlue(int, int) { return {0, 0, 255}; }
 Rgb rust(int, int) { return {200, 100, 50}; }
@@ -85,7 +86,8 @@ class TextureSetTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(gl_.ok());
     dir_ = fs::path(::testing::TempDir()) /
-           ("orvane_textures_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("orvane_textures_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -278,15 +280,13 @@ TEST(TextureSize, FollowsTheContextsLimits) {
     TextureSize expected;
   };
   const Case cases[] = {
-      {256, 128, 1024, false, {true, 256, 128}},   // powers of two stay
-      {300, 100, 1024, false, {true, 256, 128}},   // to the nearest power, each side alone
-      {3, 5, 1024, false, {true, 4, 4}},
-      {1, 1, 1024, false, {true, 1, 1}},
+      {256, 128, 1024, false, {true, 256, 128}},  // powers of two stay
+      {300, 100, 1024, false, {true, 256, 128}},  // to the nearest power, each side alone
+      {3, 5, 1024, false, {true, 4, 4}},          {1, 1, 1024, false, {true, 1, 1}},
       {384, 6, 1024, false, {true, 512, 8}},       // a tie goes up
       {1000, 700, 1000, false, {true, 512, 512}},  // rounding up may not pass a non-power limit
       {300, 100, 1024, true, {true, 300, 100}},    // any size where the context allows it
-      {1025, 4, 1024, true, {false, 1025, 4}},
-      {4, 2048, 1024, false, {false, 4, 2048}},
+      {1025, 4, 1024, true, {false, 1025, 4}},    {4, 2048, 1024, false, {false, 4, 2048}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));

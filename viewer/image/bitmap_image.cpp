@@ -35,7 +35,7 @@ struct Layout {
   std::uint64_t colorTableBytes = 0;
   std::uint64_t rowBytes = 0;  // one stored row with its padding
   std::uint64_t rows = 0;
-  std::uint64_t pixelBytes = 0;  // what the rows need, whatever imageSize says
+  std::uint64_t pixelBytes = 0;   // what the rows need, whatever imageSize says
   std::uint64_t bytesNeeded = 0;  // from the start of the file to the last byte used
 };
 
@@ -65,8 +65,7 @@ std::string checkHeaders(const std::uint8_t* bytes, std::uint64_t fileBytes, Bit
   }
   const std::uint64_t headersEnd = kFileHeaderBytes + headerSize;
   if (fileBytes < headersEnd) {
-    return "truncated: " + str(fileBytes) + " bytes, but the headers alone take " +
-           str(headersEnd);
+    return "truncated: " + str(fileBytes) + " bytes, but the headers alone take " + str(headersEnd);
   }
   fields.width = static_cast<std::int32_t>(readU32(bytes + 18));
   fields.height = static_cast<std::int32_t>(readU32(bytes + 22));

@@ -1,6 +1,7 @@
 // Reads one 24-bit uncompressed BMP file into memory, validating every header field before it
 // allocates. Pure C++: no GL, no SDL (it runs under the sanitizers and a fuzzer).
-// Knowingly left out: palette depths, 16/32-bit pixels, RLE and bit-field compression, OS/2 headers.
+// Knowingly left out: palette depths, 16/32-bit pixels, RLE and bit-field compression, OS/2
+// headers.
 #pragma once
 
 #include <cstddef>
@@ -27,7 +28,9 @@ class BitmapImage {
   // alignment). Null while empty.
   const std::uint8_t* getPixels() const { return pixels.empty() ? nullptr : pixels.data(); }
   // Bytes from one row of `pixels` to the next: 3 x width rounded up to a multiple of 4.
-  std::size_t rowStride() const { return (std::size_t{3} * getWidthOrZero() + 3) & ~std::size_t{3}; }
+  std::size_t rowStride() const {
+    return (std::size_t{3} * getWidthOrZero() + 3) & ~std::size_t{3};
+  }
   // Reason of the last failure, empty after a success.
   const std::string& error() const { return lastError; }
 

@@ -18,8 +18,8 @@ namespace {
 
 // In TextureImage order.
 constexpr std::array<const char*, 6> kFileNames{
-    "sunmap.bmp", "earthcloudmap.bmp", "earthcloudmapmask.bmp",
-    "earthmap.bmp", "jupitermap.bmp", "venusmap.bmp",
+    "sunmap.bmp",   "earthcloudmap.bmp", "earthcloudmapmask.bmp",
+    "earthmap.bmp", "jupitermap.bmp",    "venusmap.bmp",
 };
 static_assert(kFileNames.size() == static_cast<std::size_t>(TextureImage::Count));
 
@@ -57,7 +57,9 @@ class RowAlignmentOfFour {
   GLint pack_ = 4;
 };
 
-std::size_t rgbRowBytes(int width) { return (3 * static_cast<std::size_t>(width) + 3) & ~std::size_t{3}; }
+std::size_t rgbRowBytes(int width) {
+  return (3 * static_cast<std::size_t>(width) + 3) & ~std::size_t{3};
+}
 
 std::string joinPath(const std::string& dir, const char* file) {
   if (dir.empty()) return file;
@@ -86,8 +88,9 @@ bool makeTriple(const BitmapImage& image, const TextureSize& size, const std::st
   std::vector<std::uint8_t> scaled;
   if (size.width != image.getWidth() || size.height != image.getHeight()) {
     scaled.resize(rgbRowBytes(size.width) * static_cast<std::size_t>(size.height));
-    const GLint err = gluScaleImage(GL_RGB, image.getWidth(), image.getHeight(), GL_UNSIGNED_BYTE,
-                                    pixels, size.width, size.height, GL_UNSIGNED_BYTE, scaled.data());
+    const GLint err =
+        gluScaleImage(GL_RGB, image.getWidth(), image.getHeight(), GL_UNSIGNED_BYTE, pixels,
+                      size.width, size.height, GL_UNSIGNED_BYTE, scaled.data());
     if (err != 0) {
       std::fprintf(stderr, "%s: cannot scale to %d x %d: %s\n", path.c_str(), size.width,
                    size.height, reinterpret_cast<const char*>(gluErrorString(err)));
@@ -204,7 +207,8 @@ bool TextureSet::load(const std::string& dataDir, const TextureLimits& limits) {
     if (image.load(path) != 0) continue;
     const TextureSize size = levelZeroSize(image.getWidth(), image.getHeight(), limits);
     if (!size.fits) {
-      std::fprintf(stderr, "%s: %d x %d pixels is larger than this display's largest texture (%d)\n",
+      std::fprintf(stderr,
+                   "%s: %d x %d pixels is larger than this display's largest texture (%d)\n",
                    path.c_str(), image.getWidth(), image.getHeight(), limits.maxSize);
       continue;
     }

@@ -14,8 +14,8 @@ enum class TextureImage { Sun, EarthCloud, EarthCloudMask, Earth, Jupiter, Venus
 
 // What the current context can take as a level-0 texture.
 struct TextureLimits {
-  int maxSize = 64;              // GL_MAX_TEXTURE_SIZE (64 is the least any GL must offer)
-  bool nonPowerOfTwo = false;    // sizes other than powers of two allowed
+  int maxSize = 64;            // GL_MAX_TEXTURE_SIZE (64 is the least any GL must offer)
+  bool nonPowerOfTwo = false;  // sizes other than powers of two allowed
 };
 
 // Reads the limits of the current context.
@@ -44,8 +44,8 @@ class TextureSet {
   ~TextureSet();  // deletes the names it made; needs the context still current
 
   // Loads "<dataDir>/sunmap.bmp" ... "<dataDir>/venusmap.bmp" into three textures each (nearest,
-  // linear, mipmapped). A file that fails is skipped with its stderr message and its triple stays 0.
-  // True when at least one image became textures. Names from an earlier load are deleted first.
+  // linear, mipmapped). A file that fails is skipped with its stderr message and its triple stays
+  // 0. True when at least one image became textures. Names from an earlier load are deleted first.
   bool load(const std::string& dataDir);
   // The same with given limits instead of the context's (tests use it to act as a smaller GL).
   bool load(const std::string& dataDir, const TextureLimits& limits);
