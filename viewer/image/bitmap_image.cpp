@@ -154,6 +154,11 @@ void copyBody(const std::uint8_t* bytes, const Layout& layout, BitmapImage& imag
   image.loaded = 1;
 }
 
+// `what` failed; with the system's reason where there is one (a folder, a device error).
+std::string withSystemReason(std::string what) {
+  return errno != 0 ? what + ": " + std::strerror(errno) : what;
+}
+
 BitmapResult refuse(std::string reason) {
   BitmapResult result;
   result.reason = std::move(reason);
@@ -163,6 +168,7 @@ BitmapResult refuse(std::string reason) {
 // Reads exactly `count` bytes from the start of `in` into `out`.
 bool readPrefix(std::ifstream& in, std::uint64_t count, std::vector<std::uint8_t>& out) {
   out.resize(count);
+  errno = 0;
   in.clear();
   in.seekg(0, std::ios::beg);
   in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(count));
@@ -185,7 +191,7 @@ BitmapResult readBitmap(const std::string& path) {
   errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    return refuse(errno != 0 ? std::string("cannot open: ") + std::strerror(errno) : "cannot open");
+    return refuse(withSystemReason("cannot open"));
   }
   in.seekg(0, std::ios::end);
   const std::streamoff end = in.tellg();
@@ -195,14 +201,14 @@ BitmapResult readBitmap(const std::string& path) {
   // The headers first, so that nothing the file claims is allocated before it has been checked.
   std::vector<std::uint8_t> buffer;
   if (!readPrefix(in, std::min(fileBytes, kMaxHeadersBytes), buffer)) {
-    return refuse("cannot read the headers");
+    return refuse(withSystemReason("cannot read the headers"));
   }
   BitmapResult result;
   Layout layout;
   std::string reason = checkHeaders(buffer.data(), fileBytes, result.image, layout);
   if (!reason.empty()) return refuse(std::move(reason));
   if (!readPrefix(in, layout.bytesNeeded, buffer)) {
-    return refuse("cannot read " + str(layout.bytesNeeded) + " bytes");
+    return refuse(withSystemReason("cannot read " + str(layout.bytesNeeded) + " bytes"));
   }
   copyBody(buffer.data(), layout, result.image);
   return result;
