@@ -12,6 +12,16 @@ std::optional<Session> Session::start(std::string& error) {
     error = SDL_GetError();
     return std::nullopt;
   }
+  // Without a display SDL falls back to drivers that draw into memory: the program would run
+  // with nothing on screen and no way to answer it. Only a user who names one gets one.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool invisible = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 ||
+                                               SDL_strcmp(driver, "dummy") == 0);
+  if (invisible && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    error = "no display found (only SDL's invisible \"" + std::string(driver) + "\" driver started)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return std::nullopt;
+  }
   return Session();
 }
 

@@ -1,0 +1,89 @@
+# Shared helpers for the viewer's end-to-end tests: a private X server, window lookup, keys,
+# and bounded waits. Every wait has a limit; a viewer that does not react is killed and the
+# test fails.
+set -u
+
+E2E_TMP=$(mktemp -d)
+XVFB_PID=""
+VIEWER_PID=""
+
+cleanup() {
+  [ -n "$VIEWER_PID" ] && kill -9 "$VIEWER_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  rm -rf "$E2E_TMP"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -s "$E2E_TMP/stderr" ]; then
+    echo "--- viewer stderr:" >&2
+    cat "$E2E_TMP/stderr" >&2
+  fi
+  exit 1
+}
+
+# A private X server on a free display (-displayfd picks it without races between tests).
+start_x() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$E2E_TMP/display" 2>/dev/null &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    [ -s "$E2E_TMP/display" ] && break
+    sleep 0.05
+  done
+  [ -s "$E2E_TMP/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -1 "$E2E_TMP/display")"
+  unset WAYLAND_DISPLAY
+}
+
+# Starts the viewer with the given arguments; stdout and stderr go to files.
+start_viewer() {
+  "$ORVANE" "$@" >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
+  VIEWER_PID=$!
+}
+
+# The id of the top-level window named exactly $1 now; empty if none.
+window_now() {
+  xwininfo -root -tree 2>/dev/null | grep -F "\"$1\":" | awk '{print $1}' | tail -1
+}
+
+# The same, waiting up to 10 s for it to appear.
+find_window() {
+  local id
+  for _ in $(seq 100); do
+    id=$(window_now "$1")
+    [ -n "$id" ] && { echo "$id"; return; }
+    sleep 0.1
+  done
+}
+
+# Width x height of window $1.
+window_size() {
+  xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
+}
+
+# Presses key $2 in window $1 through the X test extension, as a keyboard would.
+press() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || fail "cannot focus window $1 for $2"
+  xdotool keydown "$2"
+  sleep 0.15
+  xdotool keyup "$2"
+}
+
+viewer_running() { kill -0 "$VIEWER_PID" 2>/dev/null; }
+
+# Waits up to $1 seconds for the viewer to end and puts its exit code in VIEWER_RC; kills it
+# and fails if it does not end. Not in a subshell: only this shell can wait for the viewer.
+wait_viewer() {
+  for _ in $(seq $(($1 * 10))); do
+    viewer_running || break
+    sleep 0.1
+  done
+  if viewer_running; then
+    kill -9 "$VIEWER_PID"
+    fail "the viewer did not end within $1 s"
+  fi
+  VIEWER_RC=0
+  wait "$VIEWER_PID" || VIEWER_RC=$?
+  VIEWER_PID=""
+}

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Without options the viewer asks about full screen; Escape answers No and gives a 640x480
+# window. A quit request ends the program with 0.
+ORVANE=$1 SHOTS=${2:-.}
+source "$(dirname "$0")/lib.sh"
+
+start_x
+start_viewer --no-vsync --key 7
+box=$(find_window "Start FullScreen?")
+[ -n "$box" ] || fail "no start-up question box"
+sleep 0.3
+import -window root "$SHOTS/e2e-question.png" || true
+grep -qx "Start FullScreen?: Would You Like To Run In Fullscreen Mode?" "$E2E_TMP/stderr" ||
+  fail "the question is not on stderr"
+[ -n "$(window_now Orvane)" ] && fail "the window opened before the answer"
+
+press "$box" Escape
+win=$(find_window Orvane)
+[ -n "$win" ] || fail "no window after answering No"
+[ "$(window_size "$win")" = 640x480 ] || fail "window is $(window_size "$win"), not 640x480"
+
+# The window system's quit request (as when the window is closed).
+kill -TERM "$VIEWER_PID"
+wait_viewer 5
+[ "$VIEWER_RC" = 0 ] || fail "a quit request ended the viewer with $VIEWER_RC"
+echo "ok"

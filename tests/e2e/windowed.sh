@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# --windowed --key K: a 640x480 window titled Orvane, start-up output identical to orvane-roll K;
+# F1 twice re-creates the window and keeps the program running; Escape ends it with 0.
+ORVANE=$1 ROLL=$2 SHOTS=${3:-.}
+source "$(dirname "$0")/lib.sh"
+KEY=1765500179
+
+start_x
+start_viewer --windowed --no-vsync --key "$KEY"
+win=$(find_window Orvane)
+[ -n "$win" ] || fail "no window titled Orvane"
+[ "$(window_size "$win")" = 640x480 ] || fail "window is $(window_size "$win"), not 640x480"
+sleep 0.5
+import -window root "$SHOTS/e2e-windowed.png" || true
+
+"$ROLL" "$KEY" >"$E2E_TMP/expected"
+cmp -s "$E2E_TMP/expected" "$E2E_TMP/stdout" || fail "stdout differs from orvane-roll $KEY"
+
+for round in 1 2; do
+  press "$win" F1
+  sleep 1
+  viewer_running || fail "the viewer ended after F1 number $round"
+  win=$(find_window Orvane)
+  [ -n "$win" ] || fail "no window after F1 number $round"
+done
+[ "$(window_size "$win")" = 640x480 ] || fail "back in a window of $(window_size "$win")"
+
+press "$win" Escape
+wait_viewer 5
+[ "$VIEWER_RC" = 0 ] || fail "Escape ended the viewer with $VIEWER_RC"
+cmp -s "$E2E_TMP/expected" "$E2E_TMP/stdout" || fail "stdout changed after F1 and Escape"
+echo "ok"
