@@ -23,9 +23,12 @@ fail() {
   exit 1
 }
 
-# A private X server on a free display (-displayfd picks it without races between tests).
+# A private X server on a free display (-displayfd picks it without races between tests),
+# with a screen of $1 (default 1024x768); further arguments go to Xvfb.
 start_x() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$E2E_TMP/display" 2>/dev/null &
+  local screen=${1:-1024x768}
+  shift || true
+  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp "$@" 3>"$E2E_TMP/display" 2>/dev/null &
   XVFB_PID=$!
   for _ in $(seq 100); do
     [ -s "$E2E_TMP/display" ] && break
@@ -34,6 +37,12 @@ start_x() {
   [ -s "$E2E_TMP/display" ] || fail "Xvfb did not start"
   export DISPLAY=":$(head -1 "$E2E_TMP/display")"
   unset WAYLAND_DISPLAY
+}
+
+stop_x() {
+  kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  XVFB_PID=""
+  rm -f "$E2E_TMP/display"
 }
 
 # Starts the viewer with the given arguments; stdout and stderr go to files.
