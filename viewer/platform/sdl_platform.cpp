@@ -46,8 +46,11 @@ namespace {
 
 void requestPixelFormat(const GlRequest& gl) {
   SDL_GL_ResetAttributes();
-  // Fixed-function GL with display lists and GLU: a compatibility context of any version.
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  // Fixed-function GL with display lists and GLU. With no profile and no flags SDL takes the
+  // legacy context call (glXCreateContext, or EGL without version attributes), which always
+  // gives a compatibility context, of the highest version the driver has.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
