@@ -1,5 +1,7 @@
 // The text overlay drawn offscreen: glyph placement and shape, raster advance, truncation,
 // characters without a glyph, the caller's GL state, and the lifetime of the display lists.
+#include "render/text.h"
+
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "offscreen_gl.h"
-#include "render/text.h"
 
 namespace {
 
@@ -136,6 +137,12 @@ TEST_F(TextTest, ConsecutiveCallsContinueOnTheSameLine) {
   EXPECT_GT(box.right, static_cast<int>(kX + 10 * step));
 }
 
+// A null format is what the test is about, so the compiler's objection to it is silenced here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
+void printNull(const orvane::FontLists& font, const char* none) { font.printText(none); }
+#pragma GCC diagnostic pop
+
 TEST_F(TextTest, TextsThatDrawNothing) {
   const char* const none = nullptr;
   struct Case {
@@ -144,10 +151,12 @@ TEST_F(TextTest, TextsThatDrawNothing) {
   };
   const Case cases[] = {
       {"empty text", [](const orvane::FontLists& f, const char*) { f.printText("%s", ""); }},
-      {"null format", [](const orvane::FontLists& f, const char* n) { f.printText(n); }},
+      {"null format", printNull},
       {"newline", [](const orvane::FontLists& f, const char*) { f.printText("\n"); }},
-      {"bytes above 127", [](const orvane::FontLists& f, const char*) { f.printText("\x80\xe9\xff"); }},
-      {"control characters", [](const orvane::FontLists& f, const char*) { f.printText("\t\r\x1f"); }},
+      {"bytes above 127",
+       [](const orvane::FontLists& f, const char*) { f.printText("\x80\xe9\xff"); }},
+      {"control characters",
+       [](const orvane::FontLists& f, const char*) { f.printText("\t\r\x1f"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -169,8 +178,12 @@ TEST_F(TextTest, CharactersWithoutGlyphsAreLeftOutOfMixedText) {
   };
   const Case cases[] = {
       {"trailing newline", "Ab\n"},
-      {"bytes above 127 in between", "A\xc8\x80" "b"},
-      {"control character in between", "A\x01" "b"},
+      {"bytes above 127 in between",
+       "A\xc8\x80"
+       "b"},
+      {"control character in between",
+       "A\x01"
+       "b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,7 +6,8 @@
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <folder>\n  writes the six 1024x512 surface maps into <folder>\n",
+    std::fprintf(stderr,
+                 "usage: %s <folder>\n  writes the six 1024x512 surface maps into <folder>\n",
                  argv[0]);
     return 2;
   }

@@ -24,7 +24,9 @@ Colour mix(Colour a, Colour b, double t) {
 
 Colour scale(Colour c, double k) { return {c.r * k, c.g * k, c.b * k}; }
 
-std::uint8_t toByte(double v) { return static_cast<std::uint8_t>(std::floor(clamp01(v) * 255.0 + 0.5)); }
+std::uint8_t toByte(double v) {
+  return static_cast<std::uint8_t>(std::floor(clamp01(v) * 255.0 + 0.5));
+}
 
 Rgb toRgb(Colour c) { return {toByte(c.r), toByte(c.g), toByte(c.b)}; }
 
@@ -65,7 +67,8 @@ Colour ramp(const Stop (&stops)[N], double v) {
   if (v <= stops[0].at) return stops[0].colour;
   for (size_t i = 1; i < N; ++i) {
     if (v <= stops[i].at) {
-      return mix(stops[i - 1].colour, stops[i].colour, (v - stops[i - 1].at) / (stops[i].at - stops[i - 1].at));
+      return mix(stops[i - 1].colour, stops[i].colour,
+                 (v - stops[i - 1].at) / (stops[i].at - stops[i - 1].at));
     }
   }
   return stops[N - 1].colour;
@@ -97,7 +100,8 @@ Rgb sunTexel(const GradientNoise& noise, const Texel& t) {
 
   // Spots keep to mid latitudes, as on a rotating star with a magnetic cycle.
   const double belt = smoothstep(0.65, 0.3, std::fabs(std::fabs(t.latitude) - 0.35));
-  const double spot = smoothstep(0.42, 0.55, noise.fractal(t.p * 4.0 + Vec3{40, 40, 40}, 4) * belt + 0.03 * fine);
+  const double spot =
+      smoothstep(0.42, 0.55, noise.fractal(t.p * 4.0 + Vec3{40, 40, 40}, 4) * belt + 0.03 * fine);
   v = textures::mix(v, 0.3, spot);
   return toRgb(ramp(kSunStops, v));
 }
@@ -147,8 +151,10 @@ Rgb earthTexel(const GradientNoise& noise, const Texel& t) {
   // Dry along the subtropics, wet along the equator and the mid latitudes, patchy everywhere.
   const double wetness = clamp01(0.55 + 0.35 * fixedCos(polar * kPi * 2.6) +
                                  0.9 * noise.fractal(t.p * 3.0 + Vec3{11, 7, 5}, 5));
-  Colour land = mix(ramp(kDryLandStops, elevation), ramp(kWetLandStops, elevation), smoothstep(0.35, 0.65, wetness));
-  land = mix(land, kTundra, smoothstep(0.62, 0.76, polar + edge) * (1.0 - smoothstep(0.6, 0.9, elevation)));
+  Colour land = mix(ramp(kDryLandStops, elevation), ramp(kWetLandStops, elevation),
+                    smoothstep(0.35, 0.65, wetness));
+  land = mix(land, kTundra,
+             smoothstep(0.62, 0.76, polar + edge) * (1.0 - smoothstep(0.6, 0.9, elevation)));
   return toRgb(mix(land, kIce, ice));
 }
 
@@ -193,7 +199,8 @@ Rgb jupiterTexel(const GradientNoise& noise, const Texel& t) {
   c = scale(c, 0.93 + 0.12 * noise.fractal(Vec3{p.x * 5.0, p.y * 70.0, p.z * 5.0}, 3));
 
   // The storm: an oval in the southern bands with a ragged, swirled rim.
-  const Vec3 centre{fixedCos(-0.39) * fixedCos(2.0), fixedSin(-0.39), fixedCos(-0.39) * fixedSin(2.0)};
+  const Vec3 centre{fixedCos(-0.39) * fixedCos(2.0), fixedSin(-0.39),
+                    fixedCos(-0.39) * fixedSin(2.0)};
   const double dx = p.x - centre.x, dy = p.y - centre.y, dz = p.z - centre.z;
   const double r = std::sqrt(dx * dx + dz * dz + 4.0 * dy * dy) / 0.2 + 0.15 * eddies;
   const Colour storm = mix(kStormColour, Colour{0.92, 0.72, 0.55}, smoothstep(0.3, 1.0, r));
@@ -248,8 +255,9 @@ Image makeCloudMap(int width, int height) {
 
 Image makeCloudMaskMap(int width, int height) {
   Image mask = makeCloudMap(width, height);
-  for (Rgb& px : mask.pixels) px = {static_cast<std::uint8_t>(255 - px.r), static_cast<std::uint8_t>(255 - px.g),
-                                    static_cast<std::uint8_t>(255 - px.b)};
+  for (Rgb& px : mask.pixels)
+    px = {static_cast<std::uint8_t>(255 - px.r), static_cast<std::uint8_t>(255 - px.g),
+          static_cast<std::uint8_t>(255 - px.b)};
   return mask;
 }
 
@@ -275,8 +283,8 @@ std::vector<std::uint8_t> encodeBmp(const Image& image) {
   putLe(out, 14, 40, 4);
   putLe(out, 18, static_cast<std::uint32_t>(image.width), 4);
   putLe(out, 22, static_cast<std::uint32_t>(image.height), 4);  // positive: bottom row first
-  putLe(out, 26, 1, 2);                                           // planes
-  putLe(out, 28, 24, 2);                                          // bits per pixel
+  putLe(out, 26, 1, 2);                                         // planes
+  putLe(out, 28, 24, 2);                                        // bits per pixel
   putLe(out, 34, imageSize, 4);
   putLe(out, 38, 2835, 4);  // 72 dots per inch, in pixels per metre
   putLe(out, 42, 2835, 4);
@@ -305,18 +313,20 @@ bool writeMaps(const std::string& directory, int width, int height) {
   std::error_code error;
   std::filesystem::create_directories(directory, error);
   if (error) {
-    std::fprintf(stderr, "orvane-make-textures: cannot create the folder %s: %s\n", directory.c_str(),
-                 error.message().c_str());
+    std::fprintf(stderr, "orvane-make-textures: cannot create the folder %s: %s\n",
+                 directory.c_str(), error.message().c_str());
     return false;
   }
   for (const MapFile& file : kMapFiles) {
     const std::string path = (std::filesystem::path(directory) / file.fileName).string();
     const std::vector<std::uint8_t> bytes = encodeBmp(file.make(width, height));
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
-      std::fprintf(stderr, "orvane-make-textures: cannot write %s; check that the folder is writable\n",
+      std::fprintf(stderr,
+                   "orvane-make-textures: cannot write %s; check that the folder is writable\n",
                    path.c_str());
       return false;
     }

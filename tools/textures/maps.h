@@ -27,8 +27,9 @@ struct Image {
 
 Image makeSunMap(int width, int height);
 Image makeEarthMap(int width, int height);
-Image makeCloudMap(int width, int height);      // white clouds on black: the additive pass
-Image makeCloudMaskMap(int width, int height);  // the same clouds black on white: the multiplying pass
+Image makeCloudMap(int width, int height);  // white clouds on black: the additive pass
+Image makeCloudMaskMap(int width,
+                       int height);  // the same clouds black on white: the multiplying pass
 Image makeJupiterMap(int width, int height);
 Image makeVenusMap(int width, int height);
 

@@ -1,7 +1,8 @@
 // The surface maps: wrapped without seam or pole pinch, reproducible, each recognisably what it is
 // meant to be, and stored as 24-bit BMP files the viewer can read.
-#include <gtest/gtest.h>
+#include "maps.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -9,8 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "maps.h"
 
 namespace {
 
@@ -26,9 +25,12 @@ struct Maker {
 };
 
 const Maker kMakers[] = {
-    {"sun", orvane::textures::makeSunMap},         {"earth", orvane::textures::makeEarthMap},
-    {"clouds", orvane::textures::makeCloudMap},    {"cloud mask", orvane::textures::makeCloudMaskMap},
-    {"jupiter", orvane::textures::makeJupiterMap}, {"venus", orvane::textures::makeVenusMap},
+    {"sun", orvane::textures::makeSunMap},
+    {"earth", orvane::textures::makeEarthMap},
+    {"clouds", orvane::textures::makeCloudMap},
+    {"cloud mask", orvane::textures::makeCloudMaskMap},
+    {"jupiter", orvane::textures::makeJupiterMap},
+    {"venus", orvane::textures::makeVenusMap},
 };
 
 double difference(Rgb a, Rgb b) {
@@ -38,7 +40,8 @@ double difference(Rgb a, Rgb b) {
 // Mean difference between texel (x, y) and texel (x + 1 wrapped, y) over the given rows.
 double neighbourDifference(const Image& image, int x, int rowFrom, int rowTo) {
   double sum = 0;
-  for (int y = rowFrom; y < rowTo; ++y) sum += difference(image.at(x, y), image.at((x + 1) % image.width, y));
+  for (int y = rowFrom; y < rowTo; ++y)
+    sum += difference(image.at(x, y), image.at((x + 1) % image.width, y));
   return sum / (rowTo - rowFrom);
 }
 
@@ -105,7 +108,8 @@ TEST(SurfaceMaps, LookLikeWhatTheyDepict) {
   const double n = static_cast<double>(sun.pixels.size());
   EXPECT_GT(b / n, 150) << "near white, so that the star colour shows";
   EXPECT_TRUE(r >= g && g >= b) << "a yellow cast";
-  EXPECT_LT(darkest, 0.9 * (0.3 * r + 0.59 * g + 0.11 * b) / n) << "a granulated, not a flat surface";
+  EXPECT_LT(darkest, 0.9 * (0.3 * r + 0.59 * g + 0.11 * b) / n)
+      << "a granulated, not a flat surface";
 
   // Earth: mostly ocean, land near the equator, ice at both poles.
   const Image earth = orvane::textures::makeEarthMap(kW, kH);
@@ -176,9 +180,9 @@ TEST(BmpEncoding, WritesA24BitBottomUpFileWithPaddedBgrRows) {
     std::uint32_t expected;
   };
   const Field fields[] = {
-      {"file size", 2, 4, 78},    {"reserved", 6, 4, 0},     {"data offset", 10, 4, 54},
-      {"header size", 14, 4, 40}, {"width", 18, 4, 3},       {"height", 22, 4, 2},
-      {"planes", 26, 2, 1},       {"bits", 28, 2, 24},       {"compression", 30, 4, 0},
+      {"file size", 2, 4, 78},    {"reserved", 6, 4, 0},      {"data offset", 10, 4, 54},
+      {"header size", 14, 4, 40}, {"width", 18, 4, 3},        {"height", 22, 4, 2},
+      {"planes", 26, 2, 1},       {"bits", 28, 2, 24},        {"compression", 30, 4, 0},
       {"image size", 34, 4, 24},  {"colours used", 46, 4, 0}, {"important colours", 50, 4, 0},
   };
   for (const Field& f : fields) {
@@ -187,7 +191,7 @@ TEST(BmpEncoding, WritesA24BitBottomUpFileWithPaddedBgrRows) {
   }
   const std::vector<std::uint8_t> rows(bmp.begin() + 54, bmp.end());
   const std::vector<std::uint8_t> expected = {
-      0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0,        // bottom row: red, green, blue as B, G, R
+      0, 0, 255, 0, 255, 0, 255, 0,   0,   0, 0, 0,  // bottom row: red, green, blue as B, G, R
       3, 2, 1,   0, 0,   0, 252, 251, 250, 0, 0, 0,  // top row
   };
   EXPECT_EQ(expected, rows);
@@ -197,8 +201,8 @@ TEST(MapFiles, AreWrittenUnderTheNamesTheViewerReads) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("orvane-maps-" + std::to_string(getpid())) / "Data";
   ASSERT_TRUE(orvane::textures::writeMaps(dir.string(), 64, 32));
-  const char* const names[] = {"sunmap.bmp",  "earthcloudmap.bmp", "earthcloudmapmask.bmp",
-                               "earthmap.bmp", "jupitermap.bmp",   "venusmap.bmp"};
+  const char* const names[] = {"sunmap.bmp",   "earthcloudmap.bmp", "earthcloudmapmask.bmp",
+                               "earthmap.bmp", "jupitermap.bmp",    "venusmap.bmp"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     std::ifstream in(dir / name, std::ios::binary);

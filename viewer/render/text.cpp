@@ -7,20 +7,21 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
-#include <strings.h>
 #include <vector>
 
 namespace orvane {
 namespace {
 
 constexpr int kFirstChar = 32;
-constexpr int kCharCount = 96;  // 32..127
+constexpr int kCharCount = 96;        // 32..127
 constexpr FT_UInt kPixelHeight = 12;  // em height, matched against the character, not the cell
 constexpr int kBufferSize = 256;      // 255 characters and the terminator
 
@@ -99,11 +100,10 @@ void compileGlyph(FT_Face face, unsigned long code, GLuint list) {
     const FT_GlyphSlot glyph = face->glyph;
     const std::vector<GLubyte> rows = bottomUpRows(glyph->bitmap);
     const auto height = static_cast<GLfloat>(glyph->bitmap.rows);
-    glBitmap(static_cast<GLsizei>(glyph->bitmap.width), static_cast<GLsizei>(glyph->bitmap.rows),
-             static_cast<GLfloat>(-glyph->bitmap_left),
-             height - static_cast<GLfloat>(glyph->bitmap_top),
-             static_cast<GLfloat>(glyph->advance.x) / 64.0f, 0.0f,
-             rows.empty() ? nullptr : rows.data());
+    glBitmap(
+        static_cast<GLsizei>(glyph->bitmap.width), static_cast<GLsizei>(glyph->bitmap.rows),
+        static_cast<GLfloat>(-glyph->bitmap_left), height - static_cast<GLfloat>(glyph->bitmap_top),
+        static_cast<GLfloat>(glyph->advance.x) / 64.0f, 0.0f, rows.empty() ? nullptr : rows.data());
   }
   glEndList();
 }
@@ -157,19 +157,22 @@ bool FontLists::create() {
   }
   const std::optional<FontFile> font = findFont();
   if (!font) {
-    std::fprintf(stderr,
-                 "orvane: no bold monospace font found, so no text is drawn. Install a font such as "
-                 "Liberation Mono (Debian package fonts-liberation).\n");
+    std::fprintf(
+        stderr,
+        "orvane: no bold monospace font found, so no text is drawn. Install a font such as "
+        "Liberation Mono (Debian package fonts-liberation).\n");
     return false;
   }
   const GLuint base = glGenLists(kCharCount);
   if (base == 0) {
-    std::fprintf(stderr, "orvane: OpenGL has no room for the font's display lists; no text is drawn.\n");
+    std::fprintf(stderr,
+                 "orvane: OpenGL has no room for the font's display lists; no text is drawn.\n");
     return false;
   }
   if (!compileFont(*font, base)) {
     glDeleteLists(base, kCharCount);
-    std::fprintf(stderr, "orvane: cannot read the font file %s, so no text is drawn. Reinstall it.\n",
+    std::fprintf(stderr,
+                 "orvane: cannot read the font file %s, so no text is drawn. Reinstall it.\n",
                  font->path.c_str());
     return false;
   }
