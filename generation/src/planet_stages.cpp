@@ -46,6 +46,13 @@ int32_t truncateToInt(double value) {
   return static_cast<int32_t>(value);
 }
 
+// 10^exponent, exact for the exponents a slot can have (0, 3, 4, 5) and cheaper than pow.
+double powerOfTen(int32_t exponent) {
+  constexpr double kExact[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11};
+  if (exponent >= 0 && exponent < 12) return kExact[exponent];
+  return std::pow(10.0, exponent);
+}
+
 // One band roll of the environment chain.
 const EnvironmentRow& rollBand(Dice& dice, Trace& trace, int32_t bonus) {
   return *lookup(kEnvironment, rollOpenEnded(dice, trace, 1) + bonus);
@@ -95,7 +102,7 @@ void computeBaseGravity(Star& star, Trace& trace) {
   for (int32_t i = 0; i < star.naturalSatellitesHabitable; ++i) {
     Planet& planet = star.planets[i];
     const double k = std::ceil(planet.circumferenceMantissa);
-    const double gravityProduct = std::pow(10.0, planet.circumferenceExponent) * k * planet.density;
+    const double gravityProduct = powerOfTen(planet.circumferenceExponent) * k * planet.density;
     trace.text(" Round Circ for ")
         .fixed(planet.circumferenceMantissa)
         .text(" x 10^")

@@ -2,6 +2,7 @@
 #include "orvane/generation/trace.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace orvane {
@@ -9,24 +10,61 @@ namespace orvane {
 namespace {
 // Longest fixed-point text of a finite double: 309 integer digits, sign, point, precision.
 constexpr std::size_t kFixedRoom = 350;
-}  // namespace
 
-std::size_t formatNumber(char* out, int64_t value, int width) {
-  char digits[24];
-  std::size_t n = 0;
-  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  do {
-    digits[n++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) digits[n++] = '-';
+constexpr uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
+// Exact decimal rounding by integer arithmetic for the values a trace holds: the double is
+// m x 2^e, so value x 10^p = m x 10^p x 2^e, which for these ranges fits in 128 bits.
+// Returns 0 when the value is outside the fast range.
+std::size_t formatFixedFast(char* out, double value, int precision) {
+  if (precision < 0 || precision > 9 || !(std::fabs(value) < 1e15)) return 0;
+  uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  const int biasedExponent = static_cast<int>((bits >> 52) & 0x7FF);
+  uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
+  if (biasedExponent != 0) mantissa |= uint64_t{1} << 52;
+  // |value| = mantissa x 2^-shift (subnormals have the exponent of the smallest normal)
+  const int shift = 1075 - (biasedExponent != 0 ? biasedExponent : 1);
+  using u128 = unsigned __int128;
+  const u128 scaled = static_cast<u128>(mantissa) * kPowersOfTen[precision];
+  u128 units = 0;  // value x 10^precision, rounded half to even
+  if (shift <= 0) {
+    units = scaled << -shift;
+  } else if (shift < 120) {
+    units = scaled >> shift;
+    const u128 remainder = scaled & ((static_cast<u128>(1) << shift) - 1);
+    const u128 half = static_cast<u128>(1) << (shift - 1);
+    if (remainder > half || (remainder == half && (units & 1) != 0)) ++units;
+  }  // else: far below half a unit, rounds to 0
+  uint64_t whole = 0;
+  uint64_t decimals = 0;
+  if ((units >> 64) == 0) {
+    // The common case, without a 128-bit division.
+    whole = static_cast<uint64_t>(units) / kPowersOfTen[precision];
+    decimals = static_cast<uint64_t>(units) % kPowersOfTen[precision];
+  } else {
+    whole = static_cast<uint64_t>(units / kPowersOfTen[precision]);
+    decimals = static_cast<uint64_t>(units % kPowersOfTen[precision]);
+  }
   std::size_t length = 0;
-  for (std::size_t pad = n; pad < static_cast<std::size_t>(width); ++pad) out[length++] = ' ';
-  while (n > 0) out[length++] = digits[--n];
+  // printf keeps the sign of a negative value that rounds to zero ("-0.000000").
+  if (std::signbit(value)) out[length++] = '-';
+  length += formatNumber(out + length, static_cast<int64_t>(whole), 0);
+  if (precision > 0) {
+    out[length++] = '.';
+    for (int i = precision - 1; i >= 0; --i) {
+      out[length + static_cast<std::size_t>(i)] = static_cast<char>('0' + decimals % 10);
+      decimals /= 10;
+    }
+    length += static_cast<std::size_t>(precision);
+  }
   return length;
 }
 
+}  // namespace
+
 std::size_t formatFixed(char* out, double value, int precision) {
+  if (std::size_t length = formatFixedFast(out, value, precision)) return length;
   // to_chars rounds exactly like glibc's printf (correctly, ties to even), and it never looks at
   // the locale, which printf would.
   auto result = std::to_chars(out, out + kFixedRoom + precision, value, std::chars_format::fixed, precision);
@@ -38,30 +76,19 @@ void Trace::flush() {
   used_ = 0;
 }
 
-char* Trace::room(std::size_t n) {
-  if (used_ + n > sizeof buffer_) flush();
-  return buffer_ + used_;
-}
-
-void Trace::append(std::string_view s) {
-  if (s.size() > sizeof buffer_) {
-    flush();
+void Trace::appendLong(std::string_view s) {
+  flush();
+  if (s.size() <= kCapacity) {
+    std::memcpy(buffer_, s.data(), s.size());
+    used_ = s.size();
+  } else {
     std::fwrite(s.data(), 1, s.size(), sink_);
-    return;
   }
-  std::memcpy(room(s.size()), s.data(), s.size());
-  used_ += s.size();
-}
-
-void Trace::appendNumber(int64_t value, int width) {
-  // The trace pads to 6 columns at most; a wider request is clipped rather than overrun.
-  constexpr int kMaxWidth = 64;
-  if (width > kMaxWidth) width = kMaxWidth;
-  used_ += formatNumber(room(24 + kMaxWidth), value, width);
 }
 
 void Trace::appendFixed(double value, int precision) {
-  used_ += formatFixed(room(kFixedRoom + precision), value, precision);
+  if (kCapacity - used_ < kFixedRoom + static_cast<std::size_t>(precision)) flush();
+  used_ += formatFixed(buffer_ + used_, value, precision);
 }
 
 }  // namespace orvane
