@@ -76,19 +76,9 @@ void Trace::flush() {
   used_ = 0;
 }
 
-void Trace::appendLong(std::string_view s) {
+void Trace::writeLong(std::string_view s) {
   flush();
-  if (s.size() <= kCapacity) {
-    std::memcpy(buffer_, s.data(), s.size());
-    used_ = s.size();
-  } else {
-    std::fwrite(s.data(), 1, s.size(), sink_);
-  }
-}
-
-void Trace::appendFixed(double value, int precision) {
-  if (kCapacity - used_ < kFixedRoom + static_cast<std::size_t>(precision)) flush();
-  used_ += formatFixed(buffer_ + used_, value, precision);
+  std::fwrite(s.data(), 1, s.size(), sink_);
 }
 
 }  // namespace orvane

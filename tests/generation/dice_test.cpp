@@ -153,19 +153,27 @@ TEST(Trace, FormatsLikePrintf) {
 TEST(Trace, NullSinkFormatsNothingAndLongTextsSurviveFlushes) {
   Trace silent(nullptr);
   EXPECT_FALSE(silent.on());
-  silent.text("ignored").number(5, 6).fixed(1.5);
+  silent.put("ignored", Padded{5, 6}, Fixed{1.5});
 
   std::string expected;
   std::string text = capture([&](std::FILE* f) {
     Trace trace(f);
     for (int i = 0; i < 5000; ++i) {
-      trace.text(" line ").number(i, 6).text(" ").fixed(i / 3.0).text("\n");
+      trace.put(" line ", Padded{i, 6}, " ", Fixed{i / 3.0}, "\n");
       char line[64];
       std::snprintf(line, sizeof line, " line %6d %f\n", i, i / 3.0);
       expected += line;
     }
   });
   EXPECT_EQ(expected, text);
+
+  // A piece longer than the whole buffer goes out in order with what surrounds it.
+  const std::string huge(40000, 'x');
+  EXPECT_EQ("a" + huge + "7\n", capture([&](std::FILE* f) {
+              Trace trace(f);
+              trace.put("a");
+              trace.put(std::string_view(huge), 7, "\n");
+            }));
 }
 
 }  // namespace
