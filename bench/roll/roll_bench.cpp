@@ -86,7 +86,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
         nanoseconds[name] = run.GetAdjustedCPUTime();
         fromMedian.insert(name);
-      } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && fromMedian.count(name) == 0) {
+      } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 &&
+                 fromMedian.count(name) == 0) {
         nanoseconds[name] = run.GetAdjustedCPUTime();
       }
     }
@@ -108,10 +109,12 @@ int main(int argc, char** argv) {
 
   auto& ns = reporter.nanoseconds;
   if (ns.count("roll_traced") && ns.count("write_only")) {
-    std::printf("roll_traced / write_only = %.2f (target: at most 2)\n", ns["roll_traced"] / ns["write_only"]);
+    std::printf("roll_traced / write_only = %.2f (target: at most 2)\n",
+                ns["roll_traced"] / ns["write_only"]);
   }
   if (ns.count("roll_untraced")) {
-    std::printf("roll_untraced = %.0f systems per second (target: at least 1000000)\n", 1e9 / ns["roll_untraced"]);
+    std::printf("roll_untraced = %.0f systems per second (target: at least 1000000)\n",
+                1e9 / ns["roll_untraced"]);
   }
   std::size_t bytes = 0;
   for (const std::string& trace : tracedBytes()) bytes += trace.size();

@@ -103,9 +103,10 @@ void computeBaseGravity(Star& star, Trace& trace) {
     Planet& planet = star.planets[i];
     const double k = std::ceil(planet.circumferenceMantissa);
     const double gravityProduct = powerOfTen(planet.circumferenceExponent) * k * planet.density;
-    trace.put(" Round Circ for ", Fixed{planet.circumferenceMantissa}, " x 10^", planet.circumferenceExponent, " = ",
-              truncateToInt(gravityProduct), "\n");
-    if (const GravityRow* row = lookup(kGravities, gravityProduct)) planet.baseGravity = row->baseGravity;
+    trace.put(" Round Circ for ", Fixed{planet.circumferenceMantissa}, " x 10^",
+              planet.circumferenceExponent, " = ", truncateToInt(gravityProduct), "\n");
+    if (const GravityRow* row = lookup(kGravities, gravityProduct))
+      planet.baseGravity = row->baseGravity;
   }
 }
 

@@ -24,7 +24,8 @@ void rollClass(Star& star, Dice& dice, Trace& trace) {
       star.starClass = row->starClass;
       star.brightness = stars;
       star.stellarType = type;
-      trace.put(" Cluster, ", stars, " stars with significant gravitational influence on one another\n");
+      trace.put(" Cluster, ", stars,
+                " stars with significant gravitational influence on one another\n");
       return;
     }
     case CentreKind::Star: {
@@ -56,6 +57,8 @@ void estimateMass(Star& star) {
   if (const MassRow* row = lookup(kMasses, star.brightnessVsSol)) star.massVsSol = row->massVsSol;
 }
 
-void computeGravityWell(Star& star) { star.gravityWell = star.radiusVsSol * kGravityWellPerSolarRadius; }
+void computeGravityWell(Star& star) {
+  star.gravityWell = star.radiusVsSol * kGravityWellPerSolarRadius;
+}
 
 }  // namespace orvane

@@ -95,7 +95,8 @@ void placeEcosphere(Star& star, Dice& dice, Trace& trace) {
   const EcosphereRow* row = lookup(kEcospheres, star.starClass, r);
   star.planetsInEcosphere = row ? row->planetsInEcosphere : 0;
   int32_t marked = 0;
-  for (int32_t i = 0; i < star.naturalSatellitesHabitable && marked < star.planetsInEcosphere; ++i) {
+  for (int32_t i = 0; i < star.naturalSatellitesHabitable && marked < star.planetsInEcosphere;
+       ++i) {
     Planet& planet = star.planets[i];
     if (planet.satelliteType == RockPlanet) {
       planet.inEcosphere = 1;

@@ -12,10 +12,10 @@
 namespace orvane::tables {
 
 enum class CountRule {
-  None,             // both counts 0
-  BothOneD10,       // one 1d10 into both counts
-  SatellitesOnly,   // naturalSatellites = 1d10, no habitable slots
-  BothThreeD4,      // one 3d4 into both counts
+  None,            // both counts 0
+  BothOneD10,      // one 1d10 into both counts
+  SatellitesOnly,  // naturalSatellites = 1d10, no habitable slots
+  BothThreeD4,     // one 3d4 into both counts
 };
 
 struct SatelliteCountRow {
@@ -105,7 +105,7 @@ inline constexpr std::array<PositionColumnRow, 5> kPositionColumns{{
 }};
 
 struct SatelliteTypeRow {
-  Range range;  // 1d100
+  Range range;     // 1d100
   bool extraRoll;  // a 1d10 is rolled and traced but not used
   std::array<SatelliteType, 5> byPositionColumn;
 };

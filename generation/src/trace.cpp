@@ -8,10 +8,8 @@
 namespace orvane {
 
 namespace {
-// Longest fixed-point text of a finite double: 309 integer digits, sign, point, precision.
-constexpr std::size_t kFixedRoom = 350;
 
-constexpr uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+using detail::kPowersOfTen;
 
 // Exact decimal rounding by integer arithmetic for the values a trace holds: the double is
 // m x 2^e, so value x 10^p = m x 10^p x 2^e, which for these ranges fits in 128 bits.
@@ -28,14 +26,13 @@ std::size_t formatFixedFast(char* out, double value, int precision) {
   using u128 = unsigned __int128;
   const u128 scaled = static_cast<u128>(mantissa) * kPowersOfTen[precision];
   u128 units = 0;  // value x 10^precision, rounded half to even
-  if (shift <= 0) {
-    units = scaled << -shift;
-  } else if (shift < 120) {
+  // Below 1e15 the shift is at least 3; from 120 on the value is far below half a unit.
+  if (shift < 120) {
     units = scaled >> shift;
     const u128 remainder = scaled & ((static_cast<u128>(1) << shift) - 1);
     const u128 half = static_cast<u128>(1) << (shift - 1);
     if (remainder > half || (remainder == half && (units & 1) != 0)) ++units;
-  }  // else: far below half a unit, rounds to 0
+  }
   uint64_t whole = 0;
   uint64_t decimals = 0;
   if ((units >> 64) == 0) {
@@ -67,7 +64,8 @@ std::size_t formatFixed(char* out, double value, int precision) {
   if (std::size_t length = formatFixedFast(out, value, precision)) return length;
   // to_chars rounds exactly like glibc's printf (correctly, ties to even), and it never looks at
   // the locale, which printf would.
-  auto result = std::to_chars(out, out + kFixedRoom + precision, value, std::chars_format::fixed, precision);
+  auto result = std::to_chars(out, out + detail::kFixedTextRoom + precision, value,
+                              std::chars_format::fixed, precision);
   return static_cast<std::size_t>(result.ptr - out);
 }
 

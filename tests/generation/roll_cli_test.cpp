@@ -127,8 +127,20 @@ TEST(RollCli, WithoutKeysTheClockGivesTheKey) {
 
 TEST(RollCli, BadArgumentsAreRejectedBeforeAnythingIsPrinted) {
   const std::vector<std::vector<std::string>> cases = {
-      {"abc"}, {"12x"}, {""},     {"2147483648"}, {"-2147483649"}, {"99999999999999999999"}, {"--frobnicate"},
-      {"-x"},  {"+"},   {"-"},    {" 1"},         {"1 "},          {"0x10"},                 {"1.5"},
+      {"abc"},
+      {"12x"},
+      {""},
+      {"2147483648"},
+      {"-2147483649"},
+      {"99999999999999999999"},
+      {"--frobnicate"},
+      {"-x"},
+      {"+"},
+      {"-"},
+      {" 1"},
+      {"1 "},
+      {"0x10"},
+      {"1.5"},
       {"1", "2", "x"},
   };
   for (const auto& args : cases) {

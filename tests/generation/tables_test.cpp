@@ -80,7 +80,8 @@ TEST(Tables, EveryStarClassHasFiguresWhereItCanLand) {
     const bool colourOnly = row.starClass == 'N' || row.starClass == 'S';
     for (int type = 1; type <= 5; ++type) {
       // 'K' and 'M' roll their type again on 4, so they have no figures for it.
-      const bool expectFigures = !colourOnly && !((row.starClass == 'K' || row.starClass == 'M') && type == 4);
+      const bool expectFigures =
+          !colourOnly && !((row.starClass == 'K' || row.starClass == 'M') && type == 4);
       for (const Figures& figures : row.figures[type - 1]) {
         EXPECT_EQ(expectFigures, figures.known) << "type " << type;
         if (figures.known) {
@@ -91,8 +92,9 @@ TEST(Tables, EveryStarClassHasFiguresWhereItCanLand) {
   }
   // Every class the class roll yields, bar the phenomenon and the cluster, has a row.
   for (const ClassRow& row : kClassRolls) {
-    const bool listed = std::any_of(kProperties.begin(), kProperties.end(),
-                                    [&](const PropertyRow& p) { return p.starClass == row.starClass; });
+    const bool listed =
+        std::any_of(kProperties.begin(), kProperties.end(),
+                    [&](const PropertyRow& p) { return p.starClass == row.starClass; });
     EXPECT_EQ(row.kind == CentreKind::Star, listed) << row.starClass;
   }
 }

@@ -46,14 +46,18 @@ bool parseKey(const char* text, int32_t& key) {
 }
 
 // "-5" is a key; "-x", "--x" and the like are options, of which only --help exists.
-bool looksLikeOption(const char* text) { return text[0] == '-' && text[1] != '\0' && (text[1] < '0' || text[1] > '9'); }
+bool looksLikeOption(const char* text) {
+  return text[0] == '-' && text[1] != '\0' && (text[1] < '0' || text[1] > '9');
+}
 
 int reject(const char* argument) {
   if (looksLikeOption(argument)) {
     std::fprintf(stderr, "orvane-roll: unknown option '%s'; the only option is --help\n", argument);
   } else {
-    std::fprintf(stderr, "orvane-roll: '%s' is not a key; a key is a whole number from -2147483648 to 2147483647\n",
-                 argument);
+    std::fprintf(
+        stderr,
+        "orvane-roll: '%s' is not a key; a key is a whole number from -2147483648 to 2147483647\n",
+        argument);
   }
   std::fputs(kUsage, stderr);
   return 2;

@@ -14,26 +14,15 @@
 namespace orvane {
 
 namespace detail {
-inline constexpr uint64_t kPowersOfTen[20] = {1ull,
-                                              10ull,
-                                              100ull,
-                                              1000ull,
-                                              10000ull,
-                                              100000ull,
-                                              1000000ull,
-                                              10000000ull,
-                                              100000000ull,
-                                              1000000000ull,
-                                              10000000000ull,
-                                              100000000000ull,
-                                              1000000000000ull,
-                                              10000000000000ull,
-                                              100000000000000ull,
-                                              1000000000000000ull,
-                                              10000000000000000ull,
-                                              100000000000000000ull,
-                                              1000000000000000000ull,
-                                              10000000000000000000ull};
+// The longest "%.*f" text of a finite double without its decimals: 309 digits, sign and point.
+inline constexpr std::size_t kFixedTextRoom = 350;
+// clang-format off
+inline constexpr uint64_t kPowersOfTen[20] = {
+    1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull, 100000000ull,
+    1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull,
+    100000000000000ull, 1000000000000000ull, 10000000000000000ull, 100000000000000000ull,
+    1000000000000000000ull, 10000000000000000000ull};
+// clang-format on
 }  // namespace detail
 
 // printf "%*d" into `out` (at least 24 + width bytes); returns the length written.
@@ -49,7 +38,9 @@ inline std::size_t formatNumber(char* out, int64_t value, int width) {
   std::size_t digits = magnitude < 10 ? 1 : magnitude < 100 ? 2 : magnitude < 1000 ? 3 : 4;
   while (digits < 20 && magnitude >= detail::kPowersOfTen[digits]) ++digits;
   const std::size_t length = digits + (negative ? 1 : 0);
-  const std::size_t total = width > 0 && static_cast<std::size_t>(width) > length ? static_cast<std::size_t>(width) : length;
+  const std::size_t total = width > 0 && static_cast<std::size_t>(width) > length
+                                ? static_cast<std::size_t>(width)
+                                : length;
   if (total - length <= 8) {
     std::memcpy(out, "        ", 8);  // the caller guarantees the room; digits overwrite the rest
   } else {
@@ -119,17 +110,22 @@ class Trace {
  private:
   static constexpr std::size_t kCapacity = 16384;
   static constexpr std::size_t kNumberRoom = 24;
-  static constexpr std::size_t kFixedRoom = 350;  // 309 integer digits of the largest double, sign, point
   static constexpr int kMaxWidth = 64;
 
   template <std::size_t N>
-  static constexpr std::size_t roomFor(const char (&)[N]) { return N - 1; }
+  static constexpr std::size_t roomFor(const char (&)[N]) {
+    return N - 1;
+  }
   static std::size_t roomFor(std::string_view s) { return s.size(); }
   // Integers only: a real must say how it is printed (Fixed{...}).
   template <class Int, std::enable_if_t<std::is_integral_v<Int>, int> = 0>
-  static constexpr std::size_t roomFor(Int) { return kNumberRoom; }
+  static constexpr std::size_t roomFor(Int) {
+    return kNumberRoom;
+  }
   static constexpr std::size_t roomFor(Padded) { return kNumberRoom + kMaxWidth; }
-  static constexpr std::size_t roomFor(Fixed f) { return kFixedRoom + static_cast<std::size_t>(f.precision); }
+  static constexpr std::size_t roomFor(Fixed f) {
+    return detail::kFixedTextRoom + static_cast<std::size_t>(f.precision);
+  }
 
   template <std::size_t N>
   static char* write(char* p, const char (&s)[N]) {
@@ -141,8 +137,12 @@ class Trace {
     return p + s.size();
   }
   template <class Int, std::enable_if_t<std::is_integral_v<Int>, int> = 0>
-  static char* write(char* p, Int value) { return p + formatNumber(p, static_cast<int64_t>(value), 0); }
-  static char* write(char* p, Padded n) { return p + formatNumber(p, n.value, n.width < kMaxWidth ? n.width : kMaxWidth); }
+  static char* write(char* p, Int value) {
+    return p + formatNumber(p, static_cast<int64_t>(value), 0);
+  }
+  static char* write(char* p, Padded n) {
+    return p + formatNumber(p, n.value, n.width < kMaxWidth ? n.width : kMaxWidth);
+  }
   static char* write(char* p, Fixed f) { return p + formatFixed(p, f.value, f.precision); }
 
   // Only for a piece larger than the whole buffer.
