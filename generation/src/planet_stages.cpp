@@ -16,27 +16,16 @@ void rollRockPlanetSize(Planet& planet, Dice& dice, Trace& trace) {
   int32_t b = rollOpenEnded(dice, trace, 0);
   // Summed in 64 bits: two absurdly long open-ended chains must not overflow.
   double d = static_cast<double>((static_cast<int64_t>(a) + b) / 2);
-  if (d < 20) {
-    planet.circumferenceMantissa = d / 2;
-    planet.circumferenceExponent = 3;
-  } else if (d < 200) {
-    planet.circumferenceMantissa = d / 20;
-    planet.circumferenceExponent = 4;
-  } else {
-    planet.circumferenceMantissa = d / 200;
-    planet.circumferenceExponent = 5;
-  }
+  const RockSizeRow& row = *lookup(kRockSizes, d);
+  planet.circumferenceMantissa = d / row.divisor;
+  planet.circumferenceExponent = row.exponent;
 }
 
 void rollGasGiantSize(Planet& planet, double massVsSol, Dice& dice, Trace& trace) {
   double d = rollDice(dice, trace, 10, 2) / 2 + massVsSol / 4;
-  if (d < 2.0) {
-    planet.circumferenceMantissa = d * 5;
-    planet.circumferenceExponent = 4;
-  } else {
-    planet.circumferenceMantissa = d / 2;
-    planet.circumferenceExponent = 5;
-  }
+  const GasGiantSizeRow& row = *lookup(kGasGiantSizes, d);
+  planet.circumferenceMantissa = d * row.multiplier;
+  planet.circumferenceExponent = row.exponent;
 }
 
 // printf's %d of a double cast to int, without the undefined behaviour of a cast out of range.

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "lookup.h"
 #include "orvane/generation/planet.h"
@@ -141,6 +142,32 @@ inline constexpr std::array<EcosphereRow, 14> kEcospheres{{
     {'M', {1, 30}, 0},
     {'M', {31, 95}, 1},
     {'M', {96, 100}, 2},
+}};
+
+// Size bands: the circumference is d / divisor (rock planets) or d x multiplier (gas giants)
+// times 10^exponent. Written as the same operation the rule names, so that the doubles come out
+// exactly as they should (d / 20 and d x 0.05 differ in the last bit).
+struct RockSizeRow {
+  Below range;  // d
+  double divisor;
+  int32_t exponent;
+};
+
+inline constexpr std::array<RockSizeRow, 3> kRockSizes{{
+    {{20}, 2, 3},
+    {{200}, 20, 4},
+    {{std::numeric_limits<double>::infinity()}, 200, 5},
+}};
+
+struct GasGiantSizeRow {
+  Below range;  // d
+  double multiplier;
+  int32_t exponent;
+};
+
+inline constexpr std::array<GasGiantSizeRow, 2> kGasGiantSizes{{
+    {{2.0}, 5, 4},
+    {{std::numeric_limits<double>::infinity()}, 0.5, 5},  // d / 2, exact as a product
 }};
 
 struct GravityRow {

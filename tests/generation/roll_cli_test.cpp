@@ -2,6 +2,7 @@
 // The golden file is regenerated with:
 //   build/orvane-roll 1765500179 > tests/golden/roll_1765500179.txt
 // and the diff reviewed like code (never edited by hand).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
@@ -30,7 +31,8 @@ struct Outcome {
   std::string err;
 };
 
-Outcome runRoll(const std::vector<std::string>& args) {
+// Runs orvane-roll; its stdout goes to `stdoutPath` instead of the pipe when one is given.
+Outcome runRoll(const std::vector<std::string>& args, const char* stdoutPath = nullptr) {
   std::vector<char*> argv;
   std::string program = ORVANE_ROLL_PATH;
   argv.push_back(program.data());
@@ -42,7 +44,11 @@ Outcome runRoll(const std::vector<std::string>& args) {
   if (pipe(out) != 0 || pipe(err) != 0) ADD_FAILURE() << "pipe failed";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  if (stdoutPath != nullptr) {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdoutPath, O_WRONLY, 0);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  }
   posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
   posix_spawn_file_actions_addclose(&actions, out[0]);
   posix_spawn_file_actions_addclose(&actions, err[0]);
@@ -160,6 +166,12 @@ TEST(RollCli, HelpGoesToStdout) {
   EXPECT_EQ(0, run.exitCode);
   EXPECT_EQ(0u, run.out.find("usage: orvane-roll [KEY ...]\n"));
   EXPECT_EQ("", run.err);
+}
+
+TEST(RollCli, AFailedWriteIsAnError) {
+  Outcome run = runRoll({"1", "2", "3"}, "/dev/full");
+  EXPECT_EQ(1, run.exitCode);
+  EXPECT_NE(std::string::npos, run.err.find("could not write")) << run.err;
 }
 
 TEST(RollCli, RichSystemMatchesTheGolden) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,11 @@ TEST(Tables, ThresholdTablesClimb) {
     EXPECT_LT(kMasses[i - 1].range.bound, kMasses[i].range.bound) << "mass row " << i;
     EXPECT_LT(kMasses[i - 1].massVsSol, kMasses[i].massVsSol) << "mass row " << i;
   }
+  // The size bands end open: every d has a row.
+  EXPECT_LT(kRockSizes[0].range.bound, kRockSizes[1].range.bound);
+  EXPECT_LT(kRockSizes[1].range.bound, kRockSizes[2].range.bound);
+  EXPECT_EQ(std::numeric_limits<double>::infinity(), kRockSizes.back().range.bound);
+  EXPECT_EQ(std::numeric_limits<double>::infinity(), kGasGiantSizes.back().range.bound);
   for (std::size_t i = 1; i < kGravities.size(); ++i) {
     EXPECT_LT(kGravities[i - 1].range.bound, kGravities[i].range.bound) << "gravity row " << i;
     EXPECT_LT(kGravities[i - 1].baseGravity, kGravities[i].baseGravity) << "gravity row " << i;
