@@ -33,15 +33,19 @@ std::size_t formatFixedFast(char* out, double value, int precision) {
     const u128 half = static_cast<u128>(1) << (shift - 1);
     if (remainder > half || (remainder == half && (units & 1) != 0)) ++units;
   }
+  // Six decimals is what the trace prints; a constant divisor spares a hardware division.
+  const uint64_t scale = kPowersOfTen[precision];
   uint64_t whole = 0;
   uint64_t decimals = 0;
-  if ((units >> 64) == 0) {
-    // The common case, without a 128-bit division.
-    whole = static_cast<uint64_t>(units) / kPowersOfTen[precision];
-    decimals = static_cast<uint64_t>(units) % kPowersOfTen[precision];
+  if ((units >> 64) != 0) {
+    whole = static_cast<uint64_t>(units / scale);
+    decimals = static_cast<uint64_t>(units % scale);
+  } else if (precision == 6) {
+    whole = static_cast<uint64_t>(units) / 1000000;
+    decimals = static_cast<uint64_t>(units) % 1000000;
   } else {
-    whole = static_cast<uint64_t>(units / kPowersOfTen[precision]);
-    decimals = static_cast<uint64_t>(units % kPowersOfTen[precision]);
+    whole = static_cast<uint64_t>(units) / scale;
+    decimals = static_cast<uint64_t>(units) % scale;
   }
   std::size_t length = 0;
   // printf keeps the sign of a negative value that rounds to zero ("-0.000000").
@@ -49,10 +53,14 @@ std::size_t formatFixedFast(char* out, double value, int precision) {
   length += formatNumber(out + length, static_cast<int64_t>(whole), 0);
   if (precision > 0) {
     out[length++] = '.';
-    for (int i = precision - 1; i >= 0; --i) {
-      out[length + static_cast<std::size_t>(i)] = static_cast<char>('0' + decimals % 10);
-      decimals /= 10;
+    char* p = out + length + precision;
+    int left = precision;
+    for (; left >= 2; left -= 2) {
+      p -= 2;
+      std::memcpy(p, detail::kPairs + 2 * (decimals % 100), 2);
+      decimals /= 100;
     }
+    if (left == 1) *--p = static_cast<char>('0' + decimals % 10);
     length += static_cast<std::size_t>(precision);
   }
   return length;
