@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "orvane/generation/key_text.h"
 #include "orvane/generation/star.h"
 
 namespace {
@@ -26,24 +27,6 @@ constexpr char kHelp[] =
     "\n"
     "KEY is a whole number from -2147483648 to 2147483647. A star keeps whatever a generation\n"
     "does not roll, so a list of keys replays a viewer session that regenerated at those keys.\n";
-
-// A decimal integer with an optional sign, nothing before or after, within 32 bits.
-bool parseKey(const char* text, int32_t& key) {
-  const char* p = text;
-  bool negative = false;
-  if (*p == '+' || *p == '-') negative = *p++ == '-';
-  if (*p == '\0') return false;
-  int64_t magnitude = 0;
-  for (; *p != '\0'; ++p) {
-    if (*p < '0' || *p > '9') return false;
-    magnitude = magnitude * 10 + (*p - '0');
-    if (magnitude > 2147483648LL) return false;
-  }
-  int64_t value = negative ? -magnitude : magnitude;
-  if (value > INT32_MAX) return false;
-  key = static_cast<int32_t>(value);
-  return true;
-}
 
 // "-5" is a key; "-x", "--x" and the like are options, of which only --help exists.
 bool looksLikeOption(const char* text) {
@@ -76,7 +59,7 @@ int main(int argc, char** argv) {
   }
   for (int i = 1; i < argc; ++i) {
     int32_t key = 0;
-    if (parseKey(argv[i], key)) {
+    if (orvane::parseKey(argv[i], key)) {
       keys.push_back(key);
     } else {
       return reject(argv[i]);

@@ -1,9 +1,10 @@
 #include "app/options.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <limits>
+#include <string>
+#include <utility>
+
+#include "orvane/generation/key_text.h"
 
 namespace orvane {
 namespace {
@@ -17,19 +18,6 @@ constexpr char kUsage[] =
     "  --key KEY     roll the first system from KEY instead of the clock\n"
     "                (a decimal integer from -2147483648 to 2147483647)\n"
     "  --help        print this help and exit\n";
-
-// A decimal integer with an optional sign, in the 32-bit signed range, nothing else.
-std::optional<int32_t> parseKey(const char* text) {
-  const char* digits = (*text == '+' || *text == '-') ? text + 1 : text;
-  if (*digits < '0' || *digits > '9') return std::nullopt;
-  errno = 0;
-  char* end = nullptr;
-  long long value = std::strtoll(text, &end, 10);
-  if (errno == ERANGE || *end != '\0') return std::nullopt;
-  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-    return std::nullopt;
-  return static_cast<int32_t>(value);
-}
 
 ParsedOptions failure(std::string error) { return ParsedOptions{std::nullopt, std::move(error)}; }
 
@@ -51,10 +39,11 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     } else if (std::strcmp(arg, "--key") == 0) {
       if (i + 1 >= argc) return failure("--key needs a value");
       const char* value = argv[++i];
-      options.key = parseKey(value);
-      if (!options.key)
+      int32_t key = 0;
+      if (!parseKey(value, key))
         return failure(std::string("bad key '") + value +
                        "': expected a decimal integer from -2147483648 to 2147483647");
+      options.key = key;
     } else {
       return failure(std::string("unknown argument '") + arg + "'");
     }
