@@ -126,6 +126,9 @@ Window::~Window() { setCursorVisible(true); }
 void Window::show() {
   SDL_ShowWindow(window_.get());
   SDL_RaiseWindow(window_.get());
+  // Keys must reach the new window at once, also where no window manager hands out the focus
+  // (SDL sets it only on a window already mapped, which ShowWindow has waited for).
+  SDL_SetWindowInputFocus(window_.get());
 }
 
 bool Window::isFullscreenIn(const DisplayMode& mode) const {
