@@ -49,8 +49,7 @@ TEST(Controls, SingleKeyActions) {
        state([](ViewState& v) { v.selectedPlanet = -1; })},
       {"End is not clamped either", Key::End, state([](ViewState& v) { v.selectedPlanet = 99; }),
        state([](ViewState& v) { v.selectedPlanet = 100; })},
-      {"Space stops rotation but keeps the angles", Key::Space,
-       state([](ViewState& v) {
+      {"Space stops rotation but keeps the angles", Key::Space, state([](ViewState& v) {
          v.xSpeed = 0.3f;
          v.ySpeed = -0.2f;
          v.xRotation = 40.0f;

@@ -72,8 +72,8 @@ TEST(Options, BadCommandLinesNameTheArgument) {
 class DataDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("orvane-data-dir-" + std::to_string(::getpid()));
+    root_ =
+        std::filesystem::temp_directory_path() / ("orvane-data-dir-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root_ / "work");
     std::filesystem::create_directories(root_ / "bin" / "Data");
     previous_ = std::filesystem::current_path();

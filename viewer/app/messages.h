@@ -5,12 +5,13 @@
 
 namespace orvane::messages {
 
-constexpr BoxMessage kAskFullscreen{"Start FullScreen?", "Would You Like To Run In Fullscreen Mode?",
-                                    BoxButtons::YesNo, BoxIcon::Question};
-constexpr BoxMessage kFullscreenRefused{
-    "Tolvek GL",
-    "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed Mode Instead?",
-    BoxButtons::YesNo, BoxIcon::Warning};
+constexpr BoxMessage kAskFullscreen{"Start FullScreen?",
+                                    "Would You Like To Run In Fullscreen Mode?", BoxButtons::YesNo,
+                                    BoxIcon::Question};
+constexpr BoxMessage kFullscreenRefused{"Tolvek GL",
+                                        "The Requested Fullscreen Mode Is Not Supported By\nYour "
+                                        "Video Card. Use Windowed Mode Instead?",
+                                        BoxButtons::YesNo, BoxIcon::Warning};
 constexpr BoxMessage kWillClose{"ERROR", "Program Will Now Close.", BoxButtons::Ok, BoxIcon::Error};
 
 // Set-up failures: the window is released before the box appears.

@@ -36,12 +36,12 @@ inline bool& at(KeyStates& keys, Key key) { return keys[static_cast<uint8_t>(key
 inline bool at(const KeyStates& keys, Key key) { return keys[static_cast<uint8_t>(key)]; }
 
 enum class InputKind : uint8_t {
-  KeyDown,     // also sent for each auto-repeat of a held key
+  KeyDown,  // also sent for each auto-repeat of a held key
   KeyUp,
-  Quit,        // the window was closed
-  Activity,    // minimized or restored: `active` says which
-  Resized,     // the drawable area changed: `width` x `height` pixels
-  Exposed,     // the window's contents were lost and must be drawn again
+  Quit,      // the window was closed
+  Activity,  // minimized or restored: `active` says which
+  Resized,   // the drawable area changed: `width` x `height` pixels
+  Exposed,   // the window's contents were lost and must be drawn again
 };
 
 struct InputEvent {

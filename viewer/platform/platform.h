@@ -55,8 +55,8 @@ class Window {
  public:
   // A hidden, resizable window of width x height client pixels with an OpenGL pixel format.
   // A `fullscreen` window takes the whole display when shown. Nothing on failure, with `error`.
-  static std::optional<Window> create(const char* title, int width, int height,
-                                      const GlRequest& gl, bool fullscreen, std::string& error);
+  static std::optional<Window> create(const char* title, int width, int height, const GlRequest& gl,
+                                      bool fullscreen, std::string& error);
 
   Window(Window&& other) noexcept;
   Window& operator=(Window&& other) noexcept;

@@ -15,10 +15,11 @@ std::optional<Session> Session::start(std::string& error) {
   // Without a display SDL falls back to drivers that draw into memory: the program would run
   // with nothing on screen and no way to answer it. Only a user who names one gets one.
   const char* driver = SDL_GetCurrentVideoDriver();
-  const bool invisible = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 ||
-                                               SDL_strcmp(driver, "dummy") == 0);
+  const bool invisible = driver != nullptr &&
+                         (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
   if (invisible && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-    error = "no display found (only SDL's invisible \"" + std::string(driver) + "\" driver started)";
+    error =
+        "no display found (only SDL's invisible \"" + std::string(driver) + "\" driver started)";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return std::nullopt;
   }
@@ -79,9 +80,8 @@ SDL_DisplayMode sdlMode(const DisplayMode& mode) {
 
 void Window::Destroy::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
 
-std::optional<Window> Window::create(const char* title, int width, int height,
-                                     const GlRequest& gl, bool fullscreen,
-                                     std::string& error) {
+std::optional<Window> Window::create(const char* title, int width, int height, const GlRequest& gl,
+                                     bool fullscreen, std::string& error) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
   requestPixelFormat(gl);
