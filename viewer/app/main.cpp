@@ -40,6 +40,8 @@ int run(const Options& options) {
   }
 
   const bool fullscreen = options.fullscreen ? *options.fullscreen : askFullscreen();
+  // Ctrl+C while the question was up: do not open a window only to close it.
+  if (platform::quitRequested()) return kExitOk;
   WindowSettings settings;
   settings.vsync = options.vsync;
   settings.dataDir = findDataDir(platform::executableDir());

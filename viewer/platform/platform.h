@@ -123,6 +123,9 @@ std::optional<InputEvent> pollEvent();
 // about.
 std::optional<InputEvent> waitEvent(int timeoutMs);
 
+// True when a quit request (Ctrl+C, or a close from the window system) is waiting.
+bool quitRequested();
+
 // Milliseconds since the session started.
 unsigned milliseconds();
 

@@ -122,5 +122,7 @@ std::optional<InputEvent> waitEvent(int timeoutMs) {
   }
 }
 
+bool quitRequested() { return SDL_QuitRequested(); }
+
 }  // namespace platform
 }  // namespace orvane
