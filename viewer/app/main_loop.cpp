@@ -9,10 +9,21 @@ namespace {
 
 // While minimized nothing is drawn, but held keys still act each pass: wake up this often.
 constexpr int kMinimizedWaitMs = 50;
+// How long frames go on after a window change. A full-screen window is sized by the window
+// manager after it is shown; the GL buffer follows only then, and SDL, which already counts
+// the window at its full-screen size, reports no change: a single frame would stay cut off.
+constexpr unsigned kSettleMs = 1000;
 
 }  // namespace
 
+void MainLoop::unsettle() { settleUntilMs_ = platform::milliseconds() + kSettleMs; }
+
+bool MainLoop::settling() const {
+  return static_cast<int>(settleUntilMs_ - platform::milliseconds()) > 0;
+}
+
 int MainLoop::run() {
+  unsettle();
   for (;;) {
     if (std::optional<InputEvent> event = platform::pollEvent()) {
       // A pass that takes an event does nothing else.
@@ -23,7 +34,7 @@ int MainLoop::run() {
     if (active_ && !done) {
       // With both speeds 0 and nothing changed, the frame would equal the one on screen.
       bool rotating = view_.xSpeed != 0.0f || view_.ySpeed != 0.0f;
-      if (frameStale_ || rotating) {
+      if (frameStale_ || rotating || settling()) {
         window_.drawFrame(star_, view_);
         frameStale_ = false;
       }
@@ -47,10 +58,12 @@ bool MainLoop::handle(const InputEvent& event) {
     case InputKind::Activity:
       active_ = event.active;
       frameStale_ = true;
+      unsettle();
       break;
     case InputKind::Resized:
       window_.resize(event.width, event.height);
       frameStale_ = true;
+      unsettle();
       break;
     case InputKind::Exposed:
       frameStale_ = true;
@@ -67,6 +80,7 @@ bool MainLoop::applyPass() {
     const bool fullscreen = !window_.fullscreen();
     window_.destroy();
     if (!window_.create(fullscreen)) return false;
+    unsettle();
   }
   return true;
 }
@@ -75,7 +89,7 @@ bool MainLoop::idle() {
   std::optional<InputEvent> event;
   if (!active_) {
     event = platform::waitEvent(kMinimizedWaitMs);
-  } else if (!frameStale_ && isStill(controls_, view_)) {
+  } else if (!frameStale_ && !settling() && isStill(controls_, view_)) {
     event = platform::waitEvent(-1);
   }
   // The event that woke us counts as the next pass's event, as if it had been polled.

@@ -34,6 +34,11 @@ class MainLoop {
   Controls controls_;
   bool active_ = true;
   bool frameStale_ = true;  // the window does not show the current state yet
+  // Until then frames are drawn on every pass, as if nothing could be still: after a window is
+  // made or changed, the window manager may still resize it without a size event reaching us.
+  unsigned settleUntilMs_ = 0;
+  void unsettle();
+  bool settling() const;
 };
 
 }  // namespace orvane

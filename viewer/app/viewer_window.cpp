@@ -65,8 +65,12 @@ bool ViewerWindow::create(bool fullscreen) {
     }
   }
 
-  // The size asked for, not a measured one: a resize event brings the real size later.
-  resizeScene(settings_.width, settings_.height);
+  // The drawable as it is now: the full-screen mode found may be larger than the size asked
+  // for, and SDL reports no size change for a window that starts out at its final size.
+  int width = settings_.width;
+  int height = settings_.height;
+  window_->drawableSize(width, height);
+  resizeScene(width, height);
   scene_.emplace();
   if (!scene_->init(settings_.dataDir)) return fail(messages::kInitFailed, {});
   return true;
