@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # --windowed --key K: a 640x480 window titled Orvane, start-up output identical to orvane-roll K;
-# F1 twice re-creates the window and keeps the program running; Escape ends it with 0.
+# F1 twice re-creates the window and keeps the program running; Enter adds only dice; Escape
+# ends it with 0.
 ORVANE=$1 ROLL=$2 SHOTS=${3:-.}
 source "$(dirname "$0")/lib.sh"
 KEY=1765500179
@@ -25,8 +26,16 @@ for round in 1 2; do
 done
 [ "$(window_size "$win")" = 640x480 ] || fail "back in a window of $(window_size "$win")"
 
+cmp -s "$E2E_TMP/expected" "$E2E_TMP/stdout" || fail "stdout changed after F1"
+
+# Enter rolls new systems from the clock: their dice follow, but no second report.
+press "$win" Return
 press "$win" Escape
 wait_viewer 5
 [ "$VIEWER_RC" = 0 ] || fail "Escape ended the viewer with $VIEWER_RC"
-cmp -s "$E2E_TMP/expected" "$E2E_TMP/stdout" || fail "stdout changed after F1 and Escape"
+expected_size=$(stat -c %s "$E2E_TMP/expected")
+[ "$(stat -c %s "$E2E_TMP/stdout")" -gt "$expected_size" ] || fail "Enter printed no dice"
+head -c "$expected_size" "$E2E_TMP/stdout" | cmp -s - "$E2E_TMP/expected" ||
+  fail "the start-up output changed after Enter"
+[ "$(grep -c 'Star Info Dump' "$E2E_TMP/stdout")" = 1 ] || fail "Enter printed a report again"
 echo "ok"
