@@ -1,0 +1,107 @@
+// Frames of the rich system (key 1765500179) turning, each finished with glFinish, drawn with the
+// straightforward meshes and with the cached ones; prints how many times faster the cached frame
+// is. Uses the build's Data images when they are there, made-up ones of 64x64 otherwise.
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "orvane/generation/star.h"
+#include "render/scene.h"
+#include "scene_fixture.h"
+
+namespace {
+
+using orvane::Scene;
+using orvane::testing::SceneRig;
+
+constexpr int kRichKey = 1765500179;
+
+SceneRig& rig() {
+  static std::unique_ptr<SceneRig> made = [] {
+    const std::string built = ORVANE_BUILD_DATA_DIR;
+    if (std::filesystem::exists(built + "/sunmap.bmp")) {
+      std::printf("images: %s\n", built.c_str());
+      return std::make_unique<SceneRig>(built);
+    }
+    std::printf("images: made-up 64x64 (no %s/sunmap.bmp)\n", built.c_str());
+    return std::make_unique<SceneRig>(orvane::testing::Images::Patterned);
+  }();
+  return *made;
+}
+
+const orvane::Star& richStar() {
+  static const std::unique_ptr<orvane::Star> star = [] {
+    auto made = std::make_unique<orvane::Star>();
+    made->regenerate(kRichKey, nullptr);
+    return made;
+  }();
+  return *star;
+}
+
+void drawFrames(benchmark::State& state, Scene::MeshPath path) {
+  SceneRig& r = rig();
+  if (!r.ok()) {
+    state.SkipWithError("no offscreen GL context or no images");
+    return;
+  }
+  r.scene().setMeshPath(path);
+  orvane::ViewState view;
+  view.xSpeed = 0.05f;
+  view.ySpeed = 0.5f;
+  view.zoom = -20.0f;  // the whole system in view
+  for (auto _ : state) {
+    r.scene().draw(richStar(), view);
+    glFinish();
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                             benchmark::Counter::kIsRate);
+}
+
+void frame_straightforward(benchmark::State& state) {
+  drawFrames(state, Scene::MeshPath::Straightforward);
+}
+void frame_fast(benchmark::State& state) { drawFrames(state, Scene::MeshPath::Cached); }
+
+BENCHMARK(frame_straightforward)->Unit(benchmark::kMillisecond);
+BENCHMARK(frame_fast)->Unit(benchmark::kMillisecond);
+
+// Prints the usual table, then the ratio of the two frame times.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const auto slow = times_.find("frame_straightforward");
+    const auto fast = times_.find("frame_fast");
+    if (slow != times_.end() && fast != times_.end() && fast->second > 0.0) {
+      std::printf("renderer: %s\nframe_fast is %.2fx as fast as frame_straightforward\n",
+                  rig().renderer(), slow->second / fast->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
