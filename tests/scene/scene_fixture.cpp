@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -102,7 +103,12 @@ void SceneRig::setUp(const std::string& dataDir) {
 
 std::vector<std::uint8_t> SceneRig::frame(const Star& star, ViewState& view) {
   scene_.draw(star, view);
-  return gl_.readPixels();
+  auto pixels = gl_.readPixels();
+  // To look at the frames: ORVANE_SCENE_DUMP=<folder>, then convert each .raw to PNG.
+  if (const char* folder = std::getenv("ORVANE_SCENE_DUMP")) {
+    dumpRaw(pixels, std::string(folder) + "/frame-" + std::to_string(dumped_++) + ".raw");
+  }
+  return pixels;
 }
 
 void SceneRig::project(const ViewState& view, double x, double y, double z, double* winX,

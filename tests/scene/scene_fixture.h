@@ -60,6 +60,7 @@ class SceneRig {
   // Destroyed before the context above.
   Scene scene_;
   bool ready_ = false;
+  int dumped_ = 0;
 };
 
 // A star with no planets, of colour index 7 (yellow) and one solar radius.
