@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -95,13 +96,33 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> times_;
 };
 
+// A fresh context, the six textures with their mipmaps, the fonts and the first frame finished:
+// what a user waits for at start, less the window. Measured after the benchmarks, in a context of
+// its own: on llvmpipe, frames drawn after a close-up one come out slower.
+void reportStartUp() {
+  const auto start = std::chrono::steady_clock::now();
+  const std::string built = ORVANE_BUILD_DATA_DIR;
+  SceneRig fresh(built);
+  if (!fresh.ok()) {
+    std::printf("start-up not measured: no images in %s\n", built.c_str());
+    return;
+  }
+  orvane::ViewState view;
+  fresh.scene().draw(richStar(), view);
+  glFinish();
+  const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+  std::printf("start-up to first frame (offscreen, %s): %.1f ms\n", built.c_str(), took.count());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  richStar();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  reportStartUp();
   benchmark::Shutdown();
   return 0;
 }

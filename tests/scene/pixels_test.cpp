@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/scene.h"
+#include "render/sphere.h"
 #include "scene_fixture.h"
 
 namespace orvane::testing {
@@ -315,6 +316,38 @@ TEST(ScenePixels, OnlySlotsBelowBothSatelliteCountsAreDrawn) {
   counted.naturalSatellitesHabitable = 1;
   EXPECT_EQ(settledFrame(rig, counted, view), first);
   EXPECT_NE(both, first);
+}
+
+}  // namespace
+}  // namespace orvane::testing
+
+namespace orvane::testing {
+namespace {
+
+TEST(MeshCacheTest, KeepsOneListPerSizeAndForgetsSizesNoLongerDrawn) {
+  OffscreenGl gl(64, 64);
+  ASSERT_TRUE(gl.ok());
+  MeshCache cache;
+  // The same sizes frame after frame: one list each, whatever the sign of radius or resolution.
+  for (int frame = 0; frame < 3; ++frame) {
+    cache.drawSphere(0, 0, 0, 1.0, 100);
+    cache.drawSphere(0, 0, 0, -1.0, -100);
+    cache.drawSphere(0, 0, 0, 0.5, 100);
+    cache.drawSphere(0, 0, 0, 0.0, 100);  // a point, never cached
+    cache.drawOrbit(3);
+    cache.endFrame();
+  }
+  EXPECT_EQ(3u, cache.size());
+  // A new system every frame, as while the regenerate key is held: the cache stays bounded and
+  // keeps what the last frame drew.
+  for (int frame = 0; frame < 500; ++frame) {
+    cache.drawSphere(0, 0, 0, 0.2 + frame * 0.001, 8);
+    cache.drawSphere(0, 0, 0, 0.3 + frame * 0.001, 8);
+    cache.endFrame();
+    ASSERT_LE(cache.size(), 70u);
+  }
+  EXPECT_GE(cache.size(), 2u);
+  EXPECT_EQ(GLenum{GL_NO_ERROR}, glGetError());
 }
 
 }  // namespace

@@ -7,8 +7,8 @@ namespace orvane {
 namespace {
 
 // Past this many cached meshes, a frame's end drops the ones it did not draw. A rich system needs
-// about 30 (star, two spheres per planet, a ring per planet).
-constexpr std::size_t kMaxCachedMeshes = 96;
+// about 40 (the star, then two sphere sizes and a ring per planet); a sphere holds 10,100 vertices.
+constexpr std::size_t kMaxCachedMeshes = 64;
 
 std::uint64_t bits(double value) {
   std::uint64_t out = 0;
