@@ -44,6 +44,12 @@ const orvane::Star& richStar() {
   return *star;
 }
 
+// Frame times vary a lot with where the bodies are (one passing near the viewer fills the
+// screen), so every iteration draws the same cycle of frames on both paths: the system turning
+// through a third of a turn at the viewer's starting zoom and tilt. Items per second are frames.
+constexpr int kFramesPerCycle = 24;
+constexpr float kDegreesPerFrame = 5.0f;
+
 void drawFrames(benchmark::State& state, Scene::MeshPath path) {
   SceneRig& r = rig();
   if (!r.ok()) {
@@ -52,15 +58,15 @@ void drawFrames(benchmark::State& state, Scene::MeshPath path) {
   }
   r.scene().setMeshPath(path);
   orvane::ViewState view;
-  view.xSpeed = 0.05f;
-  view.ySpeed = 0.5f;
-  view.zoom = -20.0f;  // the whole system in view
+  view.ySpeed = kDegreesPerFrame;
   for (auto _ : state) {
-    r.scene().draw(richStar(), view);
-    glFinish();
+    view.yRotation = 0.0f;
+    for (int frame = 0; frame < kFramesPerCycle; ++frame) {
+      r.scene().draw(richStar(), view);
+      glFinish();
+    }
   }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                             benchmark::Counter::kIsRate);
+  state.SetItemsProcessed(state.iterations() * kFramesPerCycle);
 }
 
 void frame_straightforward(benchmark::State& state) {
@@ -68,8 +74,8 @@ void frame_straightforward(benchmark::State& state) {
 }
 void frame_fast(benchmark::State& state) { drawFrames(state, Scene::MeshPath::Cached); }
 
-BENCHMARK(frame_straightforward)->Unit(benchmark::kMillisecond);
-BENCHMARK(frame_fast)->Unit(benchmark::kMillisecond);
+BENCHMARK(frame_straightforward)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(frame_fast)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // Prints the usual table, then the ratio of the two frame times.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -87,8 +93,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const auto slow = times_.find("frame_straightforward");
     const auto fast = times_.find("frame_fast");
     if (slow != times_.end() && fast != times_.end() && fast->second > 0.0) {
-      std::printf("renderer: %s\nframe_fast is %.2fx as fast as frame_straightforward\n",
-                  rig().renderer(), slow->second / fast->second);
+      std::printf("renderer: %s\nframe_fast is %.2fx as fast as frame_straightforward"
+                  " (%.2f ms against %.2f ms a frame)\n",
+                  rig().renderer(), slow->second / fast->second, fast->second / kFramesPerCycle,
+                  slow->second / kFramesPerCycle);
     }
   }
 
