@@ -2,6 +2,7 @@
 #include "render/sphere.h"
 
 #include <cstring>
+#include <utility>
 
 namespace orvane {
 namespace {
@@ -35,8 +36,26 @@ void drawOrbitImmediate(int radius) {
   emitOrbit(radius, sink);
 }
 
-MeshCache::~MeshCache() {
+MeshCache::MeshCache(MeshCache&& other) noexcept
+    : lists_(std::move(other.lists_)), frame_(other.frame_) {
+  other.lists_.clear();
+}
+
+MeshCache& MeshCache::operator=(MeshCache&& other) noexcept {
+  if (this != &other) {
+    clear();
+    lists_ = std::move(other.lists_);
+    frame_ = other.frame_;
+    other.lists_.clear();
+  }
+  return *this;
+}
+
+MeshCache::~MeshCache() { clear(); }
+
+void MeshCache::clear() {
   for (const auto& [key, entry] : lists_) glDeleteLists(entry.list, 1);
+  lists_.clear();
 }
 
 template <class Compile>

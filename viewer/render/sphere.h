@@ -98,6 +98,8 @@ class MeshCache {
   MeshCache() = default;
   MeshCache(const MeshCache&) = delete;
   MeshCache& operator=(const MeshCache&) = delete;
+  MeshCache(MeshCache&& other) noexcept;
+  MeshCache& operator=(MeshCache&& other) noexcept;
   ~MeshCache();
 
   void drawSphere(double x, double y, double z, double radius, int resolution);
@@ -118,6 +120,7 @@ class MeshCache {
   };
   template <class Compile>
   void call(const Key& key, Compile compile);
+  void clear();
 
   std::map<Key, Entry> lists_;
   std::uint64_t frame_ = 0;
