@@ -1,0 +1,135 @@
+// The slot stages: size, density and gravity of every slot, then the environment chain of the
+// slots in the ecosphere.
+#include <cmath>
+
+#include "stages.h"
+#include "tables_system.h"
+
+namespace orvane {
+
+using namespace tables;
+
+namespace {
+
+void rollRockPlanetSize(Planet& planet, Dice& dice, Trace& trace) {
+  int32_t a = rollOpenEnded(dice, trace, 0);
+  int32_t b = rollOpenEnded(dice, trace, 0);
+  // Summed in 64 bits: two absurdly long open-ended chains must not overflow.
+  double d = static_cast<double>((static_cast<int64_t>(a) + b) / 2);
+  if (d < 20) {
+    planet.circumferenceMantissa = d / 2;
+    planet.circumferenceExponent = 3;
+  } else if (d < 200) {
+    planet.circumferenceMantissa = d / 20;
+    planet.circumferenceExponent = 4;
+  } else {
+    planet.circumferenceMantissa = d / 200;
+    planet.circumferenceExponent = 5;
+  }
+}
+
+void rollGasGiantSize(Planet& planet, double massVsSol, Dice& dice, Trace& trace) {
+  double d = rollDice(dice, trace, 10, 2) / 2 + massVsSol / 4;
+  if (d < 2.0) {
+    planet.circumferenceMantissa = d * 5;
+    planet.circumferenceExponent = 4;
+  } else {
+    planet.circumferenceMantissa = d / 2;
+    planet.circumferenceExponent = 5;
+  }
+}
+
+// printf's %d of a double cast to int, without the undefined behaviour of a cast out of range.
+int32_t truncateToInt(double value) {
+  if (!(value > -2147483649.0)) return INT32_MIN;
+  if (!(value < 2147483648.0)) return INT32_MAX;
+  return static_cast<int32_t>(value);
+}
+
+// One band roll of the environment chain.
+const EnvironmentRow& rollBand(Dice& dice, Trace& trace, int32_t bonus) {
+  return *lookup(kEnvironment, rollOpenEnded(dice, trace, 1) + bonus);
+}
+
+}  // namespace
+
+void rollPlanetSizes(Star& star, Dice& dice, Trace& trace) {
+  for (int32_t i = 0; i < star.naturalSatellitesHabitable; ++i) {
+    Planet& planet = star.planets[i];
+    if (planet.satelliteType == RockPlanet) {
+      rollRockPlanetSize(planet, dice, trace);
+    } else if (planet.satelliteType == GasGiant) {
+      rollGasGiantSize(planet, star.massVsSol, dice, trace);
+    } else {
+      planet.circumferenceMantissa = 0.0;
+      planet.circumferenceExponent = 0;
+    }
+  }
+}
+
+void rollPlanetDensities(Star& star, Dice& dice, Trace& trace) {
+  // Deliberately not reset per slot: an open-ended roll of 20 builds on the last rolled density.
+  double runningDensity = 1.0;
+  for (int32_t i = 0; i < star.naturalSatellitesHabitable; ++i) {
+    Planet& planet = star.planets[i];
+    if (planet.satelliteType != RockPlanet && planet.satelliteType != GasGiant) {
+      planet.density = 0.0;
+      continue;
+    }
+    const double factor = planet.satelliteType == RockPlanet ? 0.1 : 0.02;
+    int32_t r = rollDice(dice, trace, 10, 2);
+    if (r < 20) {
+      runningDensity = r * factor;
+    } else {
+      while (r == 20) {
+        runningDensity += 10;
+        r = rollDice(dice, trace, 10, 2);
+      }
+      runningDensity = (runningDensity + r) * factor;
+    }
+    planet.density = runningDensity;
+  }
+}
+
+void computeBaseGravity(Star& star, Trace& trace) {
+  for (int32_t i = 0; i < star.naturalSatellitesHabitable; ++i) {
+    Planet& planet = star.planets[i];
+    const double k = std::ceil(planet.circumferenceMantissa);
+    const double gravityProduct = std::pow(10.0, planet.circumferenceExponent) * k * planet.density;
+    trace.text(" Round Circ for ")
+        .fixed(planet.circumferenceMantissa)
+        .text(" x 10^")
+        .number(planet.circumferenceExponent)
+        .text(" = ")
+        .number(truncateToInt(gravityProduct))
+        .text("\n");
+    if (const GravityRow* row = lookup(kGravities, gravityProduct)) planet.baseGravity = row->baseGravity;
+  }
+}
+
+void rollEnvironment(Star& star, Dice& dice, Trace& trace) {
+  // Once any slot of this star has a rich oxygen atmosphere, every later life roll gets the bonus.
+  int32_t lifeBonus = 0;
+  for (int32_t i = 0; i < star.naturalSatellitesHabitable; ++i) {
+    Planet& planet = star.planets[i];
+    planet.atmosphere = planet.water = planet.climate = planet.life = 0;
+    if (planet.inEcosphere != 1) continue;
+
+    const EnvironmentRow& atmosphere = rollBand(dice, trace, 0);
+    planet.atmosphere = atmosphere.code;
+    if (atmosphere.givesLifeBonus) lifeBonus = kLifeBonus;
+    if (!atmosphere.waterFollowsAtmosphere) continue;
+
+    const EnvironmentRow& water = rollBand(dice, trace, 0);
+    planet.water = water.code;
+    if (!water.climateFollowsWater) continue;
+
+    const EnvironmentRow& climate = rollBand(dice, trace, 0);
+    planet.climate = climate.code;
+    if (!climate.lifeFollowsClimate) continue;
+
+    planet.life = rollBand(dice, trace, lifeBonus).code;
+  }
+}
+
+}  // namespace orvane

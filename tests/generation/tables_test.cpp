@@ -1,0 +1,101 @@
+// Every range table covers every possible roll exactly once, and the threshold tables climb.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tables_planet.h"
+#include "tables_star.h"
+#include "tables_system.h"
+
+namespace orvane::tables {
+namespace {
+
+// The rows' ranges, sorted, must run from `lo` to `hi` with no gap and no overlap.
+void expectCovers(std::vector<Range> ranges, int32_t lo, int32_t hi, const std::string& name) {
+  SCOPED_TRACE(name);
+  ASSERT_FALSE(ranges.empty());
+  std::sort(ranges.begin(), ranges.end(), [](Range a, Range b) { return a.lo < b.lo; });
+  EXPECT_EQ(lo, ranges.front().lo);
+  for (std::size_t i = 0; i < ranges.size(); ++i) {
+    EXPECT_LE(ranges[i].lo, ranges[i].hi) << "row " << i;
+    if (i > 0) {
+      EXPECT_EQ(static_cast<int64_t>(ranges[i - 1].hi) + 1, ranges[i].lo) << "after row " << i - 1;
+    }
+  }
+  EXPECT_EQ(hi, ranges.back().hi);
+}
+
+template <class Table>
+std::vector<Range> ranges(const Table& table) {
+  std::vector<Range> out;
+  for (const auto& row : table) out.push_back(row.range);
+  return out;
+}
+
+template <class Table>
+std::vector<Range> rangesOfClass(const Table& table, char starClass) {
+  std::vector<Range> out;
+  for (const auto& row : table) {
+    if (row.starClass == starClass) out.push_back(row.range);
+  }
+  return out;
+}
+
+TEST(Tables, RangeTablesCoverEveryRoll) {
+  expectCovers(ranges(kClassRolls), kLowest, kHighest, "class roll");
+  expectCovers(ranges(kStellarTypes), kLowest, kHighest, "stellar type");
+  expectCovers(ranges(kBrightnessColumns), kLowest, kHighest, "brightness column");
+  expectCovers(ranges(kStellarTypeColumns), kLowest, kHighest, "stellar type column");
+  expectCovers(ranges(kPositionColumns), kLowest, kHighest, "position column");
+  expectCovers(ranges(kSatelliteTypes), 1, 100, "satellite type");
+  expectCovers(ranges(kEnvironment), kLowest, kHighest, "environment band");
+  for (char c : std::string("OBAFGKMNS")) {
+    expectCovers(rangesOfClass(kSatelliteCounts, c), 1, 100, std::string("slot count ") + c);
+  }
+  for (char c : std::string("FGKM")) {
+    expectCovers(rangesOfClass(kEcospheres, c), 1, 100, std::string("ecosphere ") + c);
+  }
+}
+
+TEST(Tables, ThresholdTablesClimb) {
+  for (std::size_t i = 1; i < kMasses.size(); ++i) {
+    EXPECT_LT(kMasses[i - 1].range.bound, kMasses[i].range.bound) << "mass row " << i;
+    EXPECT_LT(kMasses[i - 1].massVsSol, kMasses[i].massVsSol) << "mass row " << i;
+  }
+  for (std::size_t i = 1; i < kGravities.size(); ++i) {
+    EXPECT_LT(kGravities[i - 1].range.bound, kGravities[i].range.bound) << "gravity row " << i;
+    EXPECT_LT(kGravities[i - 1].baseGravity, kGravities[i].baseGravity) << "gravity row " << i;
+  }
+}
+
+TEST(Tables, EveryStarClassHasFiguresWhereItCanLand) {
+  for (const PropertyRow& row : kProperties) {
+    SCOPED_TRACE(row.starClass);
+    for (int32_t colour : row.colourIndex) {
+      EXPECT_GE(colour, 0);
+      EXPECT_LT(colour, static_cast<int32_t>(kColourDescriptions.size()));
+    }
+    const bool colourOnly = row.starClass == 'N' || row.starClass == 'S';
+    for (int type = 1; type <= 5; ++type) {
+      // 'K' and 'M' roll their type again on 4, so they have no figures for it.
+      const bool expectFigures = !colourOnly && !((row.starClass == 'K' || row.starClass == 'M') && type == 4);
+      for (const Figures& figures : row.figures[type - 1]) {
+        EXPECT_EQ(expectFigures, figures.known) << "type " << type;
+        if (figures.known) {
+          EXPECT_GT(figures.radiusVsSol, 0.0);
+        }
+      }
+    }
+  }
+  // Every class the class roll yields, bar the phenomenon and the cluster, has a row.
+  for (const ClassRow& row : kClassRolls) {
+    const bool listed = std::any_of(kProperties.begin(), kProperties.end(),
+                                    [&](const PropertyRow& p) { return p.starClass == row.starClass; });
+    EXPECT_EQ(row.kind == CentreKind::Star, listed) << row.starClass;
+  }
+}
+
+}  // namespace
+}  // namespace orvane::tables
