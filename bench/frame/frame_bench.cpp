@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "orvane/generation/star.h"
 #include "render/scene.h"
@@ -59,6 +60,8 @@ void drawFrames(benchmark::State& state, Scene::MeshPath path) {
   r.scene().setMeshPath(path);
   orvane::ViewState view;
   view.ySpeed = kDegreesPerFrame;
+  // Wall time: the rasteriser's threads do much of the work.
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     view.yRotation = 0.0f;
     for (int frame = 0; frame < kFramesPerCycle; ++frame) {
@@ -66,7 +69,8 @@ void drawFrames(benchmark::State& state, Scene::MeshPath path) {
       glFinish();
     }
   }
-  state.SetItemsProcessed(state.iterations() * kFramesPerCycle);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  state.counters["fps"] = static_cast<double>(state.iterations()) * kFramesPerCycle / took.count();
 }
 
 void frame_straightforward(benchmark::State& state) {
@@ -74,8 +78,8 @@ void frame_straightforward(benchmark::State& state) {
 }
 void frame_fast(benchmark::State& state) { drawFrames(state, Scene::MeshPath::Cached); }
 
-BENCHMARK(frame_straightforward)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(frame_fast)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(frame_straightforward)->Unit(benchmark::kMillisecond);
+BENCHMARK(frame_fast)->Unit(benchmark::kMillisecond);
 
 // Prints the usual table, then the ratio of the two frame times.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -125,8 +129,13 @@ void reportStartUp() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // A few seconds each by default: the machine may be busy, and one cycle is only 24 frames.
+  std::vector<char*> args(argv, argv + argc);
+  char minTime[] = "--benchmark_min_time=3";
+  args.insert(args.begin() + 1, minTime);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   richStar();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
