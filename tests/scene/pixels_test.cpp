@@ -23,8 +23,11 @@ Rgb split(std::uint32_t pixel) {
           static_cast<int>(pixel & 0xff)};
 }
 
-// Keys of generated systems with several kinds of slots.
+// Keys of generated systems: eleven slots of several kinds; a class B star without slots; a
+// phenomenon (no colour, radius -1.0, no slots).
 constexpr int kRichKey = 1765500179;
+constexpr int kBareKey = 1765500000;
+constexpr int kPhenomenonKey = 1765500030;
 
 struct ViewCase {
   const char* name;
@@ -75,9 +78,12 @@ TEST(ScenePixels, CachedMeshesDrawTheSamePixelsAsTheStraightforwardPath) {
   Star rich;
   rich.regenerate(kRichKey, nullptr);
   systems.emplace_back("rich", &rich);
-  Star other;
-  other.regenerate(1765500000, nullptr);
-  systems.emplace_back("1765500000", &other);
+  Star bare;
+  bare.regenerate(kBareKey, nullptr);
+  systems.emplace_back("bare", &bare);
+  Star phenomenon;
+  phenomenon.regenerate(kPhenomenonKey, nullptr);
+  systems.emplace_back("phenomenon", &phenomenon);
   // Every kind of slot, clouds of each tint, and an undetermined slot after a clouded planet.
   Star kinds;
   makeStarWithSlots(kinds, {RockPlanet, Undetermined, GasGiant, AsteroidField, EmptyOrbit, 7},
