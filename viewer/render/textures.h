@@ -12,6 +12,28 @@ namespace orvane {
 // In the order the images are loaded.
 enum class TextureImage { Sun, EarthCloud, EarthCloudMask, Earth, Jupiter, Venus, Count };
 
+// What the current context can take as a level-0 texture.
+struct TextureLimits {
+  int maxSize = 64;            // GL_MAX_TEXTURE_SIZE (64 is the least any GL must offer)
+  bool nonPowerOfTwo = false;  // sizes other than powers of two allowed
+};
+
+// Reads the limits of the current context.
+TextureLimits queryTextureLimits();
+// From the context's version and extension strings (either may be null).
+bool supportsNonPowerOfTwo(const char* version, const char* extensions);
+
+// The level-0 size an image of width x height (both > 0) gets: itself, or each side moved to its
+// nearest power of two when the context needs that. `fits` is false when a side exceeds maxSize.
+struct TextureSize {
+  bool fits = false;
+  int width = 0;
+  int height = 0;
+};
+TextureSize levelZeroSize(int width, int height, const TextureLimits& limits);
+// The power of two nearest to n >= 1 (the larger one on a tie).
+int nearestPowerOfTwo(int n);
+
 class TextureSet {
  public:
   TextureSet() = default;
@@ -22,14 +44,18 @@ class TextureSet {
   ~TextureSet();  // deletes the names it made; needs the context still current
 
   // Loads "<dataDir>/sunmap.bmp" ... "<dataDir>/venusmap.bmp" into three textures each (nearest,
-  // linear, mipmapped). A file that fails is skipped with its stderr message and its triple stays 0.
-  // True when at least one image became textures.
+  // linear, mipmapped). A file that fails is skipped with its stderr message and its triple stays
+  // 0. True when at least one image became textures. Names from an earlier load are deleted first.
   bool load(const std::string& dataDir);
+  // The same with given limits instead of the context's (tests use it to act as a smaller GL).
+  bool load(const std::string& dataDir, const TextureLimits& limits);
 
   // The texture name for `image` at filter 0..2 (0 when that image did not load).
   GLuint name(TextureImage image, int filter) const;
 
  private:
+  void release() noexcept;
+
   std::array<std::array<GLuint, 3>, static_cast<int>(TextureImage::Count)> names_{};
 };
 
