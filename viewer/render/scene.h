@@ -1,5 +1,5 @@
 // The scene of one GL context: its textures, fonts and fixed pipeline state, and the drawing of a
-// frame of the system from plain data. Knows GL and GLU, never SDL.
+// frame of the system from plain data. Knows GL and GLU only, no window system.
 #pragma once
 
 #include <string>
