@@ -18,13 +18,15 @@ Dice Dice::scripted(std::vector<int32_t> faces) {
 
 int32_t Dice::scriptedFace(int32_t sides) {
   if (next_ >= script_.size()) {
-    throw std::logic_error("scripted dice ran dry: a " + std::to_string(sides) + "-sided die was rolled after all " +
-                           std::to_string(script_.size()) + " scripted faces were used");
+    throw std::logic_error("scripted dice ran dry: a " + std::to_string(sides) +
+                           "-sided die was rolled after all " + std::to_string(script_.size()) +
+                           " scripted faces were used");
   }
   int32_t face = script_[next_];
   if (face < 1 || face > sides) {
-    throw std::logic_error("scripted face " + std::to_string(face) + " (number " + std::to_string(next_ + 1) +
-                           ") cannot come from a " + std::to_string(sides) + "-sided die");
+    throw std::logic_error("scripted face " + std::to_string(face) + " (number " +
+                           std::to_string(next_ + 1) + ") cannot come from a " +
+                           std::to_string(sides) + "-sided die");
   }
   ++next_;
   return face;
@@ -34,10 +36,10 @@ int32_t rollDice(Dice& dice, Trace& trace, int32_t sides, int32_t count) {
   int32_t total = 0;
   for (int32_t i = 0; i < count; ++i) {
     int32_t face = dice.face(sides);
-    trace.text("  ").number(face, 6).text("\n");
+    trace.put("  ", Padded{face, 6}, "\n");
     total += face;
   }
-  trace.text(" Rolled ").number(count).text("D").number(sides).text(" total = ").number(total).text("\n");
+  trace.put(" Rolled ", count, "D", sides, " total = ", total, "\n");
   return total;
 }
 
@@ -46,14 +48,14 @@ namespace {
 int32_t rollUpward(Dice& dice, Trace& trace) {
   int32_t total = 0;
   int32_t r = dice.face(100);
-  trace.text("  ").number(r, 6).text("\n");
+  trace.put("  ", Padded{r, 6}, "\n");
   while (r >= 96) {
     total += r;
     r = dice.face(100);
-    trace.text(" *open ended* + ").number(r).text("\n");
+    trace.put(" *open ended* + ", r, "\n");
   }
   total += r;
-  trace.text(" Rolled 1D100 OE total = ").number(total).text("\n");
+  trace.put(" Rolled 1D100 OE total = ", total, "\n");
   return total;
 }
 
@@ -63,20 +65,20 @@ int32_t rollUpAndDown(Dice& dice, Trace& trace) {
   int32_t total = 0;
   int32_t sign = 1;
   int32_t r = dice.face(100);
-  trace.text("  ").number(r, 6).text("\n");
+  trace.put("  ", Padded{r, 6}, "\n");
   while (r <= 5 || r >= 96) {
     total += sign * r;
     if (r >= 96) {
       r = dice.face(100);
-      trace.text(" *open ended* + ").number(r).text("\n");
+      trace.put(" *open ended* + ", r, "\n");
     } else {
       sign = -sign;
       r = dice.face(100);
-      trace.text(" *open ended down* - ").number(r).text("\n");
+      trace.put(" *open ended down* - ", r, "\n");
     }
   }
   total += sign * r;
-  trace.text(" Rolled 1D100 OEUD total = ").number(total).text("\n");
+  trace.put(" Rolled 1D100 OEUD total = ", total, "\n");
   return total;
 }
 

@@ -16,27 +16,16 @@ void rollRockPlanetSize(Planet& planet, Dice& dice, Trace& trace) {
   int32_t b = rollOpenEnded(dice, trace, 0);
   // Summed in 64 bits: two absurdly long open-ended chains must not overflow.
   double d = static_cast<double>((static_cast<int64_t>(a) + b) / 2);
-  if (d < 20) {
-    planet.circumferenceMantissa = d / 2;
-    planet.circumferenceExponent = 3;
-  } else if (d < 200) {
-    planet.circumferenceMantissa = d / 20;
-    planet.circumferenceExponent = 4;
-  } else {
-    planet.circumferenceMantissa = d / 200;
-    planet.circumferenceExponent = 5;
-  }
+  const RockSizeRow& row = *lookup(kRockSizes, d);
+  planet.circumferenceMantissa = d / row.divisor;
+  planet.circumferenceExponent = row.exponent;
 }
 
 void rollGasGiantSize(Planet& planet, double massVsSol, Dice& dice, Trace& trace) {
   double d = rollDice(dice, trace, 10, 2) / 2 + massVsSol / 4;
-  if (d < 2.0) {
-    planet.circumferenceMantissa = d * 5;
-    planet.circumferenceExponent = 4;
-  } else {
-    planet.circumferenceMantissa = d / 2;
-    planet.circumferenceExponent = 5;
-  }
+  const GasGiantSizeRow& row = *lookup(kGasGiantSizes, d);
+  planet.circumferenceMantissa = d * row.multiplier;
+  planet.circumferenceExponent = row.exponent;
 }
 
 // printf's %d of a double cast to int, without the undefined behaviour of a cast out of range.
@@ -44,6 +33,13 @@ int32_t truncateToInt(double value) {
   if (!(value > -2147483649.0)) return INT32_MIN;
   if (!(value < 2147483648.0)) return INT32_MAX;
   return static_cast<int32_t>(value);
+}
+
+// 10^exponent, exact for the exponents a slot can have (0, 3, 4, 5) and cheaper than pow.
+double powerOfTen(int32_t exponent) {
+  constexpr double kExact[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11};
+  if (exponent >= 0 && exponent < 12) return kExact[exponent];
+  return std::pow(10.0, exponent);
 }
 
 // One band roll of the environment chain.
@@ -95,15 +91,11 @@ void computeBaseGravity(Star& star, Trace& trace) {
   for (int32_t i = 0; i < star.naturalSatellitesHabitable; ++i) {
     Planet& planet = star.planets[i];
     const double k = std::ceil(planet.circumferenceMantissa);
-    const double gravityProduct = std::pow(10.0, planet.circumferenceExponent) * k * planet.density;
-    trace.text(" Round Circ for ")
-        .fixed(planet.circumferenceMantissa)
-        .text(" x 10^")
-        .number(planet.circumferenceExponent)
-        .text(" = ")
-        .number(truncateToInt(gravityProduct))
-        .text("\n");
-    if (const GravityRow* row = lookup(kGravities, gravityProduct)) planet.baseGravity = row->baseGravity;
+    const double gravityProduct = powerOfTen(planet.circumferenceExponent) * k * planet.density;
+    trace.put(" Round Circ for ", Fixed{planet.circumferenceMantissa}, " x 10^",
+              planet.circumferenceExponent, " = ", truncateToInt(gravityProduct), "\n");
+    if (const GravityRow* row = lookup(kGravities, gravityProduct))
+      planet.baseGravity = row->baseGravity;
   }
 }
 

@@ -16,7 +16,8 @@ __attribute__((format(printf, 1, 2))) std::string format(const char* pattern, ..
   int length = std::vsnprintf(line, sizeof line, pattern, args);
   va_end(args);
   if (length < 0) return {};
-  if (static_cast<std::size_t>(length) < sizeof line) return std::string(line, static_cast<std::size_t>(length));
+  if (static_cast<std::size_t>(length) < sizeof line)
+    return std::string(line, static_cast<std::size_t>(length));
   // Only an absurd double gets here; format again at full length.
   std::string longLine(static_cast<std::size_t>(length) + 1, '\0');
   va_start(args, pattern);
@@ -45,7 +46,8 @@ std::array<std::string, 13> starPanelLines(const Star& star) {
       format("   Brightness Vs Sol = %.6f\n", star.brightnessVsSol),
       format("   Radius Vs Sol = %.4f\n", star.radiusVsSol),
       format("   Mass Vs Sol = %f\n", star.massVsSol),
-      format("   Gravity Well = %.3fAU or %.0f million kilometers\n", star.gravityWell, star.gravityWell * 150.0),
+      format("   Gravity Well = %.3fAU or %.0f million kilometers\n", star.gravityWell,
+             star.gravityWell * 150.0),
       format("   Star Description: %s\n", star.description.c_str()),
       format("   Natural Sattelites = %d\n", star.naturalSatellites),
       format("   Habitable Natural Sattelites = %d\n", star.naturalSatellitesHabitable),
@@ -61,9 +63,11 @@ std::array<std::string, 15> planetPanelLines(const Planet& planet) {
       format("   Orbital Speed = %f\n", planet.orbitalSpeed),
       format("   Rotational Speed = %f\n", planet.rotationalSpeed),
       static_cast<uint32_t>(planet.satelliteType) < tables::kSatelliteTypeNames.size()
-          ? format("   Satellite Type = %s\n", tables::kSatelliteTypeNames[static_cast<std::size_t>(planet.satelliteType)])
+          ? format("   Satellite Type = %s\n",
+                   tables::kSatelliteTypeNames[static_cast<std::size_t>(planet.satelliteType)])
           : std::string(),
-      format("   Circumference = %.2f x 10^%d\n", planet.circumferenceMantissa, planet.circumferenceExponent),
+      format("   Circumference = %.2f x 10^%d\n", planet.circumferenceMantissa,
+             planet.circumferenceExponent),
       format("   Density = %.2f\n", planet.density),
       format("   Base Gravity = %.2f\n", planet.baseGravity),
       format("   Escape Velocity = %f KPS\n", planet.baseGravity * 11.0),

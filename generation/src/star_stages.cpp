@@ -16,7 +16,7 @@ void rollClass(Star& star, Dice& dice, Trace& trace) {
   switch (row->kind) {
     case CentreKind::Phenomenon:
       star.starClass = row->starClass;
-      trace.text(kPhenomenonMessage);
+      trace.put(kPhenomenonMessage);
       return;
     case CentreKind::Cluster: {
       int32_t stars = rollDice(dice, trace, 5, 1);
@@ -24,7 +24,8 @@ void rollClass(Star& star, Dice& dice, Trace& trace) {
       star.starClass = row->starClass;
       star.brightness = stars;
       star.stellarType = type;
-      trace.text(" Cluster, ").number(stars).text(" stars with significant gravitational influence on one another\n");
+      trace.put(" Cluster, ", stars,
+                " stars with significant gravitational influence on one another\n");
       return;
     }
     case CentreKind::Star: {
@@ -56,6 +57,8 @@ void estimateMass(Star& star) {
   if (const MassRow* row = lookup(kMasses, star.brightnessVsSol)) star.massVsSol = row->massVsSol;
 }
 
-void computeGravityWell(Star& star) { star.gravityWell = star.radiusVsSol * kGravityWellPerSolarRadius; }
+void computeGravityWell(Star& star) {
+  star.gravityWell = star.radiusVsSol * kGravityWellPerSolarRadius;
+}
 
 }  // namespace orvane

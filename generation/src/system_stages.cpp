@@ -25,9 +25,9 @@ void generatePlanets(Star& star, Dice& dice, Trace& trace) {
   // Fresh records every time: nothing of the previous system's slots survives.
   star.planets.assign(static_cast<std::size_t>(star.naturalSatellitesHabitable), Planet{});
   layOutOrbits(star, dice, trace);
-  trace.text(" *STUB* Orbital Radius Found\n");
+  trace.put(" *STUB* Orbital Radius Found\n");
   rollSatelliteTypes(star, dice, trace);
-  trace.text(" *STUB* Satellite Type Found\n");
+  trace.put(" *STUB* Satellite Type Found\n");
   rollPlanetSizes(star, dice, trace);
   rollPlanetDensities(star, dice, trace);
   computeBaseGravity(star, trace);
@@ -54,8 +54,8 @@ void rollNaturalSatellites(Star& star, Dice& dice, Trace& trace) {
         break;
     }
   }
-  trace.text(" *STUB* naturalSatellites = ").number(star.naturalSatellites).text("\n");
-  trace.text(" *STUB* naturalSatellitesHabitable = ").number(star.naturalSatellitesHabitable).text("\n");
+  trace.put(" *STUB* naturalSatellites = ", star.naturalSatellites, "\n");
+  trace.put(" *STUB* naturalSatellitesHabitable = ", star.naturalSatellitesHabitable, "\n");
 }
 
 void layOutOrbits(Star& star, Dice& dice, Trace& trace) {
@@ -63,16 +63,16 @@ void layOutOrbits(Star& star, Dice& dice, Trace& trace) {
   if (const OrbitMultiplierRow* row = lookupClass(kOrbitMultipliers, star.starClass)) {
     multiplier = row->byTypeColumn[lookup(kStellarTypeColumns, star.stellarType)->column];
   }
-  trace.text(" *STUB* Orbit Multiplier: ").fixed(multiplier).text("\n");
+  trace.put(" *STUB* Orbit Multiplier: ", Fixed{multiplier}, "\n");
   double current = rollDice(dice, trace, 10, 4) * (multiplier / 100);
-  trace.text(" *STUB* Base Orbit: ").fixed(current).text("\n");
+  trace.put(" *STUB* Base Orbit: ", Fixed{current}, "\n");
   for (int32_t i = 0; i < star.naturalSatellitesHabitable; ++i) {
     Planet& planet = star.planets[i];
     planet.planetNumber = i;
     planet.orbitalRadius = current;
     // The spacing factor jumps between 1.4, 2.4 and 3.4; nothing in between.
     current = (rollDice(dice, trace, 10, 2) / 10 + 1.4) * current;
-    trace.text(" *STUB* Last Orbit: ").fixed(current).text("\n");
+    trace.put(" *STUB* Last Orbit: ", Fixed{current}, "\n");
     planet.orbitalSpeed = rollDice(dice, trace, 120, 1);
     planet.rotationalSpeed = rollDice(dice, trace, 120, 1);
   }
@@ -86,7 +86,7 @@ void rollSatelliteTypes(Star& star, Dice& dice, Trace& trace) {
     if (row->extraRoll) rollDice(dice, trace, 10, 1);
     SatelliteType type = row->byPositionColumn[column];
     star.planets[i].satelliteType = type;
-    trace.text(" Satellite Type = ").text(kSatelliteTypeNames[type]).text("\n");
+    trace.put(" Satellite Type = ", std::string_view(kSatelliteTypeNames[type]), "\n");
   }
 }
 
@@ -95,7 +95,8 @@ void placeEcosphere(Star& star, Dice& dice, Trace& trace) {
   const EcosphereRow* row = lookup(kEcospheres, star.starClass, r);
   star.planetsInEcosphere = row ? row->planetsInEcosphere : 0;
   int32_t marked = 0;
-  for (int32_t i = 0; i < star.naturalSatellitesHabitable && marked < star.planetsInEcosphere; ++i) {
+  for (int32_t i = 0; i < star.naturalSatellitesHabitable && marked < star.planetsInEcosphere;
+       ++i) {
     Planet& planet = star.planets[i];
     if (planet.satelliteType == RockPlanet) {
       planet.inEcosphere = 1;

@@ -33,8 +33,8 @@ inline constexpr std::array<ClassRow, 9> kClassRolls{{
 }};
 
 inline constexpr char kPhenomenonMessage[] =
-    " Phenomenon Mostly brown dwarfs, but also includes black holes, neutron, dwarf, pulsar and variable stars, "
-    "and nebulae\n";
+    " Phenomenon Mostly brown dwarfs, but also includes black holes, neutron, dwarf, pulsar and "
+    "variable stars, and nebulae\n";
 
 struct StellarTypeRow {
   Range range;  // face of one ten-sided die
@@ -99,7 +99,8 @@ namespace detail {
 constexpr Figures f(double brightness, double radius) { return {true, brightness, radius}; }
 constexpr Figures kNone{false, 0.0, 0.0};
 constexpr std::array<Figures, 3> kNoType{{kNone, kNone, kNone}};
-constexpr std::array<std::array<Figures, 3>, 5> kNoFigures{{kNoType, kNoType, kNoType, kNoType, kNoType}};
+constexpr std::array<std::array<Figures, 3>, 5> kNoFigures{
+    {kNoType, kNoType, kNoType, kNoType, kNoType}};
 }  // namespace detail
 
 inline constexpr std::array<PropertyRow, 9> kProperties{{

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "lookup.h"
 #include "orvane/generation/planet.h"
@@ -12,10 +13,10 @@
 namespace orvane::tables {
 
 enum class CountRule {
-  None,             // both counts 0
-  BothOneD10,       // one 1d10 into both counts
-  SatellitesOnly,   // naturalSatellites = 1d10, no habitable slots
-  BothThreeD4,      // one 3d4 into both counts
+  None,            // both counts 0
+  BothOneD10,      // one 1d10 into both counts
+  SatellitesOnly,  // naturalSatellites = 1d10, no habitable slots
+  BothThreeD4,     // one 3d4 into both counts
 };
 
 struct SatelliteCountRow {
@@ -105,7 +106,7 @@ inline constexpr std::array<PositionColumnRow, 5> kPositionColumns{{
 }};
 
 struct SatelliteTypeRow {
-  Range range;  // 1d100
+  Range range;     // 1d100
   bool extraRoll;  // a 1d10 is rolled and traced but not used
   std::array<SatelliteType, 5> byPositionColumn;
 };
@@ -141,6 +142,32 @@ inline constexpr std::array<EcosphereRow, 14> kEcospheres{{
     {'M', {1, 30}, 0},
     {'M', {31, 95}, 1},
     {'M', {96, 100}, 2},
+}};
+
+// Size bands: the circumference is d / divisor (rock planets) or d x multiplier (gas giants)
+// times 10^exponent. Written as the same operation the rule names, so that the doubles come out
+// exactly as they should (d / 20 and d x 0.05 differ in the last bit).
+struct RockSizeRow {
+  Below range;  // d
+  double divisor;
+  int32_t exponent;
+};
+
+inline constexpr std::array<RockSizeRow, 3> kRockSizes{{
+    {{20}, 2, 3},
+    {{200}, 20, 4},
+    {{std::numeric_limits<double>::infinity()}, 200, 5},
+}};
+
+struct GasGiantSizeRow {
+  Below range;  // d
+  double multiplier;
+  int32_t exponent;
+};
+
+inline constexpr std::array<GasGiantSizeRow, 2> kGasGiantSizes{{
+    {{2.0}, 5, 4},
+    {{std::numeric_limits<double>::infinity()}, 0.5, 5},  // d / 2, exact as a product
 }};
 
 struct GravityRow {

@@ -2,34 +2,78 @@
 #include "orvane/generation/trace.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace orvane {
 
 namespace {
-// Longest fixed-point text of a finite double: 309 integer digits, sign, point, precision.
-constexpr std::size_t kFixedRoom = 350;
-}  // namespace
 
-std::size_t formatNumber(char* out, int64_t value, int width) {
-  char digits[24];
-  std::size_t n = 0;
-  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  do {
-    digits[n++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) digits[n++] = '-';
+using detail::kPowersOfTen;
+
+// Exact decimal rounding by integer arithmetic for the values a trace holds: the double is
+// m x 2^e, so value x 10^p = m x 10^p x 2^e, which for these ranges fits in 128 bits.
+// Returns 0 when the value is outside the fast range.
+std::size_t formatFixedFast(char* out, double value, int precision) {
+  if (precision < 0 || precision > 9 || !(std::fabs(value) < 1e15)) return 0;
+  uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  const int biasedExponent = static_cast<int>((bits >> 52) & 0x7FF);
+  uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
+  if (biasedExponent != 0) mantissa |= uint64_t{1} << 52;
+  // |value| = mantissa x 2^-shift (subnormals have the exponent of the smallest normal)
+  const int shift = 1075 - (biasedExponent != 0 ? biasedExponent : 1);
+  using u128 = unsigned __int128;
+  const u128 scaled = static_cast<u128>(mantissa) * kPowersOfTen[precision];
+  u128 units = 0;  // value x 10^precision, rounded half to even
+  // Below 1e15 the shift is at least 3; from 120 on the value is far below half a unit.
+  if (shift < 120) {
+    units = scaled >> shift;
+    const u128 remainder = scaled & ((static_cast<u128>(1) << shift) - 1);
+    const u128 half = static_cast<u128>(1) << (shift - 1);
+    if (remainder > half || (remainder == half && (units & 1) != 0)) ++units;
+  }
+  // Six decimals is what the trace prints; a constant divisor spares a hardware division.
+  const uint64_t scale = kPowersOfTen[precision];
+  uint64_t whole = 0;
+  uint64_t decimals = 0;
+  if ((units >> 64) != 0) {
+    whole = static_cast<uint64_t>(units / scale);
+    decimals = static_cast<uint64_t>(units % scale);
+  } else if (precision == 6) {
+    whole = static_cast<uint64_t>(units) / 1000000;
+    decimals = static_cast<uint64_t>(units) % 1000000;
+  } else {
+    whole = static_cast<uint64_t>(units) / scale;
+    decimals = static_cast<uint64_t>(units) % scale;
+  }
   std::size_t length = 0;
-  for (std::size_t pad = n; pad < static_cast<std::size_t>(width); ++pad) out[length++] = ' ';
-  while (n > 0) out[length++] = digits[--n];
+  // printf keeps the sign of a negative value that rounds to zero ("-0.000000").
+  if (std::signbit(value)) out[length++] = '-';
+  length += formatNumber(out + length, static_cast<int64_t>(whole), 0);
+  if (precision > 0) {
+    out[length++] = '.';
+    char* p = out + length + precision;
+    int left = precision;
+    for (; left >= 2; left -= 2) {
+      p -= 2;
+      std::memcpy(p, detail::kPairs + 2 * (decimals % 100), 2);
+      decimals /= 100;
+    }
+    if (left == 1) *--p = static_cast<char>('0' + decimals % 10);
+    length += static_cast<std::size_t>(precision);
+  }
   return length;
 }
 
+}  // namespace
+
 std::size_t formatFixed(char* out, double value, int precision) {
+  if (std::size_t length = formatFixedFast(out, value, precision)) return length;
   // to_chars rounds exactly like glibc's printf (correctly, ties to even), and it never looks at
   // the locale, which printf would.
-  auto result = std::to_chars(out, out + kFixedRoom + precision, value, std::chars_format::fixed, precision);
+  auto result = std::to_chars(out, out + detail::kFixedTextRoom + precision, value,
+                              std::chars_format::fixed, precision);
   return static_cast<std::size_t>(result.ptr - out);
 }
 
@@ -38,30 +82,9 @@ void Trace::flush() {
   used_ = 0;
 }
 
-char* Trace::room(std::size_t n) {
-  if (used_ + n > sizeof buffer_) flush();
-  return buffer_ + used_;
-}
-
-void Trace::append(std::string_view s) {
-  if (s.size() > sizeof buffer_) {
-    flush();
-    std::fwrite(s.data(), 1, s.size(), sink_);
-    return;
-  }
-  std::memcpy(room(s.size()), s.data(), s.size());
-  used_ += s.size();
-}
-
-void Trace::appendNumber(int64_t value, int width) {
-  // The trace pads to 6 columns at most; a wider request is clipped rather than overrun.
-  constexpr int kMaxWidth = 64;
-  if (width > kMaxWidth) width = kMaxWidth;
-  used_ += formatNumber(room(24 + kMaxWidth), value, width);
-}
-
-void Trace::appendFixed(double value, int precision) {
-  used_ += formatFixed(room(kFixedRoom + precision), value, precision);
+void Trace::writeLong(std::string_view s) {
+  flush();
+  std::fwrite(s.data(), 1, s.size(), sink_);
 }
 
 }  // namespace orvane

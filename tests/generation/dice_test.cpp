@@ -1,4 +1,6 @@
 // The random source, the face mapping and the three kinds of roll with their traces.
+#include "orvane/generation/dice.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "capture.h"
-#include "orvane/generation/dice.h"
 #include "orvane/generation/trace.h"
 
 namespace orvane {
@@ -37,7 +38,8 @@ TEST(Dice, MapsGeneratorValuesToFacesByRemainder) {
   };
   // First rand() after the seed is 41 for seed 1 and 38 for seed 0.
   const Case cases[] = {
-      {2, 1, 10}, {42, 1, 100}, {2, 1, 4}, {42, 1, 120}, {2, 1, 5}, {39, 0, 100}, {9, 0, 10}, {1, 0, 1},
+      {2, 1, 10}, {42, 1, 100}, {2, 1, 4},  {42, 1, 120},
+      {2, 1, 5},  {39, 0, 100}, {9, 0, 10}, {1, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "seed " << c.seed << ", " << c.sides << " sides");
@@ -87,22 +89,50 @@ TEST(RollOpenEnded, FollowsTheChainsUpAndDown) {
     const char* expectedTrace;
   };
   const Case cases[] = {
-      {"upward, 96 continues", 141, 0, {96, 45}, "      96\n *open ended* + 45\n Rolled 1D100 OE total = 141\n"},
+      {"upward, 96 continues",
+       141,
+       0,
+       {96, 45},
+       "      96\n *open ended* + 45\n Rolled 1D100 OE total = 141\n"},
       {"upward, low roll is plain", 3, 0, {3}, "       3\n Rolled 1D100 OE total = 3\n"},
-      {"upward, long chain", 250, 0, {100, 100, 50},
+      {"upward, long chain",
+       250,
+       0,
+       {100, 100, 50},
        "     100\n *open ended* + 100\n *open ended* + 50\n Rolled 1D100 OE total = 250\n"},
       {"up-down, 6 ends at once", 6, 1, {6}, "       6\n Rolled 1D100 OEUD total = 6\n"},
       {"up-down, 95 ends at once", 95, 1, {95}, "      95\n Rolled 1D100 OEUD total = 95\n"},
-      {"up-down, down", -47, 1, {3, 50}, "       3\n *open ended down* - 50\n Rolled 1D100 OEUD total = -47\n"},
-      {"up-down, high roll continues downward", -134, 1, {3, 97, 40},
+      {"up-down, down",
+       -47,
+       1,
+       {3, 50},
+       "       3\n *open ended down* - 50\n Rolled 1D100 OEUD total = -47\n"},
+      {"up-down, high roll continues downward",
+       -134,
+       1,
+       {3, 97, 40},
        "       3\n *open ended down* - 97\n *open ended* + 40\n Rolled 1D100 OEUD total = -134\n"},
-      {"up-down, low roll after a high one turns down", 59, 1, {96, 3, 40},
+      {"up-down, low roll after a high one turns down",
+       59,
+       1,
+       {96, 3, 40},
        "      96\n *open ended* + 3\n *open ended down* - 40\n Rolled 1D100 OEUD total = 59\n"},
-      {"up-down, second low roll turns back up", 49, 1, {3, 4, 50},
-       "       3\n *open ended down* - 4\n *open ended down* - 50\n Rolled 1D100 OEUD total = 49\n"},
-      {"up-down, 5 5 10", 10, 1, {5, 5, 10},
-       "       5\n *open ended down* - 5\n *open ended down* - 10\n Rolled 1D100 OEUD total = 10\n"},
-      {"up-down, upward chain", 250, 1, {100, 100, 50},
+      {"up-down, second low roll turns back up",
+       49,
+       1,
+       {3, 4, 50},
+       "       3\n *open ended down* - 4\n *open ended down* - 50\n Rolled 1D100 OEUD total = "
+       "49\n"},
+      {"up-down, 5 5 10",
+       10,
+       1,
+       {5, 5, 10},
+       "       5\n *open ended down* - 5\n *open ended down* - 10\n Rolled 1D100 OEUD total = "
+       "10\n"},
+      {"up-down, upward chain",
+       250,
+       1,
+       {100, 100, 50},
        "     100\n *open ended* + 100\n *open ended* + 50\n Rolled 1D100 OEUD total = 250\n"},
       // A 3 would go on downward in the other variant, and the script would run dry.
       {"any value but 1 is upward only", 3, 7, {3}, "       3\n Rolled 1D100 OE total = 3\n"},
@@ -124,7 +154,8 @@ TEST(RollOpenEnded, FollowsTheChainsUpAndDown) {
 TEST(Trace, FormatsLikePrintf) {
   char ours[512];
   char theirs[512];
-  const int64_t integers[] = {0, 7, -7, 42, 100, 123456, 1234567, -123456, 2147483647, -2147483648LL};
+  const int64_t integers[] = {0,      7,       -7,      42,         100,
+                              123456, 1234567, -123456, 2147483647, -2147483648LL};
   for (int64_t value : integers) {
     for (int width : {0, 6}) {
       SCOPED_TRACE(::testing::Message() << value << " width " << width);
@@ -134,12 +165,13 @@ TEST(Trace, FormatsLikePrintf) {
     }
   }
   // Ties, values just off a tie, negatives, negative zero, and what the trace and reports print.
-  std::vector<double> reals = {0.0,  -0.0,    0.125,     0.375,    2.5,       3.5,      336.6,  -561.0,
-                               0.1,  1.03488, 0.0000005, 0.0000015, -3.74,    1e15,     1e-7,   12.24,
-                               0.05, 0.0167,  2.244 * 150, 0.005,  0.015,     1e300,    -2.5,   4.01};
+  std::vector<double> reals = {0.0,  -0.0,    0.125,       0.375,     2.5,   3.5,   336.6, -561.0,
+                               0.1,  1.03488, 0.0000005,   0.0000015, -3.74, 1e15,  1e-7,  12.24,
+                               0.05, 0.0167,  2.244 * 150, 0.005,     0.015, 1e300, -2.5,  4.01};
   // And a spread of awkward values from the generator itself.
   Dice dice(12345);
-  for (int i = 0; i < 2000; ++i) reals.push_back((dice.rand() - 16384) / static_cast<double>(dice.face(1000)) * 0.37);
+  for (int i = 0; i < 2000; ++i)
+    reals.push_back((dice.rand() - 16384) / static_cast<double>(dice.face(1000)) * 0.37);
   for (double value : reals) {
     for (int precision : {0, 2, 3, 4, 6}) {
       SCOPED_TRACE(::testing::Message() << value << " precision " << precision);
@@ -153,19 +185,27 @@ TEST(Trace, FormatsLikePrintf) {
 TEST(Trace, NullSinkFormatsNothingAndLongTextsSurviveFlushes) {
   Trace silent(nullptr);
   EXPECT_FALSE(silent.on());
-  silent.text("ignored").number(5, 6).fixed(1.5);
+  silent.put("ignored", Padded{5, 6}, Fixed{1.5});
 
   std::string expected;
   std::string text = capture([&](std::FILE* f) {
     Trace trace(f);
     for (int i = 0; i < 5000; ++i) {
-      trace.text(" line ").number(i, 6).text(" ").fixed(i / 3.0).text("\n");
+      trace.put(" line ", Padded{i, 6}, " ", Fixed{i / 3.0}, "\n");
       char line[64];
       std::snprintf(line, sizeof line, " line %6d %f\n", i, i / 3.0);
       expected += line;
     }
   });
   EXPECT_EQ(expected, text);
+
+  // A piece longer than the whole buffer goes out in order with what surrounds it.
+  const std::string huge(40000, 'x');
+  EXPECT_EQ("a" + huge + "7\n", capture([&](std::FILE* f) {
+              Trace trace(f);
+              trace.put("a");
+              trace.put(std::string_view(huge), 7, "\n");
+            }));
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // The star and planet reports: exact console text, the code-to-text tables, and the panel lines
 // they share with the viewer.
+#include "orvane/generation/report.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "capture.h"
-#include "orvane/generation/report.h"
 #include "orvane/generation/star.h"
 
 namespace orvane {
@@ -154,11 +155,21 @@ TEST(PlanetReport, EveryCodeHasItsText) {
     SCOPED_TRACE(::testing::Message() << "line " << c.field << ", code " << c.code);
     Planet planet;
     switch (c.field) {
-      case Type: planet.satelliteType = c.code; break;
-      case Atmosphere: planet.atmosphere = c.code; break;
-      case Water: planet.water = c.code; break;
-      case Climate: planet.climate = c.code; break;
-      case Life: planet.life = c.code; break;
+      case Type:
+        planet.satelliteType = c.code;
+        break;
+      case Atmosphere:
+        planet.atmosphere = c.code;
+        break;
+      case Water:
+        planet.water = c.code;
+        break;
+      case Climate:
+        planet.climate = c.code;
+        break;
+      case Life:
+        planet.life = c.code;
+        break;
     }
     EXPECT_EQ(c.expectedLine, planetPanelLines(planet)[c.field]);
   }
@@ -201,7 +212,8 @@ TEST(StarReport, FreshStarAndAStarWithoutSlots) {
   star.naturalSatellitesHabitable = 0;
   star.gravityWell = 2.244;
   const std::string report = capture([&](std::FILE* f) { star.printReport(f); });
-  EXPECT_NE(std::string::npos, report.find("   Gravity Well = 2.244AU or 337 million kilometers\n"));
+  EXPECT_NE(std::string::npos,
+            report.find("   Gravity Well = 2.244AU or 337 million kilometers\n"));
   const std::string last = "   Planets in Stellar Ecosphere = 0\n";
   EXPECT_EQ(last, report.substr(report.size() - last.size()));
 

@@ -1,12 +1,13 @@
 // The star stages: class roll, figures by table, mass, gravity well, and what a generation
 // leaves untouched.
+#include "orvane/generation/star.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "capture.h"
-#include "orvane/generation/star.h"
 #include "stages.h"
 
 namespace orvane {
@@ -29,14 +30,17 @@ TEST(StarGeneration, FirstGenerationsOfKnownKeys) {
     double gravityWell;
   };
   const Case cases[] = {
-      {1, "      42\n Rolled 1D100 OE total = 42\n       8\n Rolled 1D10 total = 8\n       5\n Rolled 1D10 total = 5\n",
+      {1,
+       "      42\n Rolled 1D100 OE total = 42\n       8\n Rolled 1D10 total = 8\n       5\n Rolled "
+       "1D10 total = 5\n",
        'M', 7, 5, 0.00007, 0.1, 13, "Bright red", 0.0167, 0.374},
       {1149250100,
        "      80\n Rolled 1D100 OE total = 80\n       3\n Rolled 1D10 total = 3\n"
        "       7\n Rolled 1D10 total = 7\n       9\n Rolled 1D10 total = 9\n",
        'K', 2, 2, 1200, 90, 9, "Yellowish orange", 6.0, 336.6},
       {1149249646,
-       "      98\n *open ended* + 50\n Rolled 1D100 OE total = 148\n       7\n Rolled 1D10 total = 7\n"
+       "      98\n *open ended* + 50\n Rolled 1D100 OE total = 148\n       7\n Rolled 1D10 total = "
+       "7\n"
        "       7\n Rolled 1D10 total = 7\n",
        'O', 6, 4, 500000, 6, 0, "Extremely bright blue-white", 30.0, 22.44},
       {1149249615,
@@ -44,13 +48,15 @@ TEST(StarGeneration, FirstGenerationsOfKnownKeys) {
        "      10\n Rolled 1D10 total = 10\n       7\n Rolled 1D10 total = 7\n",
        'N', 9, 4, -1.0, -1.0, 15, "Dull red", 0.0167, -3.74},
       {1149249953,
-       "     100\n *open ended* + 11\n Rolled 1D100 OE total = 111\n       4\n Rolled 1D5 total = 4\n"
+       "     100\n *open ended* + 11\n Rolled 1D100 OE total = 111\n       4\n Rolled 1D5 total = "
+       "4\n"
        "       6\n Rolled 1D10 total = 6\n"
        " Cluster, 4 stars with significant gravitational influence on one another\n",
        'C', 4, 5, -1.0, -1.0, -1, "?", 0.0167, -3.74},
       {1149249861,
        "     100\n *open ended* + 98\n *open ended* + 78\n Rolled 1D100 OE total = 276\n"
-       " Phenomenon Mostly brown dwarfs, but also includes black holes, neutron, dwarf, pulsar and variable "
+       " Phenomenon Mostly brown dwarfs, but also includes black holes, neutron, dwarf, pulsar and "
+       "variable "
        "stars, and nebulae\n",
        'P', -1, -1, -1.0, -1.0, -1, "?", 0.0167, -3.74},
   };
@@ -78,14 +84,16 @@ TEST(StarGeneration, ClassRollBoundaries) {
     std::vector<int32_t> classFaces;  // the upward open-ended roll
   };
   const Case cases[] = {
-      {'M', {70}},           {'K', {71}},           {'K', {81}},          {'G', {82}},
-      {'G', {86}},           {'F', {87}},           {'F', {95}},          {'C', {96, 1}},
-      {'C', {96, 24}},       {'B', {96, 25}},       {'B', {96, 44}},      {'O', {96, 45}},
-      {'O', {96, 64}},       {'N', {96, 65}},       {'N', {97, 98, 5}},   {'P', {100, 100, 1}},
-      {'M', {1}},            {'P', {100, 100, 100, 90}},
+      {'M', {70}},          {'K', {71}},     {'K', {81}},
+      {'G', {82}},          {'G', {86}},     {'F', {87}},
+      {'F', {95}},          {'C', {96, 1}},  {'C', {96, 24}},
+      {'B', {96, 25}},      {'B', {96, 44}}, {'O', {96, 45}},
+      {'O', {96, 64}},      {'N', {96, 65}}, {'N', {97, 98, 5}},
+      {'P', {100, 100, 1}}, {'M', {1}},      {'P', {100, 100, 100, 90}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "class " << c.expectedClass << ", first face " << c.classFaces[0]);
+    SCOPED_TRACE(::testing::Message()
+                 << "class " << c.expectedClass << ", first face " << c.classFaces[0]);
     std::vector<int32_t> faces = c.classFaces;
     // Brightness (or number of stars) 3, stellar-type face 1; a phenomenon rolls neither.
     if (c.expectedClass != 'P') faces.insert(faces.end(), {3, 1});
@@ -195,9 +203,9 @@ TEST(StarGeneration, MassBandsBelongToTheRowBelowTheirBound) {
     double brightnessVsSol;
   };
   const Case cases[] = {
-      {0.0167, -1.0}, {0.0167, 0.0009}, {0.0667, 0.001}, {0.2, 0.01},   {0.333, 0.05}, {1.0, 0.1},
-      {2.0, 1.0},     {3.0, 10},        {4.0, 100},      {6.0, 1000},   {10.0, 10000}, {30.0, 100000},
-      {30.0, 999999}, {-5.0, 1000000},  {-5.0, 4000000},
+      {0.0167, -1.0}, {0.0167, 0.0009}, {0.0667, 0.001}, {0.2, 0.01},     {0.333, 0.05},
+      {1.0, 0.1},     {2.0, 1.0},       {3.0, 10},       {4.0, 100},      {6.0, 1000},
+      {10.0, 10000},  {30.0, 100000},   {30.0, 999999},  {-5.0, 1000000}, {-5.0, 4000000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "brightness " << c.brightnessVsSol);

@@ -61,15 +61,16 @@ TEST(SystemLayout, SlotCountsByClassAndRoll) {
     EXPECT_EQ(c.expectedSatellites, star.naturalSatellites);
     EXPECT_EQ(c.expectedHabitable, star.naturalSatellitesHabitable);
     EXPECT_EQ(0u, dice.facesLeft());
-    const std::string lines = " *STUB* naturalSatellites = " + std::to_string(c.expectedSatellites) +
-                              "\n *STUB* naturalSatellitesHabitable = " + std::to_string(c.expectedHabitable) + "\n";
+    const std::string lines =
+        " *STUB* naturalSatellites = " + std::to_string(c.expectedSatellites) +
+        "\n *STUB* naturalSatellitesHabitable = " + std::to_string(c.expectedHabitable) + "\n";
     EXPECT_EQ(lines, trace.substr(trace.size() - lines.size()));
   }
 }
 
 TEST(SystemLayout, NoSlotsLeavesTheOldArrayAndLaysNothingOut) {
   Star star;
-    giveSlots(star, 'G', {RockPlanet, GasGiant, RockPlanet});
+  giveSlots(star, 'G', {RockPlanet, GasGiant, RockPlanet});
   star.planets[0].planetNumber = 42;
   star.planetsInEcosphere = 2;
   Dice dice = Dice::scripted({20});
@@ -86,9 +87,10 @@ TEST(SystemLayout, NoSlotsLeavesTheOldArrayAndLaysNothingOut) {
 
 TEST(SystemLayout, OrbitsGrowBySpacingSteps) {
   Star star;
-    giveSlots(star, 'G', {RockPlanet, RockPlanet, RockPlanet, RockPlanet});
+  giveSlots(star, 'G', {RockPlanet, RockPlanet, RockPlanet, RockPlanet});
   // 4d10 = 22; per slot a 2d10 spacing (7, 12, 5, 20) and two 1d120 speeds.
-  Dice dice = Dice::scripted({10, 10, 1, 1, 3, 4, 11, 12, 6, 6, 13, 14, 2, 3, 15, 16, 10, 10, 120, 1});
+  Dice dice =
+      Dice::scripted({10, 10, 1, 1, 3, 4, 11, 12, 6, 6, 13, 14, 2, 3, 15, 16, 10, 10, 120, 1});
   std::string trace = capture([&](std::FILE* f) {
     Trace t(f);
     layOutOrbits(star, dice, t);
@@ -105,7 +107,8 @@ TEST(SystemLayout, OrbitsGrowBySpacingSteps) {
   EXPECT_EQ(120.0, star.planets[3].orbitalSpeed);
   EXPECT_EQ(1.0, star.planets[3].rotationalSpeed);
   EXPECT_EQ(0u, trace.find(" *STUB* Orbit Multiplier: 1.000000\n"));
-  EXPECT_NE(std::string::npos, trace.find(" Rolled 4D10 total = 22\n *STUB* Base Orbit: 0.220000\n"));
+  EXPECT_NE(std::string::npos,
+            trace.find(" Rolled 4D10 total = 22\n *STUB* Base Orbit: 0.220000\n"));
   // After the outermost slot the trace shows the radius beyond it: 1.03488 x 3.4.
   EXPECT_NE(std::string::npos, trace.find(" *STUB* Last Orbit: 3.518592\n"));
 }
@@ -117,9 +120,9 @@ TEST(SystemLayout, OrbitMultiplierByClassAndType) {
     int32_t stellarType;
   };
   const Case cases[] = {
-      {100, 'O', 1}, {100, 'O', 0}, {100, 'O', -1}, {50, 'O', 2}, {20, 'O', 5}, {20, 'O', 9}, {25, 'B', 4},
-      {1.5, 'A', 4}, {3, 'F', 2},   {2, 'G', 3},    {35, 'K', 1}, {10, 'M', 3}, {12, 'N', 3}, {30, 'S', 2},
-      {-1, 'C', 5},  {-1, 'P', 1},
+      {100, 'O', 1}, {100, 'O', 0}, {100, 'O', -1}, {50, 'O', 2}, {20, 'O', 5}, {20, 'O', 9},
+      {25, 'B', 4},  {1.5, 'A', 4}, {3, 'F', 2},    {2, 'G', 3},  {35, 'K', 1}, {10, 'M', 3},
+      {12, 'N', 3},  {30, 'S', 2},  {-1, 'C', 5},   {-1, 'P', 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.starClass << c.stellarType);
@@ -141,11 +144,14 @@ TEST(SystemLayout, SlotTypeByPositionAndRoll) {
     std::vector<SatelliteType> expected;
   };
   const Case cases[] = {
-      {"five slots, one per column", {50, 50, 50, 50, 50}, {RockPlanet, RockPlanet, AsteroidField, GasGiant, GasGiant}},
+      {"five slots, one per column",
+       {50, 50, 50, 50, 50},
+       {RockPlanet, RockPlanet, AsteroidField, GasGiant, GasGiant}},
       {"three slots at 33, 66, 100", {15, 80, 90}, {RockPlanet, AsteroidField, RockPlanet}},
       {"one slot is outermost", {1}, {RockPlanet}},
       {"starred row rolls a spare d10", {16, 7}, {GasGiant}},
-      {"starred row in every column", {16, 7, 16, 7, 16, 7, 16, 7, 16, 7},
+      {"starred row in every column",
+       {16, 7, 16, 7, 16, 7, 16, 7, 16, 7},
        {RockPlanet, AsteroidField, RockPlanet, RockPlanet, GasGiant}},
       {"empty orbits", {96, 100}, {EmptyOrbit, EmptyOrbit}},
   };
@@ -159,16 +165,19 @@ TEST(SystemLayout, SlotTypeByPositionAndRoll) {
       rollSatelliteTypes(star, dice, t);
     });
     EXPECT_EQ(0u, dice.facesLeft());
-    for (std::size_t i = 0; i < c.expected.size(); ++i) EXPECT_EQ(c.expected[i], star.planets[i].satelliteType);
+    for (std::size_t i = 0; i < c.expected.size(); ++i)
+      EXPECT_EQ(c.expected[i], star.planets[i].satelliteType);
   }
   Star star;
-    giveSlots(star, 'G', {Undetermined});
+  giveSlots(star, 'G', {Undetermined});
   Dice dice = Dice::scripted({16, 7});
-  EXPECT_EQ("      16\n Rolled 1D100 total = 16\n       7\n Rolled 1D10 total = 7\n Satellite Type = Gas Giant\n",
-            capture([&](std::FILE* f) {
-              Trace t(f);
-              rollSatelliteTypes(star, dice, t);
-            }));
+  EXPECT_EQ(
+      "      16\n Rolled 1D100 total = 16\n       7\n Rolled 1D10 total = 7\n Satellite Type = Gas "
+      "Giant\n",
+      capture([&](std::FILE* f) {
+        Trace t(f);
+        rollSatelliteTypes(star, dice, t);
+      }));
 }
 
 TEST(PlanetCharacteristics, SizesOfRockPlanetsAndGasGiants) {
@@ -216,8 +225,13 @@ TEST(PlanetCharacteristics, DensityRunsOnAcrossSlots) {
   const Case cases[] = {
       {"plain rolls", {RockPlanet, GasGiant, AsteroidField}, {1, 1, 9, 10}, {0.2, 0.38, 0.0}},
       {"open-ended first slot starts from 1.0", {RockPlanet}, {10, 10, 3, 4}, {1.8}},
-      {"open-ended builds on the last density", {RockPlanet, RockPlanet}, {2, 3, 10, 10, 3, 4}, {0.5, 1.75}},
-      {"empty orbit between does not reset it", {RockPlanet, EmptyOrbit, RockPlanet}, {2, 3, 10, 10, 3, 4},
+      {"open-ended builds on the last density",
+       {RockPlanet, RockPlanet},
+       {2, 3, 10, 10, 3, 4},
+       {0.5, 1.75}},
+      {"empty orbit between does not reset it",
+       {RockPlanet, EmptyOrbit, RockPlanet},
+       {2, 3, 10, 10, 3, 4},
        {0.5, 0.0, 1.75}},
       {"two twenties", {GasGiant}, {10, 10, 10, 10, 1, 1}, {(1.0 + 20 + 2) * 0.02}},
   };
@@ -229,7 +243,8 @@ TEST(PlanetCharacteristics, DensityRunsOnAcrossSlots) {
     Trace silent(nullptr);
     rollPlanetDensities(star, dice, silent);
     EXPECT_EQ(0u, dice.facesLeft());
-    for (std::size_t i = 0; i < c.expected.size(); ++i) EXPECT_DOUBLE_EQ(c.expected[i], star.planets[i].density);
+    for (std::size_t i = 0; i < c.expected.size(); ++i)
+      EXPECT_DOUBLE_EQ(c.expected[i], star.planets[i].density);
   }
 }
 
@@ -277,8 +292,8 @@ TEST(Ecosphere, MarksTheInnermostRockPlanets) {
     int32_t expectedCount;
     std::vector<int32_t> expectedMarks;
   };
-  const std::vector<SatelliteType> mixed = {GasGiant, RockPlanet, RockPlanet, AsteroidField, RockPlanet, RockPlanet,
-                                            RockPlanet};
+  const std::vector<SatelliteType> mixed = {GasGiant,   RockPlanet, RockPlanet, AsteroidField,
+                                            RockPlanet, RockPlanet, RockPlanet};
   const Case cases[] = {
       {"K top band: four", 'K', 96, mixed, 4, {-1, 1, 1, -1, 1, 1, -1}},
       {"K lowest band: one", 'K', 1, mixed, 1, {-1, 1, -1, -1, -1, -1, -1}},
@@ -297,7 +312,8 @@ TEST(Ecosphere, MarksTheInnermostRockPlanets) {
     Trace silent(nullptr);
     placeEcosphere(star, dice, silent);
     EXPECT_EQ(c.expectedCount, star.planetsInEcosphere);
-    for (std::size_t i = 0; i < c.types.size(); ++i) EXPECT_EQ(c.expectedMarks[i], star.planets[i].inEcosphere);
+    for (std::size_t i = 0; i < c.types.size(); ++i)
+      EXPECT_EQ(c.expectedMarks[i], star.planets[i].inEcosphere);
   }
 }
 
@@ -306,7 +322,7 @@ TEST(Environment, BandsMapResultsToCodes) {
     int32_t expectedCode;
     int32_t result;
   };
-  const Case cases[] = {{1, -500}, {1, 0},   {2, 1},   {2, 20},  {3, 21},  {6, 100},   {7, 101},
+  const Case cases[] = {{1, -500}, {1, 0},   {2, 1},   {2, 20},  {3, 21},  {6, 100},  {7, 101},
                         {7, 150},  {8, 151}, {8, 239}, {9, 240}, {9, 249}, {10, 250}, {10, 100000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.result);
@@ -327,18 +343,27 @@ TEST(Environment, ChainStopsWhereTheCodesSay) {
   };
   const Case cases[] = {
       {"outside the ecosphere nothing is rolled",
-       {{GasGiant, false, {0, 0, 0, 0}}, {RockPlanet, false, {0, 0, 0, 0}}, {AsteroidField, false, {0, 0, 0, 0}}},
+       {{GasGiant, false, {0, 0, 0, 0}},
+        {RockPlanet, false, {0, 0, 0, 0}},
+        {AsteroidField, false, {0, 0, 0, 0}}},
        {}},
       {"an ordinary atmosphere ends the chain", {{RockPlanet, true, {4, 0, 0, 0}}}, {50}},
       {"no standing water ends it", {{RockPlanet, true, {7, 1, 0, 0}}}, {97, 53, 3, 50}},
       {"greenhouse climate ends it", {{RockPlanet, true, {7, 8, 7, 0}}}, {97, 53, 97, 80, 97, 10}},
-      {"unusual rotation goes on to life", {{RockPlanet, true, {7, 4, 9, 1}}}, {97, 53, 50, 100, 100, 40, 3, 50}},
-      {"rich oxygen gives its own life roll 100 more", {{RockPlanet, true, {9, 3, 6, 8}}},
+      {"unusual rotation goes on to life",
+       {{RockPlanet, true, {7, 4, 9, 1}}},
+       {97, 53, 50, 100, 100, 40, 3, 50}},
+      {"rich oxygen gives its own life roll 100 more",
+       {{RockPlanet, true, {9, 3, 6, 8}}},
        {100, 100, 40, 30, 90, 90}},
       {"the bonus carries to a later slot",
-       {{RockPlanet, true, {9, 1, 0, 0}}, {GasGiant, false, {0, 0, 0, 0}}, {RockPlanet, true, {7, 3, 4, 8}}},
+       {{RockPlanet, true, {9, 1, 0, 0}},
+        {GasGiant, false, {0, 0, 0, 0}},
+        {RockPlanet, true, {7, 3, 4, 8}}},
        {100, 100, 40, 3, 50, 97, 53, 30, 50, 70}},
-      {"without the bonus the same roll is lower", {{RockPlanet, true, {7, 3, 4, 5}}}, {97, 53, 30, 50, 70}},
+      {"without the bonus the same roll is lower",
+       {{RockPlanet, true, {7, 3, 4, 5}}},
+       {97, 53, 30, 50, 70}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -346,7 +371,8 @@ TEST(Environment, ChainStopsWhereTheCodesSay) {
     for (const Slot& slot : c.slots) types.push_back(slot.type);
     Star star;
     giveSlots(star, 'G', types);
-    for (std::size_t i = 0; i < c.slots.size(); ++i) star.planets[i].inEcosphere = c.slots[i].inEcosphere ? 1 : -1;
+    for (std::size_t i = 0; i < c.slots.size(); ++i)
+      star.planets[i].inEcosphere = c.slots[i].inEcosphere ? 1 : -1;
     Dice dice = Dice::scripted(c.faces);
     Trace silent(nullptr);
     rollEnvironment(star, dice, silent);
@@ -354,7 +380,8 @@ TEST(Environment, ChainStopsWhereTheCodesSay) {
     for (std::size_t i = 0; i < c.slots.size(); ++i) {
       SCOPED_TRACE(::testing::Message() << "slot " << i);
       const Planet& p = star.planets[i];
-      EXPECT_EQ(c.slots[i].expected, (std::array<int32_t, 4>{p.atmosphere, p.water, p.climate, p.life}));
+      EXPECT_EQ(c.slots[i].expected,
+                (std::array<int32_t, 4>{p.atmosphere, p.water, p.climate, p.life}));
     }
   }
 }

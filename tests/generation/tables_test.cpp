@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,11 @@ TEST(Tables, ThresholdTablesClimb) {
     EXPECT_LT(kMasses[i - 1].range.bound, kMasses[i].range.bound) << "mass row " << i;
     EXPECT_LT(kMasses[i - 1].massVsSol, kMasses[i].massVsSol) << "mass row " << i;
   }
+  // The size bands end open: every d has a row.
+  EXPECT_LT(kRockSizes[0].range.bound, kRockSizes[1].range.bound);
+  EXPECT_LT(kRockSizes[1].range.bound, kRockSizes[2].range.bound);
+  EXPECT_EQ(std::numeric_limits<double>::infinity(), kRockSizes.back().range.bound);
+  EXPECT_EQ(std::numeric_limits<double>::infinity(), kGasGiantSizes.back().range.bound);
   for (std::size_t i = 1; i < kGravities.size(); ++i) {
     EXPECT_LT(kGravities[i - 1].range.bound, kGravities[i].range.bound) << "gravity row " << i;
     EXPECT_LT(kGravities[i - 1].baseGravity, kGravities[i].baseGravity) << "gravity row " << i;
@@ -80,7 +86,8 @@ TEST(Tables, EveryStarClassHasFiguresWhereItCanLand) {
     const bool colourOnly = row.starClass == 'N' || row.starClass == 'S';
     for (int type = 1; type <= 5; ++type) {
       // 'K' and 'M' roll their type again on 4, so they have no figures for it.
-      const bool expectFigures = !colourOnly && !((row.starClass == 'K' || row.starClass == 'M') && type == 4);
+      const bool expectFigures =
+          !colourOnly && !((row.starClass == 'K' || row.starClass == 'M') && type == 4);
       for (const Figures& figures : row.figures[type - 1]) {
         EXPECT_EQ(expectFigures, figures.known) << "type " << type;
         if (figures.known) {
@@ -91,8 +98,9 @@ TEST(Tables, EveryStarClassHasFiguresWhereItCanLand) {
   }
   // Every class the class roll yields, bar the phenomenon and the cluster, has a row.
   for (const ClassRow& row : kClassRolls) {
-    const bool listed = std::any_of(kProperties.begin(), kProperties.end(),
-                                    [&](const PropertyRow& p) { return p.starClass == row.starClass; });
+    const bool listed =
+        std::any_of(kProperties.begin(), kProperties.end(),
+                    [&](const PropertyRow& p) { return p.starClass == row.starClass; });
     EXPECT_EQ(row.kind == CentreKind::Star, listed) << row.starClass;
   }
 }

@@ -45,11 +45,20 @@ bool parseKey(const char* text, int32_t& key) {
   return true;
 }
 
-bool looksLikeOption(const char* text) { return text[0] == '-' && (text[1] < '0' || text[1] > '9'); }
+// "-5" is a key; "-x", "--x" and the like are options, of which only --help exists.
+bool looksLikeOption(const char* text) {
+  return text[0] == '-' && text[1] != '\0' && (text[1] < '0' || text[1] > '9');
+}
 
-int reject(const char* what, const char* argument) {
-  std::fprintf(stderr, "orvane-roll: %s '%s'; a key is a whole number from -2147483648 to 2147483647\n", what,
-               argument);
+int reject(const char* argument) {
+  if (looksLikeOption(argument)) {
+    std::fprintf(stderr, "orvane-roll: unknown option '%s'; the only option is --help\n", argument);
+  } else {
+    std::fprintf(
+        stderr,
+        "orvane-roll: '%s' is not a key; a key is a whole number from -2147483648 to 2147483647\n",
+        argument);
+  }
   std::fputs(kUsage, stderr);
   return 2;
 }
@@ -59,7 +68,7 @@ int reject(const char* what, const char* argument) {
 int main(int argc, char** argv) {
   std::vector<int32_t> keys;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+    if (std::strcmp(argv[i], "--help") == 0) {
       std::fputs(kUsage, stdout);
       std::fputs(kHelp, stdout);
       return std::fclose(stdout) == 0 ? 0 : 1;
@@ -70,7 +79,7 @@ int main(int argc, char** argv) {
     if (parseKey(argv[i], key)) {
       keys.push_back(key);
     } else {
-      return reject(looksLikeOption(argv[i]) && std::strlen(argv[i]) > 1 ? "unknown option" : "bad key", argv[i]);
+      return reject(argv[i]);
     }
   }
 

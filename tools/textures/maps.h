@@ -1,0 +1,52 @@
+// The six surface maps of the scene, painted from noise sampled on the unit sphere, and the 24-bit
+// BMP encoding they are stored in. Standard library only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvane::textures {
+
+struct Rgb {
+  std::uint8_t r = 0, g = 0, b = 0;
+};
+
+inline bool operator==(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+// Rows bottom first: row 0 is the south pole (t = 0), column 0 is s = 0, the +x side of the sphere.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgb> pixels;  // width * height
+
+  Image(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h) {}
+  Rgb& at(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+  const Rgb& at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+Image makeSunMap(int width, int height);
+Image makeEarthMap(int width, int height);
+Image makeCloudMap(int width, int height);  // white clouds on black: the additive pass
+Image makeCloudMaskMap(int width,
+                       int height);  // the same clouds black on white: the multiplying pass
+Image makeJupiterMap(int width, int height);
+Image makeVenusMap(int width, int height);
+
+// Uncompressed 24-bit BMP: 14-byte file header, 40-byte information header, no colour table,
+// rows bottom first, each padded to a multiple of 4 bytes, pixels blue-green-red.
+std::vector<std::uint8_t> encodeBmp(const Image& image);
+
+struct MapFile {
+  const char* fileName;
+  Image (*make)(int width, int height);
+};
+
+// The files the viewer reads from its Data directory, in its loading order.
+extern const MapFile kMapFiles[6];
+
+// Writes every map at width x height into `directory` (created when missing). False, with a message
+// on stderr naming the file, when one cannot be written.
+bool writeMaps(const std::string& directory, int width, int height);
+
+}  // namespace orvane::textures
