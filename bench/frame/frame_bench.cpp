@@ -97,10 +97,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const auto slow = times_.find("frame_straightforward");
     const auto fast = times_.find("frame_fast");
     if (slow != times_.end() && fast != times_.end() && fast->second > 0.0) {
-      std::printf("renderer: %s\nframe_fast is %.2fx as fast as frame_straightforward"
-                  " (%.2f ms against %.2f ms a frame)\n",
-                  rig().renderer(), slow->second / fast->second, fast->second / kFramesPerCycle,
-                  slow->second / kFramesPerCycle);
+      std::printf(
+          "renderer: %s\nframe_fast is %.2fx as fast as frame_straightforward"
+          " (%.2f ms against %.2f ms a frame)\n",
+          rig().renderer(), slow->second / fast->second, fast->second / kFramesPerCycle,
+          slow->second / kFramesPerCycle);
     }
   }
 

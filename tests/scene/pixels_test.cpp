@@ -86,8 +86,7 @@ TEST(ScenePixels, CachedMeshesDrawTheSamePixelsAsTheStraightforwardPath) {
   systems.emplace_back("phenomenon", &phenomenon);
   // Every kind of slot, clouds of each tint, and an undetermined slot after a clouded planet.
   Star kinds;
-  makeStarWithSlots(kinds, {RockPlanet, Undetermined, GasGiant, AsteroidField, EmptyOrbit, 7},
-                    3);
+  makeStarWithSlots(kinds, {RockPlanet, Undetermined, GasGiant, AsteroidField, EmptyOrbit, 7}, 3);
   kinds.colourIndex = 12;
   kinds.planets[2].circumferenceMantissa = 4.4;
   kinds.planets[2].circumferenceExponent = 5;
@@ -101,7 +100,8 @@ TEST(ScenePixels, CachedMeshesDrawTheSamePixelsAsTheStraightforwardPath) {
       const auto cached = frames(rig, Scene::MeshPath::Cached, *star, c.view, 3);
       for (size_t f = 0; f < reference.size(); ++f) {
         size_t differing = 0;
-        for (size_t k = 0; k < reference[f].size(); ++k) differing += reference[f][k] != cached[f][k];
+        for (size_t k = 0; k < reference[f].size(); ++k)
+          differing += reference[f][k] != cached[f][k];
         EXPECT_EQ(0u, differing) << "bytes differ in frame " << f;
         if (differing != 0 && std::getenv("ORVANE_DUMP") != nullptr) {
           dumpRaw(reference[f], "/tmp/scene-reference.raw");
@@ -152,7 +152,7 @@ TEST(ScenePixels, StarCentreCarriesItsColourTableTint) {
     int colourIndex;
   };
   // Unlit, a white texture times the tint; an index outside the table keeps the frame's white.
-  const Case cases[] = {{{247, 247, 0}, 7},  {{255, 0, 0}, 13}, {{150, 163, 247}, 2},
+  const Case cases[] = {{{247, 247, 0}, 7},  {{255, 0, 0}, 13},     {{150, 163, 247}, 2},
                         {{255, 102, 0}, 12}, {{255, 255, 255}, 17}, {{255, 255, 255}, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.colourIndex);
@@ -225,7 +225,7 @@ TEST(ScenePixels, MarkerSurroundsOnlyASelectedPlanetOrGasGiant) {
     int satelliteType;
     int selected;
   };
-  const Case cases[] = {{true, RockPlanet, 1},   {true, GasGiant, 1},     {false, AsteroidField, 1},
+  const Case cases[] = {{true, RockPlanet, 1},    {true, GasGiant, 1},    {false, AsteroidField, 1},
                         {false, Undetermined, 1}, {false, RockPlanet, 0}, {false, RockPlanet, 2},
                         {false, RockPlanet, -1}};
   for (const Case& c : cases) {
@@ -279,8 +279,8 @@ TEST(ScenePixels, CloudLayerCoversRockPlanetsWithAnAtmosphereWhileCloudsAreOn) {
     int satelliteType;
     int atmosphere;
   };
-  const Case cases[] = {{true, RockPlanet, 5},     {true, RockPlanet, 2},  {false, RockPlanet, 0},
-                        {false, RockPlanet, -1},   {false, GasGiant, 5},   {false, AsteroidField, 5}};
+  const Case cases[] = {{true, RockPlanet, 5},   {true, RockPlanet, 2}, {false, RockPlanet, 0},
+                        {false, RockPlanet, -1}, {false, GasGiant, 5},  {false, AsteroidField, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.satelliteType) + " atmosphere " + std::to_string(c.atmosphere));
     Star star;

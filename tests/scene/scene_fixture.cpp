@@ -54,8 +54,8 @@ void writeBmp(const std::string& path, Images images, int seed) {
       }
     }
   }
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(out.data()),
-                                              static_cast<std::streamsize>(out.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
 }
 
 }  // namespace
@@ -157,8 +157,9 @@ void makeStarWithSlots(Star& star, const std::vector<int>& satelliteTypes, int a
 }
 
 void dumpRaw(const std::vector<std::uint8_t>& pixels, const std::string& path) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(pixels.data()),
-                                              static_cast<std::streamsize>(pixels.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(pixels.data()),
+             static_cast<std::streamsize>(pixels.size()));
 }
 
 }  // namespace orvane::testing

@@ -48,7 +48,8 @@ class SceneRig {
   // One pixel of the last frame as 0xRRGGBB (x from the left, y from the bottom).
   std::uint32_t pixel(int x, int y) const { return gl_.pixel(x, y); }
   // Where a point of the frame's tilted, zoomed system lands on screen, for the view given.
-  void project(const ViewState& view, double x, double y, double z, double* winX, double* winY) const;
+  void project(const ViewState& view, double x, double y, double z, double* winX,
+               double* winY) const;
 
   Scene& scene() { return scene_; }
 

@@ -18,9 +18,9 @@ TEST(BodySizes, StarRadiusFollowsRadiusVsSol) {
     double radiusVsSol;
   };
   const Case cases[] = {
-      {1.00099, 1.0},     // one solar radius
-      {2.0, 1000.0},      // the top of the scale
-      {0.99899, -1.0},    // a star no generation has set
+      {1.00099, 1.0},   // one solar radius
+      {2.0, 1000.0},    // the top of the scale
+      {0.99899, -1.0},  // a star no generation has set
       {1.0, 4318.0 / 431852.0},
   };
   for (const Case& c : cases) {
@@ -183,7 +183,8 @@ TEST(SphereMesh, NegativeResolutionIsTheSameAndDegenerateOnesArePoints) {
     double radius;
     int resolution;
   };
-  const Case points[] = {{"resolution 3", 1.0, 3}, {"resolution -3", 1.0, -3}, {"radius 0", 0.0, 100}};
+  const Case points[] = {
+      {"resolution 3", 1.0, 3}, {"resolution -3", 1.0, -3}, {"radius 0", 0.0, 100}};
   for (const Case& c : points) {
     SCOPED_TRACE(c.name);
     RecordingSink sink;
@@ -249,9 +250,8 @@ TEST(PanelLayout, SelectionChoosesStarPlanetOrNothing) {
     PanelChoice expected;
     int selected;
   };
-  const Case cases[] = {{PanelChoice::Star, 0},     {PanelChoice::Planet, 1},
-                        {PanelChoice::Planet, 3},   {PanelChoice::None, 4},
-                        {PanelChoice::None, -1},    {PanelChoice::None, -3}};
+  const Case cases[] = {{PanelChoice::Star, 0}, {PanelChoice::Planet, 1}, {PanelChoice::Planet, 3},
+                        {PanelChoice::None, 4}, {PanelChoice::None, -1},  {PanelChoice::None, -3}};
   for (const Case& c : cases) EXPECT_EQ(c.expected, choosePanel(star, c.selected)) << c.selected;
 
   // Seven slots but no records: the star panel only.

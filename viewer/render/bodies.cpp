@@ -53,11 +53,11 @@ struct BodyRow {
 
 // By satellite type. An undetermined slot binds nothing, so it shows the texture bound last.
 constexpr std::array<BodyRow, 5> kBodies{{
-    {true, {TextureImage::Venus, {1.0f, 0.0f, 1.0f, 0.9f}, false}},      // asteroid field
-    {true, {TextureImage::Venus, {0.71f, 0.43f, 0.11f, 1.0f}, true}},    // rock planet
-    {true, {TextureImage::Jupiter, {0.94f, 0.75f, 0.52f, 0.9f}, false}}, // gas giant
+    {true, {TextureImage::Venus, {1.0f, 0.0f, 1.0f, 0.9f}, false}},       // asteroid field
+    {true, {TextureImage::Venus, {0.71f, 0.43f, 0.11f, 1.0f}, true}},     // rock planet
+    {true, {TextureImage::Jupiter, {0.94f, 0.75f, 0.52f, 0.9f}, false}},  // gas giant
     {false, {}},                                                          // empty orbit
-    {true, {std::nullopt, {0.0f, 0.0f, 1.0f, 0.9f}, false}},             // undetermined
+    {true, {std::nullopt, {0.0f, 0.0f, 1.0f, 0.9f}, false}},              // undetermined
 }};
 static_assert(AsteroidField == 0 && Undetermined == 4, "kBodies is indexed by satellite type");
 

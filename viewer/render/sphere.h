@@ -72,7 +72,8 @@ bool sphereLeavesVertex(double radius, int resolution, SphereVertex* last);
 template <class Sink>
 void emitOrbit(int radius, Sink& sink) {
   sink.begin(GL_LINE_STRIP);
-  for (double t = 0.0; t < 8.0; t += 0.1) sink.vertex(radius * std::sin(t), 0.0, radius * std::cos(t));
+  for (double t = 0.0; t < 8.0; t += 0.1)
+    sink.vertex(radius * std::sin(t), 0.0, radius * std::cos(t));
   sink.end();
 }
 
