@@ -311,6 +311,14 @@ TEST(ScenePixels, OnlySlotsBelowBothSatelliteCountsAreDrawn) {
   makeBareStar(noRecords);
   noRecords.naturalSatellites = 7;
   EXPECT_EQ(bareFrame, settledFrame(rig, noRecords, view));
+  // Both counts claim records the array does not hold: nothing is read past its end, and the
+  // panel of such a slot is not shown.
+  noRecords.naturalSatellitesHabitable = 7;
+  EXPECT_EQ(bareFrame, settledFrame(rig, noRecords, view));
+  ViewState selected = view;
+  selected.selectedPlanet = 1;
+  const auto noPanel = settledFrame(rig, noRecords, selected);
+  EXPECT_EQ(0, nonBlackIn(noPanel, 0, 350, 200, 480));
 
   // Two records, but only one slot counted: the second body and ring stay away.
   Star counted;
