@@ -1,22 +1,48 @@
 // The scene of one GL context: its textures, fonts and fixed pipeline state, and the drawing of a
-// frame of the system from plain data. Knows GL and GLU, never SDL.
+// frame of the system from plain data. Knows GL and GLU only, no window system.
 #pragma once
 
 #include <string>
 
 #include "orvane/generation/star.h"
+#include "render/sphere.h"
+#include "render/text.h"
+#include "render/textures.h"
 #include "view_state.h"
 
 namespace orvane {
 
 class Scene {
  public:
+  // Which way the spheres and orbit rings reach GL. Both make the same pixels: Straightforward
+  // recomputes every vertex of every sphere each frame and is kept only as the benchmark's
+  // baseline and the pixel tests' reference; Cached replays display lists built once per size.
+  enum class MeshPath { Cached, Straightforward };
+
+  // One Scene per GL context: make it for a new context, call init once with the context current,
+  // and destroy it while that context is still current (its GL names die with it).
+  //
   // Loads the textures from `dataDir`, sets the pipeline state and the light, builds the font
-  // lists. False when the scene cannot be drawn (no image loaded).
+  // lists. False when the scene cannot be drawn (no image loaded); nothing else is set up then.
   bool init(const std::string& dataDir);
 
   // Draws one frame and advances the animation angles in `view`.
   void draw(const Star& star, ViewState& view);
+
+  void setMeshPath(MeshPath path) { path_ = path; }
+
+ private:
+  void drawStar(const Star& star, const ViewState& view);
+  void drawPlanet(const Planet& planet, const ViewState& view);
+  void drawOrbit(int radius);
+  void drawSphere(double radius);
+  void bind(TextureImage image, int filter) const;
+
+  MeshPath path_ = MeshPath::Cached;
+  // GL objects of this context, declared in the order they are made so that they go in reverse.
+  TextureSet textures_;
+  MeshCache meshes_;
+  FontLists fonts_;
 };
 
 }  // namespace orvane
