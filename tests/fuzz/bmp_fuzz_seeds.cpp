@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   namespace fs = std::filesystem;
-  using orvane::testing::BmpSpec;
+  using orvane::testing::BmpLayout;
   const fs::path dir = argv[1];
   std::error_code ec;
   fs::create_directories(dir, ec);
@@ -32,16 +32,16 @@ int main(int argc, char** argv) {
       {"seed-3x3-56-trailing", 3, 3, 56, 1, 0, 9, false},
   };
   for (const Seed& s : seeds) {
-    BmpSpec spec;
-    spec.width = s.width;
-    spec.height = s.height;
-    spec.headerSize = s.headerSize;
-    spec.colorsUsed = s.colorsUsed;
-    spec.gap = s.gap;
-    spec.trailing = s.trailing;
-    spec.imageSizeZero = s.imageSizeZero;
+    BmpLayout layout;
+    layout.width = s.width;
+    layout.height = s.height;
+    layout.headerSize = s.headerSize;
+    layout.colorsUsed = s.colorsUsed;
+    layout.gap = s.gap;
+    layout.trailing = s.trailing;
+    layout.imageSizeZero = s.imageSizeZero;
     const std::string path = (dir / s.name).string();
-    if (!orvane::testing::writeFile(path, orvane::testing::writeBmp(spec))) {
+    if (!orvane::testing::writeFile(path, orvane::testing::writeBmp(layout))) {
       std::fprintf(stderr, "%s: cannot write\n", path.c_str());
       return 1;
     }

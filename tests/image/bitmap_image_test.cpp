@@ -18,7 +18,7 @@
 namespace orvane {
 namespace {
 
-using testing::BmpSpec;
+using testing::BmpLayout;
 using testing::expectedRgb;
 using testing::poke16;
 using testing::poke32;
@@ -105,34 +105,34 @@ TEST(BitmapDecode, AcceptedFixturesGiveTheirPixels) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    BmpSpec spec;
-    spec.width = c.width;
-    spec.height = c.height;
-    spec.headerSize = c.headerSize;
-    spec.colorsUsed = c.colorsUsed;
-    spec.gap = c.gap;
-    spec.trailing = c.trailing;
-    spec.imageSizeExtra = c.imageSizeExtra;
-    spec.imageSizeZero = c.imageSizeZero;
+    BmpLayout layout;
+    layout.width = c.width;
+    layout.height = c.height;
+    layout.headerSize = c.headerSize;
+    layout.colorsUsed = c.colorsUsed;
+    layout.gap = c.gap;
+    layout.trailing = c.trailing;
+    layout.imageSizeExtra = c.imageSizeExtra;
+    layout.imageSizeZero = c.imageSizeZero;
     SCOPED_TRACE(c.name);
-    const Bytes file = writeBmp(spec);
+    const Bytes file = writeBmp(layout);
     const BitmapResult r = decodeBoth(file);
     ASSERT_TRUE(r.ok()) << r.reason;
     expectConsistent(r.image);
-    EXPECT_EQ(r.image.getWidth(), spec.width);
-    EXPECT_EQ(r.image.getHeight(), spec.height < 0 ? -spec.height : spec.height);
-    EXPECT_EQ(r.image.height, spec.height);
-    EXPECT_EQ(r.image.headerSize, spec.headerSize);
-    EXPECT_EQ(r.image.pixels, expectedRgb(spec));
+    EXPECT_EQ(r.image.getWidth(), layout.width);
+    EXPECT_EQ(r.image.getHeight(), layout.height < 0 ? -layout.height : layout.height);
+    EXPECT_EQ(r.image.height, layout.height);
+    EXPECT_EQ(r.image.headerSize, layout.headerSize);
+    EXPECT_EQ(r.image.pixels, expectedRgb(layout));
     // The table is kept byte for byte as stored.
-    const std::size_t tableAt = 14 + spec.headerSize;
+    const std::size_t tableAt = 14 + layout.headerSize;
     EXPECT_EQ(r.image.colorTable,
-              Bytes(file.begin() + tableAt, file.begin() + tableAt + 4 * spec.colorsUsed));
+              Bytes(file.begin() + tableAt, file.begin() + tableAt + 4 * layout.colorsUsed));
   }
 }
 
 TEST(BitmapDecode, KeepsUntrustedFieldsAsStored) {
-  Bytes file = writeBmp(BmpSpec{});
+  Bytes file = writeBmp(BmpLayout{});
   poke32(file, 2, 0xDEADBEEF);  // a file size that is plainly wrong
   poke32(file, 6, 0x01020304);
   poke32(file, 38, 0xFFFFFFFF);
@@ -201,7 +201,7 @@ TEST(BitmapDecode, RefusesWithAReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    BmpSpec s;
+    BmpLayout s;
     s.width = 3;
     Bytes file = writeBmp(s);
     ASSERT_EQ(file.size(), 78u);
@@ -215,7 +215,7 @@ TEST(BitmapDecode, RefusesWithAReason) {
 }
 
 TEST(BitmapDecode, EveryTruncationIsRefused) {
-  BmpSpec s;
+  BmpLayout s;
   s.width = 5;
   s.height = -3;
   s.headerSize = 108;
@@ -235,7 +235,7 @@ TEST(BitmapDecode, EveryTruncationIsRefused) {
 
 TEST(BitmapDecode, SurvivesRandomHeaderMutations) {
   std::mt19937 random(20240611);
-  BmpSpec s;
+  BmpLayout s;
   s.width = 3;
   s.height = 3;
   s.colorsUsed = 1;
@@ -279,7 +279,7 @@ TEST(BitmapDecode, SurvivesRandomHeaderMutations) {
 TEST(BitmapImage, LoadReportsFailuresOnOneStderrLine) {
   const std::string good = tempPath("good.bmp");
   const std::string deep = tempPath("deep.bmp");
-  BmpSpec s;
+  BmpLayout s;
   s.width = 3;
   ASSERT_TRUE(testing::writeFile(good, writeBmp(s)));
   Bytes thirtyTwo = writeBmp(s);
@@ -323,12 +323,12 @@ TEST(BitmapImage, LoadReportsFailuresOnOneStderrLine) {
 }
 
 TEST(BitmapImage, LoadingAgainReplacesEveryField) {
-  BmpSpec big;
+  BmpLayout big;
   big.width = 5;
   big.height = -3;
   big.colorsUsed = 2;
   big.headerSize = 124;
-  BmpSpec small;
+  BmpLayout small;
   small.width = 1;
   small.height = 1;
 

@@ -25,7 +25,7 @@ inline Rgb patternColour(int x, int y) {
           static_cast<std::uint8_t>(200 - 20 * x - 3 * y)};
 }
 
-struct BmpSpec {
+struct BmpLayout {
   int width = 2;
   int height = 2;                               // negative: rows are written top row first
   Rgb (*colour)(int x, int y) = patternColour;  // y counted from the bottom row
@@ -52,7 +52,7 @@ inline std::size_t bmpRowBytes(int width) {
   return (3 * static_cast<std::size_t>(width) + 3) & ~std::size_t{3};
 }
 
-inline std::vector<std::uint8_t> writeBmp(const BmpSpec& s) {
+inline std::vector<std::uint8_t> writeBmp(const BmpLayout& s) {
   const int rows = s.height < 0 ? -s.height : s.height;
   const std::size_t rowBytes = bmpRowBytes(s.width);
   const std::size_t pixelBytes = rowBytes * rows;
@@ -99,7 +99,7 @@ inline std::vector<std::uint8_t> writeBmp(const BmpSpec& s) {
 }
 
 // The pixels a loader should hand out for `s`: RGB, bottom row first, rows padded with zeros.
-inline std::vector<std::uint8_t> expectedRgb(const BmpSpec& s) {
+inline std::vector<std::uint8_t> expectedRgb(const BmpLayout& s) {
   const int rows = s.height < 0 ? -s.height : s.height;
   const std::size_t rowBytes = bmpRowBytes(s.width);
   std::vector<std::uint8_t> out(rowBytes * rows, 0);

@@ -19,7 +19,7 @@ namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::BmpSpec;
+using testing::BmpLayout;
 using testing::Rgb;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -32,8 +32,8 @@ constexpr const char* kFiles[] = {"sunmap.bmp",   "earthcloudmap.bmp", "earthclo
 Rgb pureBlue(int, int) { return {0, 0, 255}; }
 Rgb rust(int, int) { return {200, 100, 50}; }
 
-BmpSpec sized(int w, int h, Rgb (*colour)(int, int) = testing::patternColour) {
-  BmpSpec s;
+BmpLayout sized(int w, int h, Rgb (*colour)(int, int) = testing::patternColour) {
+  BmpLayout s;
   s.width = w;
   s.height = h;
   s.colour = colour;
@@ -61,7 +61,7 @@ Level readLevel(GLuint name, int level) {
   return out;
 }
 
-Bytes packed(const BmpSpec& s) {
+Bytes packed(const BmpLayout& s) {
   const int rows = s.height < 0 ? -s.height : s.height;
   Bytes out;
   for (int y = 0; y < rows; ++y) {
@@ -96,8 +96,8 @@ class TextureSetTest : public ::testing::Test {
   void write(TextureImage image, const Bytes& bytes) {
     ASSERT_TRUE(testing::writeFile(path(image), bytes));
   }
-  void writeAll(const BmpSpec& spec) {
-    for (TextureImage image : kAll) write(image, testing::writeBmp(spec));
+  void writeAll(const BmpLayout& layout) {
+    for (TextureImage image : kAll) write(image, testing::writeBmp(layout));
   }
   std::string path(TextureImage image) const {
     return (dir_ / kFiles[static_cast<int>(image)]).string();
@@ -108,8 +108,8 @@ class TextureSetTest : public ::testing::Test {
 };
 
 TEST_F(TextureSetTest, UploadsRgbWithTheBottomRowAsRowZero) {
-  const BmpSpec blue = sized(4, 4, pureBlue);
-  const BmpSpec pattern = sized(2, -2);  // top-down in the file
+  const BmpLayout blue = sized(4, 4, pureBlue);
+  const BmpLayout pattern = sized(2, -2);  // top-down in the file
   writeAll(blue);
   write(TextureImage::Sun, testing::writeBmp(pattern));
 
@@ -197,7 +197,7 @@ TEST_F(TextureSetTest, FailsWhenNoFileLoads) {
 }
 
 TEST_F(TextureSetTest, ScalesToPowersOfTwoOnlyWhenTheContextNeedsIt) {
-  const BmpSpec odd = sized(3, 5, rust);
+  const BmpLayout odd = sized(3, 5, rust);
   writeAll(odd);
   TextureLimits old;
   old.maxSize = 1024;
