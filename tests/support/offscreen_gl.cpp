@@ -16,7 +16,8 @@ OffscreenGl::OffscreenGl(int width, int height)
   // GL calls resolve to the first library that defines them: when libGL comes before libOSMesa in
   // the link order, they reach a dispatcher with no current context and do nothing.
   if (glGetString(GL_VERSION) == nullptr) {
-    std::fprintf(stderr, "offscreen GL: calls do not reach OSMesa; link orvane_offscreen_gl first\n");
+    std::fprintf(stderr,
+                 "offscreen GL: calls do not reach OSMesa; link orvane_offscreen_gl first\n");
     OSMesaDestroyContext(ctx);
     context_ = nullptr;
   }

@@ -1,5 +1,5 @@
-// One orbit slot of a star: the record that the layout, characteristics and environment stages fill.
-// Plain data; the viewer reads the fields directly. No SDL, no GL.
+// One orbit slot of a star: the record that the layout, characteristics and environment stages
+// fill. Plain data; the viewer reads the fields directly. No SDL, no GL.
 #pragma once
 
 #include <cstdint>
