@@ -166,5 +166,27 @@ TEST(Controls, StillOnlyWhenTheNextPassWouldChangeNothing) {
   }
 }
 
+// After a change the first frame's text still carries the textures the frame before bound, so
+// the loop may stop drawing only after the second.
+TEST(Controls, AChangeOwesTwoFramesBeforeThePictureIsStill) {
+  FrameDebt frames;
+  EXPECT_TRUE(frames.due()) << "the window starts without a picture";
+  frames.drawn();
+  EXPECT_TRUE(frames.due());
+  frames.drawn();
+  EXPECT_FALSE(frames.due());
+
+  frames.changed();
+  frames.drawn();
+  EXPECT_TRUE(frames.due()) << "one frame after a change is not yet the settled picture";
+  frames.changed();  // a change while owing starts the count again
+  frames.drawn();
+  EXPECT_TRUE(frames.due());
+  frames.drawn();
+  EXPECT_FALSE(frames.due());
+  frames.drawn();  // rotation goes on drawing; that owes nothing
+  EXPECT_FALSE(frames.due());
+}
+
 }  // namespace
 }  // namespace orvane

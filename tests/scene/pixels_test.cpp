@@ -332,6 +332,44 @@ TEST(ScenePixels, OnlySlotsBelowBothSatelliteCountsAreDrawn) {
   EXPECT_NE(both, first);
 }
 
+// The main loop stops drawing once the picture is still, so the frame left on screen must be the
+// one that continuous drawing would keep showing. A frame's text is textured with what the frame
+// before it left bound, so after a change that binds other textures the first frame still shows
+// the old binding in its text; the second frame is the settled one.
+TEST(ScenePixels, SecondFrameAfterAChangeIsTheSettledOne) {
+  SceneRig rig(Images::Patterned);
+  ASSERT_TRUE(rig.ok());
+  Star star;
+  makeStarWithSlots(star, {GasGiant, RockPlanet}, 5);
+  struct Case {
+    const char* name;
+    void (*change)(ViewState&);
+    bool firstFrameSettled;
+  };
+  const Case cases[] = {
+      {"clouds off: the last texture bound is no longer the clouds'",
+       [](ViewState& v) { v.clouds = false; }, false},
+      {"nearest filter: every texture bound is another one", [](ViewState& v) { v.filter = 0; },
+       false},
+      {"slot 1 selected: the same textures", [](ViewState& v) { v.selectedPlanet = 1; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewState before;
+    rig.frame(star, before);
+    ViewState changed = before;
+    c.change(changed);
+    ViewState view = changed;
+    const auto first = rig.frame(star, view);
+    view = changed;
+    const auto second = rig.frame(star, view);
+    view = changed;
+    const auto third = rig.frame(star, view);
+    EXPECT_EQ(second, third);
+    EXPECT_EQ(c.firstFrameSettled, first == second);
+  }
+}
+
 }  // namespace
 }  // namespace orvane::testing
 

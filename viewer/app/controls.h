@@ -33,4 +33,21 @@ bool escapeEndsLoop(const Controls& controls, bool active);
 // down that acts on its own (held keys, one-shot keys, Escape). Call after applyKeys.
 bool isStill(const Controls& controls, const ViewState& view);
 
+// The frames the loop still owes the window before it may leave a still picture standing. A
+// frame's text is textured and lit with what the frame before it left bound and current, so after
+// a change the first frame can still differ from the picture continuous drawing settles on; the
+// second one is that picture.
+class FrameDebt {
+ public:
+  void changed() { owed_ = kFramesAfterChange; }
+  void drawn() {
+    if (owed_ > 0) --owed_;
+  }
+  bool due() const { return owed_ > 0; }
+
+ private:
+  static constexpr int kFramesAfterChange = 2;
+  int owed_ = kFramesAfterChange;
+};
+
 }  // namespace orvane

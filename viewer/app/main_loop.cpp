@@ -32,11 +32,12 @@ int MainLoop::run() {
     }
     const bool done = escapeEndsLoop(controls_, active_);
     if (active_ && !done) {
-      // With both speeds 0 and nothing changed, the frame would equal the one on screen.
+      // With both speeds 0 and the frames owed since the last change drawn, the frame would
+      // equal the one on screen.
       bool rotating = view_.xSpeed != 0.0f || view_.ySpeed != 0.0f;
-      if (frameStale_ || rotating || settling()) {
+      if (frames_.due() || rotating || settling()) {
         window_.drawFrame(star_, view_);
-        frameStale_ = false;
+        frames_.drawn();
       }
     }
     // Keys are applied even in the pass that ends the loop, and while minimized.
@@ -57,16 +58,16 @@ bool MainLoop::handle(const InputEvent& event) {
       return false;
     case InputKind::Activity:
       active_ = event.active;
-      frameStale_ = true;
+      frames_.changed();
       unsettle();
       break;
     case InputKind::Resized:
       window_.resize(event.width, event.height);
-      frameStale_ = true;
+      frames_.changed();
       unsettle();
       break;
     case InputKind::Exposed:
-      frameStale_ = true;
+      frames_.changed();
       break;
   }
   return true;
@@ -74,7 +75,7 @@ bool MainLoop::handle(const InputEvent& event) {
 
 bool MainLoop::applyPass() {
   KeyRequests requests = applyKeys(controls_, view_);
-  if (requests.viewChanged) frameStale_ = true;
+  if (requests.viewChanged) frames_.changed();
   if (requests.regenerate) star_.regenerate(stdout);
   if (requests.toggleFullscreen) {
     const bool fullscreen = !window_.fullscreen();
@@ -89,7 +90,7 @@ bool MainLoop::idle() {
   std::optional<InputEvent> event;
   if (!active_) {
     event = platform::waitEvent(kMinimizedWaitMs);
-  } else if (!frameStale_ && !settling() && isStill(controls_, view_)) {
+  } else if (!frames_.due() && !settling() && isStill(controls_, view_)) {
     event = platform::waitEvent(-1);
   }
   // The event that woke us counts as the next pass's event, as if it had been polled.

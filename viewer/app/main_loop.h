@@ -33,7 +33,7 @@ class MainLoop {
   ViewState view_;
   Controls controls_;
   bool active_ = true;
-  bool frameStale_ = true;  // the window does not show the current state yet
+  FrameDebt frames_;  // until paid, the window does not show the settled picture yet
   // Until then frames are drawn on every pass, as if nothing could be still: after a window is
   // made or changed, the window manager may still resize it without a size event reaching us.
   unsigned settleUntilMs_ = 0;
