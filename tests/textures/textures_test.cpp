@@ -131,6 +131,10 @@ TEST_F(TextureSetTest, MakesThreeFilteredNamesPerImageAndAFullMipmapChain) {
   writeAll(sized(8, 4));
   TextureSet set;
   ASSERT_TRUE(set.load(dir_.string()));
+  // The first frame's text is drawn before anything is bound: it takes the last texture made.
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  EXPECT_EQ(static_cast<GLuint>(bound), set.name(TextureImage::Venus, 2));
 
   std::vector<GLuint> seen;
   const GLint filters[3][2] = {{GL_NEAREST, GL_NEAREST},

@@ -113,11 +113,13 @@ bool makeTriple(const BitmapImage& image, const TextureSize& size, const std::st
                    pixels);
     }
   }
-  glBindTexture(GL_TEXTURE_2D, 0);
+  // The mipmapped texture stays bound: the first frame's text, drawn before any body binds one,
+  // takes its colour from it.
   const GLenum glError = glGetError();
   if (glError == GL_NO_ERROR && mipmapError == 0) return true;
 
   // A texture GL did not take would draw as plain white; better to say so and draw untextured.
+  // Deleting the bound name binds 0 again.
   glDeleteTextures(3, names.data());
   names = {};
   const GLenum shown = mipmapError != 0 ? static_cast<GLenum>(mipmapError) : glError;
