@@ -135,6 +135,52 @@ TEST(Controls, OneShotKeysClearTheirOwnStateAndRepeatOnlyWithKeyDowns) {
   EXPECT_EQ(-3, view.selectedPlanet);
 }
 
+// A press and its release both queued before a pass (a quick tap during a slow frame) still act
+// exactly once; a release after the pass saw the press takes effect at once.
+TEST(Controls, AQuickTapActsOnceInTheNextPass) {
+  struct Case {
+    const char* name;
+    Key key;
+    float zoom;
+    int selectedPlanet;
+    bool lighting;
+  };
+  const Case cases[] = {
+      {"latched L toggles once", Key::L, -5.0f, 0, false},
+      {"held Page Up steps once", Key::PageUp, -6.0f, 0, true},
+      {"one-shot End steps once", Key::End, -5.0f, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Controls controls;
+    ViewState view;
+    pressKey(controls, c.key);
+    releaseKey(controls, c.key);
+    EXPECT_TRUE(applyKeys(controls, view).viewChanged);
+    applyKeys(controls, view);
+    applyKeys(controls, view);
+    EXPECT_EQ(c.zoom, view.zoom);
+    EXPECT_EQ(c.selectedPlanet, view.selectedPlanet);
+    EXPECT_EQ(c.lighting, view.lighting);
+    EXPECT_FALSE(at(controls.keys, c.key));
+  }
+
+  // Escape tapped while the loop was busy still ends it in the next pass.
+  Controls controls;
+  pressKey(controls, Key::Escape);
+  releaseKey(controls, Key::Escape);
+  EXPECT_TRUE(escapeEndsLoop(controls, true));
+
+  // Once a pass has seen the press, the release is immediate: a held key stops at once.
+  Controls held;
+  ViewState view;
+  pressKey(held, Key::PageDown);
+  applyKeys(held, view);
+  releaseKey(held, Key::PageDown);
+  applyKeys(held, view);
+  EXPECT_EQ(-4.0f, view.zoom);
+}
+
 TEST(Controls, EscapeEndsTheLoopOnlyWhileActive) {
   Controls controls;
   EXPECT_FALSE(escapeEndsLoop(controls, true));

@@ -49,6 +49,35 @@ bool actsOnItsOwn(Kind kind) { return kind != Kind::Latched; }
 
 }  // namespace
 
+void pressKey(Controls& controls, Key key) {
+  at(controls.keys, key) = true;
+  at(controls.unseen, key) = true;
+  at(controls.releaseAfterPass, key) = false;
+}
+
+void releaseKey(Controls& controls, Key key) {
+  if (at(controls.unseen, key)) {
+    at(controls.releaseAfterPass, key) = true;
+  } else {
+    at(controls.keys, key) = false;
+  }
+}
+
+namespace {
+
+// Every press has now been seen by one pass; releases that waited for it take effect.
+void endPass(Controls& controls) {
+  for (std::size_t i = 0; i < controls.keys.size(); ++i) {
+    controls.unseen[i] = false;
+    if (controls.releaseAfterPass[i]) {
+      controls.keys[i] = false;
+      controls.releaseAfterPass[i] = false;
+    }
+  }
+}
+
+}  // namespace
+
 KeyRequests applyKeys(Controls& controls, ViewState& view) {
   KeyRequests requests;
   for (const KeyRow& row : kKeyTable) {
@@ -75,6 +104,7 @@ KeyRequests applyKeys(Controls& controls, ViewState& view) {
     row.action(view, requests);
     requests.viewChanged = true;
   }
+  endPass(controls);
   return requests;
 }
 

@@ -9,9 +9,17 @@
 namespace orvane {
 
 struct Controls {
-  KeyStates keys{};     // set and cleared by key events
+  KeyStates keys{};     // set and cleared by key events (through pressKey / releaseKey)
   KeyStates latches{};  // one per latched key: set while the press has been acted on
+  KeyStates unseen{};   // pressed since the key table last ran
+  KeyStates releaseAfterPass{};  // released before the key table saw the press
 };
+
+// Key events. A press and its release can both arrive before the next pass that applies the
+// keys (a quick tap while a frame, a regeneration or a new window takes its time); the key then
+// stays down for that one pass, so that no press is lost.
+void pressKey(Controls& controls, Key key);
+void releaseKey(Controls& controls, Key key);
 
 // What a pass asks of the loop beyond the view state, in key-table order: first regenerate,
 // then switch the screen mode.

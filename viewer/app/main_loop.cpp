@@ -49,10 +49,10 @@ int MainLoop::run() {
 bool MainLoop::handle(const InputEvent& event) {
   switch (event.kind) {
     case InputKind::KeyDown:
-      at(controls_.keys, event.key) = true;
+      pressKey(controls_, event.key);
       break;
     case InputKind::KeyUp:
-      at(controls_.keys, event.key) = false;
+      releaseKey(controls_, event.key);
       break;
     case InputKind::Quit:
       return false;
