@@ -1,11 +1,9 @@
-// Rolling dice and tracing every face as it falls.
+// The scripted dice of the tests.
 #include "orvane/generation/dice.h"
 
 #include <stdexcept>
 #include <string>
 #include <utility>
-
-#include "orvane/generation/trace.h"
 
 namespace orvane {
 
@@ -30,62 +28,6 @@ int32_t Dice::scriptedFace(int32_t sides) {
   }
   ++next_;
   return face;
-}
-
-int32_t rollDice(Dice& dice, Trace& trace, int32_t sides, int32_t count) {
-  int32_t total = 0;
-  for (int32_t i = 0; i < count; ++i) {
-    int32_t face = dice.face(sides);
-    trace.put("  ", Padded{face, 6}, "\n");
-    total += face;
-  }
-  trace.put(" Rolled ", count, "D", sides, " total = ", total, "\n");
-  return total;
-}
-
-namespace {
-
-int32_t rollUpward(Dice& dice, Trace& trace) {
-  int32_t total = 0;
-  int32_t r = dice.face(100);
-  trace.put("  ", Padded{r, 6}, "\n");
-  while (r >= 96) {
-    total += r;
-    r = dice.face(100);
-    trace.put(" *open ended* + ", r, "\n");
-  }
-  total += r;
-  trace.put(" Rolled 1D100 OE total = ", total, "\n");
-  return total;
-}
-
-// A 1 to 5 anywhere in the chain counts with the current sign and flips it for what follows;
-// a 96 to 100 continues with the current sign. The continuation label follows the roll before.
-int32_t rollUpAndDown(Dice& dice, Trace& trace) {
-  int32_t total = 0;
-  int32_t sign = 1;
-  int32_t r = dice.face(100);
-  trace.put("  ", Padded{r, 6}, "\n");
-  while (r <= 5 || r >= 96) {
-    total += sign * r;
-    if (r >= 96) {
-      r = dice.face(100);
-      trace.put(" *open ended* + ", r, "\n");
-    } else {
-      sign = -sign;
-      r = dice.face(100);
-      trace.put(" *open ended down* - ", r, "\n");
-    }
-  }
-  total += sign * r;
-  trace.put(" Rolled 1D100 OEUD total = ", total, "\n");
-  return total;
-}
-
-}  // namespace
-
-int32_t rollOpenEnded(Dice& dice, Trace& trace, int32_t upAndDown) {
-  return upAndDown == 1 ? rollUpAndDown(dice, trace) : rollUpward(dice, trace);
 }
 
 }  // namespace orvane

@@ -2,6 +2,7 @@
 // first row whose range holds the key decides. Private to the generation library and its tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -37,6 +38,27 @@ constexpr const typename Table::value_type* lookup(const Table& table, Key key) 
     if (holds(row.range, key)) return &row;
   }
   return nullptr;
+}
+
+// True when each row's bound is above the one before, so that the rows holding a key are
+// exactly the rows from some point to the end.
+template <class Table>
+constexpr bool boundsAscend(const Table& table) {
+  for (std::size_t i = 1; i < table.size(); ++i) {
+    if (!(table[i - 1].range.bound < table[i].range.bound)) return false;
+  }
+  return true;
+}
+
+// The same result as lookup() for a table of ascending Below or AtMost bounds (check it with
+// boundsAscend), found without a branch per row: the first row that holds the key comes after
+// every row that does not. For tables keyed on a random figure, where a row-by-row search guesses
+// its way out of the loop wrongly most of the time.
+template <class Table, class Key>
+constexpr const typename Table::value_type* lookupAscending(const Table& table, Key key) {
+  std::size_t missed = 0;
+  for (const auto& row : table) missed += holds(row.range, key) ? 0 : 1;
+  return missed < table.size() ? &table[missed] : nullptr;
 }
 
 // The same for tables with one block of rows per star class.

@@ -94,7 +94,7 @@ void computeBaseGravity(Star& star, Trace& trace) {
     const double gravityProduct = powerOfTen(planet.circumferenceExponent) * k * planet.density;
     trace.put(" Round Circ for ", Fixed{planet.circumferenceMantissa}, " x 10^",
               planet.circumferenceExponent, " = ", truncateToInt(gravityProduct), "\n");
-    if (const GravityRow* row = lookup(kGravities, gravityProduct))
+    if (const GravityRow* row = lookupAscending(kGravities, gravityProduct))
       planet.baseGravity = row->baseGravity;
   }
 }

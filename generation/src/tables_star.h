@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "lookup.h"
 
@@ -50,7 +51,8 @@ inline constexpr std::array<StellarTypeRow, 5> kStellarTypes{{
 }};
 
 // Colour descriptions by colour index; the viewer colours the star by the same index.
-inline constexpr std::array<const char*, 17> kColourDescriptions{{
+// Views, so that copying one into the star's description needs no strlen.
+inline constexpr std::array<std::string_view, 17> kColourDescriptions{{
     "Extremely bright blue-white",
     "Very bright blue-white",
     "Blue-white",

@@ -183,6 +183,7 @@ inline constexpr std::array<GravityRow, 25> kGravities{{
     {{90000}, 2.25},  {{100000}, 2.5},  {{200000}, 4.25}, {{300000}, 6.5},  {{400000}, 8.5},
     {{500000}, 10.0}, {{600000}, 13.0}, {{700000}, 15.0}, {{800000}, 17.0}, {{900000}, 19.0},
 }};
+static_assert(boundsAscend(kGravities), "kGravities is searched with lookupAscending");
 
 struct EnvironmentRow {
   Range range;  // up-and-down open-ended result (plus the life bonus for life)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <string>
 #include <vector>
@@ -74,6 +75,28 @@ TEST(Tables, ThresholdTablesClimb) {
     EXPECT_LT(kGravities[i - 1].range.bound, kGravities[i].range.bound) << "gravity row " << i;
     EXPECT_LT(kGravities[i - 1].baseGravity, kGravities[i].baseGravity) << "gravity row " << i;
   }
+}
+
+// The branch-free search must pick the very row the row-by-row search picks, at and around every
+// bound, past the last one and for a key that compares with nothing.
+TEST(Tables, AscendingSearchFindsTheSameRowAsTheRowByRowSearch) {
+  std::vector<double> keys = {-1e300, 0.0, 1e300, std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN()};
+  for (const GravityRow& row : kGravities) {
+    keys.insert(keys.end(), {row.range.bound - 0.5, row.range.bound, row.range.bound + 0.5});
+  }
+  for (const MassRow& row : kMasses) {
+    keys.insert(keys.end(), {row.range.bound * 0.99, row.range.bound, row.range.bound * 1.01});
+  }
+  for (double key : keys) {
+    EXPECT_EQ(lookup(kGravities, key), lookupAscending(kGravities, key)) << "gravity key " << key;
+    EXPECT_EQ(lookup(kMasses, key), lookupAscending(kMasses, key)) << "mass key " << key;
+  }
+  struct Unsorted {
+    Below range;
+  };
+  constexpr std::array<Unsorted, 2> unsorted{{{{2.0}}, {{1.0}}}};
+  EXPECT_FALSE(boundsAscend(unsorted));
 }
 
 TEST(Tables, EveryStarClassHasFiguresWhereItCanLand) {

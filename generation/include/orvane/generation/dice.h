@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace orvane {
+#include "orvane/generation/trace.h"
 
-class Trace;
+namespace orvane {
 
 // A 32-bit linear congruential generator with the rand()/srand() rule the keys were made with.
 // The C library's rand() uses another rule, so it must not stand in for this one.
@@ -43,11 +43,66 @@ class Dice {
   std::size_t next_ = 0;
 };
 
+// The rolls are defined here, inline, because every stage rolls a die of a constant size: seen at
+// the call site, `% sides` becomes a multiplication instead of a hardware division.
+
 // `count` dice of `sides` faces (faces first, as in the tables); prints each face and a summary.
 // A count of 0 or less rolls nothing and returns 0.
-int32_t rollDice(Dice& dice, Trace& trace, int32_t sides, int32_t count);
+[[gnu::always_inline]] inline int32_t rollDice(Dice& dice, Trace& trace, int32_t sides, int32_t count) {
+  int32_t total = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t face = dice.face(sides);
+    trace.put("  ", Padded{face, 6}, "\n");
+    total += face;
+  }
+  trace.put(" Rolled ", count, "D", sides, " total = ", total, "\n");
+  return total;
+}
+
+namespace detail {
+
+inline int32_t rollUpward(Dice& dice, Trace& trace) {
+  int32_t total = 0;
+  int32_t r = dice.face(100);
+  trace.put("  ", Padded{r, 6}, "\n");
+  while (r >= 96) {
+    total += r;
+    r = dice.face(100);
+    trace.put(" *open ended* + ", r, "\n");
+  }
+  total += r;
+  trace.put(" Rolled 1D100 OE total = ", total, "\n");
+  return total;
+}
+
+// A 1 to 5 anywhere in the chain counts with the current sign and flips it for what follows;
+// a 96 to 100 continues with the current sign. The continuation label follows the roll before.
+inline int32_t rollUpAndDown(Dice& dice, Trace& trace) {
+  int32_t total = 0;
+  int32_t sign = 1;
+  int32_t r = dice.face(100);
+  trace.put("  ", Padded{r, 6}, "\n");
+  while (r <= 5 || r >= 96) {
+    total += sign * r;
+    if (r >= 96) {
+      r = dice.face(100);
+      trace.put(" *open ended* + ", r, "\n");
+    } else {
+      sign = -sign;
+      r = dice.face(100);
+      trace.put(" *open ended down* - ", r, "\n");
+    }
+  }
+  total += sign * r;
+  trace.put(" Rolled 1D100 OEUD total = ", total, "\n");
+  return total;
+}
+
+}  // namespace detail
 
 // One open-ended percentile roll: upward only, or upward and downward when upAndDown is 1.
-int32_t rollOpenEnded(Dice& dice, Trace& trace, int32_t upAndDown);
+inline int32_t rollOpenEnded(Dice& dice, Trace& trace, int32_t upAndDown) {
+  return upAndDown == 1 ? detail::rollUpAndDown(dice, trace) : detail::rollUpward(dice, trace);
+}
 
 }  // namespace orvane
