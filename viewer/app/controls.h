@@ -9,9 +9,9 @@
 namespace orvane {
 
 struct Controls {
-  KeyStates keys{};     // set and cleared by key events (through pressKey / releaseKey)
-  KeyStates latches{};  // one per latched key: set while the press has been acted on
-  KeyStates unseen{};   // pressed since the key table last ran
+  KeyStates keys{};              // set and cleared by key events (through pressKey / releaseKey)
+  KeyStates latches{};           // one per latched key: set while the press has been acted on
+  KeyStates unseen{};            // pressed since the key table last ran
   KeyStates releaseAfterPass{};  // released before the key table saw the press
 };
 

@@ -48,7 +48,8 @@ class Dice {
 
 // `count` dice of `sides` faces (faces first, as in the tables); prints each face and a summary.
 // A count of 0 or less rolls nothing and returns 0.
-[[gnu::always_inline]] inline int32_t rollDice(Dice& dice, Trace& trace, int32_t sides, int32_t count) {
+[[gnu::always_inline]] inline int32_t rollDice(Dice& dice, Trace& trace, int32_t sides,
+                                               int32_t count) {
   int32_t total = 0;
   for (int32_t i = 0; i < count; ++i) {
     int32_t face = dice.face(sides);
