@@ -182,6 +182,26 @@ TEST(Trace, FormatsLikePrintf) {
   }
 }
 
+TEST(Trace, FaceLinesMatchPrintfAcrossFlushes) {
+  // Every face the table holds, the ones around it, and enough lines to fill the buffer
+  // several times at every alignment of the wide copy.
+  std::string expected;
+  std::string text = capture([&](std::FILE* f) {
+    Trace trace(f);
+    for (int pass = 0; pass < 40; ++pass) {
+      for (int32_t face = -1; face <= 122; ++face) {
+        trace.putFace(face);
+        char line[32];
+        std::snprintf(line, sizeof line, "  %6d\n", face);
+        expected += line;
+      }
+      trace.put("x");  // shifts the next pass by one byte
+      expected += "x";
+    }
+  });
+  EXPECT_EQ(expected, text);
+}
+
 TEST(Trace, NullSinkFormatsNothingAndLongTextsSurviveFlushes) {
   Trace silent(nullptr);
   EXPECT_FALSE(silent.on());

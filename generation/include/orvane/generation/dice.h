@@ -53,7 +53,7 @@ class Dice {
   int32_t total = 0;
   for (int32_t i = 0; i < count; ++i) {
     int32_t face = dice.face(sides);
-    trace.put("  ", Padded{face, 6}, "\n");
+    trace.putFace(face);
     total += face;
   }
   trace.put(" Rolled ", count, "D", sides, " total = ", total, "\n");
@@ -65,7 +65,7 @@ namespace detail {
 inline int32_t rollUpward(Dice& dice, Trace& trace) {
   int32_t total = 0;
   int32_t r = dice.face(100);
-  trace.put("  ", Padded{r, 6}, "\n");
+  trace.putFace(r);
   while (r >= 96) {
     total += r;
     r = dice.face(100);
@@ -82,7 +82,7 @@ inline int32_t rollUpAndDown(Dice& dice, Trace& trace) {
   int32_t total = 0;
   int32_t sign = 1;
   int32_t r = dice.face(100);
-  trace.put("  ", Padded{r, 6}, "\n");
+  trace.putFace(r);
   while (r <= 5 || r >= 96) {
     total += sign * r;
     if (r >= 96) {

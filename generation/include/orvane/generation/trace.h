@@ -27,6 +27,30 @@ inline constexpr char kPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
+
+// The whole "  %6d\n" line of each die face up to the largest die rolled, padded to 16 bytes so
+// that a line is one fixed-size copy.
+inline constexpr int kMaxTableFace = 120;
+inline constexpr std::size_t kFaceLineLength = 9;
+struct FaceLines {
+  char text[kMaxTableFace + 1][16];
+};
+constexpr FaceLines makeFaceLines() {
+  FaceLines lines{};
+  for (int face = 0; face <= kMaxTableFace; ++face) {
+    char* line = lines.text[face];
+    for (int i = 0; i < 8; ++i) line[i] = ' ';
+    line[8] = '\n';
+    int i = 7;
+    int rest = face;
+    do {
+      line[i--] = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    } while (rest > 0);
+  }
+  return lines;
+}
+inline constexpr FaceLines kFaceLines = makeFaceLines();
 }  // namespace detail
 
 // printf "%*d" into `out` (at least 24 + width bytes); returns the length written.
@@ -102,6 +126,17 @@ class Trace {
     char* p = buffer_ + used_;
     ((p = write(p, pieces)), ...);
     used_ = static_cast<std::size_t>(p - buffer_);
+    return *this;
+  }
+
+  // One die face as "  %6d\n", the most frequent line of a trace, copied from a table.
+  Trace& putFace(int32_t face) {
+    if (face < 0 || face > detail::kMaxTableFace) return put("  ", Padded{face, 6}, "\n");
+    if (sink_ == nullptr) return *this;
+    // The copy is 16 bytes wide; the next line overwrites the bytes past the newline.
+    if (sizeof detail::kFaceLines.text[0] > kCapacity - used_) flush();
+    std::memcpy(buffer_ + used_, detail::kFaceLines.text[face], sizeof detail::kFaceLines.text[0]);
+    used_ += detail::kFaceLineLength;
     return *this;
   }
 
