@@ -53,6 +53,15 @@ std::size_t formatFixedFast(char* out, double value, int precision) {
   length += formatNumber(out + length, static_cast<int64_t>(whole), 0);
   if (precision > 0) {
     out[length++] = '.';
+    if (precision == 6) {
+      // Three independent pairs rather than a chain of divisions.
+      const uint64_t high = decimals / 10000;
+      const uint64_t low = decimals % 10000;
+      std::memcpy(out + length, detail::kPairs + 2 * high, 2);
+      std::memcpy(out + length + 2, detail::kPairs + 2 * (low / 100), 2);
+      std::memcpy(out + length + 4, detail::kPairs + 2 * (low % 100), 2);
+      return length + 6;
+    }
     char* p = out + length + precision;
     int left = precision;
     for (; left >= 2; left -= 2) {
