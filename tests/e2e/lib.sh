@@ -37,6 +37,12 @@ start_x() {
   [ -s "$E2E_TMP/display" ] || fail "Xvfb did not start"
   export DISPLAY=":$(head -1 "$E2E_TMP/display")"
   unset WAYLAND_DISPLAY
+  # The number is announced before the server may take clients; wait until one gets through.
+  for _ in $(seq 100); do
+    xwininfo -root >/dev/null 2>&1 && return
+    sleep 0.05
+  done
+  fail "Xvfb on $DISPLAY takes no clients"
 }
 
 stop_x() {
