@@ -128,6 +128,13 @@ std::string checkHeaders(const std::uint8_t* bytes, std::uint64_t fileBytes, Bit
     return "truncated: the pixel data needs bytes " + str(dataOffset) + " to " + str(dataEnd) +
            " but the file has " + str(fileBytes);
   }
+  // The rows fit, but a file that claims more pixel data than it holds was cut short or lies
+  // about its layout; such a file is refused rather than read in part.
+  const std::uint64_t statedEnd = dataOffset + fields.imageSize;
+  if (statedEnd > fileBytes) {
+    return "pixel data size " + str(std::uint64_t{fields.imageSize}) + " at offset " +
+           str(dataOffset) + " reaches past the end of the file (" + str(fileBytes) + " bytes)";
+  }
   layout.bytesNeeded = std::max(colorTableEnd, dataEnd);
   return {};
 }
