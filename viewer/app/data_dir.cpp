@@ -5,15 +5,47 @@
 
 namespace orvane {
 
-std::string findDataDir(const std::string& executableDir) {
+DataDirSearch findDataDir(const std::string& executableDir, const std::string& installedRelative) {
   namespace fs = std::filesystem;
-  std::error_code ignored;
-  if (fs::is_directory("Data", ignored)) return "Data";
+  DataDirSearch search;
+  std::vector<std::string> candidates{"Data"};
   if (!executableDir.empty()) {
-    fs::path beside = fs::path(executableDir) / "Data";
-    if (fs::is_directory(beside, ignored)) return beside.string();
+    const fs::path dir(executableDir);
+    candidates.push_back((dir / "Data").lexically_normal().string());
+    // Relative to the program, not to a fixed prefix: a copied or moved prefix keeps working.
+    if (!installedRelative.empty())
+      candidates.push_back((dir / installedRelative).lexically_normal().string());
   }
-  return "Data";
+  for (const std::string& candidate : candidates) {
+    search.tried.push_back(candidate);
+    std::error_code ignored;
+    if (fs::is_directory(candidate, ignored)) {
+      search.dir = candidate;
+      search.found = true;
+      return search;
+    }
+  }
+  search.dir = "Data";
+  return search;
+}
+
+std::string realDirectoryOf(const std::string& executable) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path real = fs::canonical(executable, error);
+  if (error) return {};
+  return real.parent_path().string();
+}
+
+std::string realExecutableDir() { return realDirectoryOf("/proc/self/exe"); }
+
+std::string describeMissingData(const DataDirSearch& search) {
+  std::string text = "no images found: none of these folders exists: ";
+  for (std::size_t i = 0; i < search.tried.size(); ++i) {
+    if (i > 0) text += ", ";
+    text += search.tried[i];
+  }
+  return text;
 }
 
 }  // namespace orvane

@@ -1,13 +1,35 @@
-// Where the viewer's images are read from.
+// Where the viewer's images are read from: the working directory's Data folder, the one beside
+// the program (the build folder), or the installed share/orvane/Data of the program's prefix.
+// Standard library only; no SDL, so the lookup is tested without a window.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace orvane {
 
-// "Data" when the working directory has a Data folder (the classic layout), otherwise the Data
-// folder beside the executable (so a built program runs from anywhere). When neither exists,
-// "Data" again, so that the missing-image message names the path the user expects.
-std::string findDataDir(const std::string& executableDir);
+struct DataDirSearch {
+  std::string dir;                 // the folder to read the images from
+  bool found = false;              // false: none of `tried` exists, and `dir` is "Data"
+  std::vector<std::string> tried;  // every folder looked at, in order, as shown to the user
+};
+
+// The first existing folder of: "Data" (relative to the working directory), <executableDir>/Data,
+// <executableDir>/<installedRelative>. When none exists, "Data" again, so that the missing-image
+// messages name the path of the classic layout. `executableDir` should be the program's real
+// folder (see realExecutableDir) so that a symlinked program finds its own prefix; empty skips the
+// two folders beside it.
+DataDirSearch findDataDir(const std::string& executableDir,
+                          const std::string& installedRelative = "../share/orvane/Data");
+
+// The folder holding the file `executable` after every symlink on the way is resolved; empty
+// when it cannot be resolved.
+std::string realDirectoryOf(const std::string& executable);
+
+// The running program's real folder, from /proc/self/exe; empty where that is unavailable.
+std::string realExecutableDir();
+
+// "no images found: none of these folders exists: A, B, C" for an unsuccessful search.
+std::string describeMissingData(const DataDirSearch& search);
 
 }  // namespace orvane

@@ -44,7 +44,13 @@ int run(const Options& options) {
   if (platform::quitRequested()) return kExitOk;
   WindowSettings settings;
   settings.vsync = options.vsync;
-  settings.dataDir = findDataDir(platform::executableDir());
+  std::string programDir = realExecutableDir();
+  if (programDir.empty()) programDir = platform::executableDir();
+  const DataDirSearch data = findDataDir(programDir, ORVANE_INSTALLED_DATA);
+  // The window still opens and reports the failure in a box: a program started from a menu has
+  // nobody reading stderr.
+  if (!data.found) std::fprintf(stderr, "orvane: %s\n", describeMissingData(data).c_str());
+  settings.dataDir = data.dir;
   ViewerWindow window(settings);
   if (!window.create(fullscreen)) return kExitFailure;
 
@@ -66,6 +72,10 @@ int main(int argc, char** argv) {
   }
   if (parsed.options->help) {
     std::fputs(usageText(), stdout);
+    return kExitOk;
+  }
+  if (parsed.options->version) {
+    std::fputs(versionText(), stdout);
     return kExitOk;
   }
   return run(*parsed.options);

@@ -17,7 +17,10 @@ constexpr char kUsage[] =
     "  --no-vsync    draw frames as fast as possible instead of at the display's rate\n"
     "  --key KEY     roll the first system from KEY instead of the clock\n"
     "                (a decimal integer from -2147483648 to 2147483647)\n"
-    "  --help        print this help and exit\n";
+    "  --help        print this help and exit\n"
+    "  --version     print the program's name and version and exit\n";
+
+constexpr char kVersion[] = "orvane " ORVANE_VERSION "\n";
 
 ParsedOptions failure(std::string error) { return ParsedOptions{std::nullopt, std::move(error)}; }
 
@@ -29,6 +32,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     const char* arg = argv[i];
     if (std::strcmp(arg, "--help") == 0) {
       options.help = true;
+    } else if (std::strcmp(arg, "--version") == 0) {
+      options.version = true;
     } else if (std::strcmp(arg, "--windowed") == 0 || std::strcmp(arg, "--fullscreen") == 0) {
       bool fullscreen = std::strcmp(arg, "--fullscreen") == 0;
       if (options.fullscreen && *options.fullscreen != fullscreen)
@@ -52,5 +57,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
 }
 
 const char* usageText() { return kUsage; }
+
+const char* versionText() { return kVersion; }
 
 }  // namespace orvane

@@ -13,6 +13,7 @@ struct Options {
   bool vsync = true;               // pace buffer swaps by the display where it can
   std::optional<int32_t> key;      // the first generation's key instead of the clock
   bool help = false;
+  bool version = false;  // print "orvane VERSION" and exit
 };
 
 struct ParsedOptions {
@@ -24,5 +25,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv);
 
 // The usage text, ending with a newline.
 const char* usageText();
+
+// "orvane VERSION\n", the answer to --version.
+const char* versionText();
 
 }  // namespace orvane
