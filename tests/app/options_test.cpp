@@ -96,18 +96,18 @@ class DataDirTest : public ::testing::Test {
 
 TEST_F(DataDirTest, WorkingDirectoryFirstThenBesideTheProgram) {
   const std::string bin = (root_ / "bin").string() + "/";
-  EXPECT_EQ((root_ / "bin" / "Data").string(), findDataDir(bin).dir);
+  EXPECT_EQ((root_ / "bin" / "Data").string(), findDataDir(bin));
 
   std::filesystem::create_directories(root_ / "work" / "Data");
-  EXPECT_EQ("Data", findDataDir(bin).dir);
+  EXPECT_EQ("Data", findDataDir(bin));
 }
 
 TEST_F(DataDirTest, NeitherFolderFallsBackToTheClassicPath) {
   // A file named Data is not a folder of images.
   std::ofstream(root_ / "work" / "Data") << "not a folder";
-  EXPECT_EQ("Data", findDataDir((root_ / "work").string()).dir);
-  EXPECT_EQ("Data", findDataDir("").dir);
-  EXPECT_FALSE(findDataDir("").found);
+  EXPECT_EQ("Data", findDataDir((root_ / "work").string()));
+  EXPECT_EQ("Data", findDataDir(""));
+  EXPECT_FALSE(searchDataDir("").found);
 }
 
 // An installed layout: <prefix>/bin holds the program, <prefix>/share/orvane/Data the images.
@@ -119,7 +119,7 @@ TEST_F(DataDirTest, InstalledImagesComeAfterBothClassicFolders) {
   const std::string installed = (prefix / "share" / "orvane" / "Data").string();
   fs::create_directories(prefix / "bin");
 
-  DataDirSearch none = findDataDir(bin);
+  DataDirSearch none = searchDataDir(bin);
   EXPECT_FALSE(none.found);
   EXPECT_EQ("Data", none.dir);
   EXPECT_EQ((std::vector<std::string>{"Data", beside, installed}), none.tried);
@@ -139,7 +139,7 @@ TEST_F(DataDirTest, InstalledImagesComeAfterBothClassicFolders) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::create_directories(root_ / c.create);
-    DataDirSearch search = findDataDir(bin);
+    DataDirSearch search = searchDataDir(bin);
     EXPECT_TRUE(search.found);
     EXPECT_EQ(c.expected, search.dir);
     EXPECT_EQ(c.expected, search.tried.back());
@@ -149,7 +149,7 @@ TEST_F(DataDirTest, InstalledImagesComeAfterBothClassicFolders) {
   fs::remove_all(root_ / "work" / "Data");
   fs::remove_all(prefix / "bin" / "Data");
   EXPECT_EQ((root_ / "opt" / "orvane-data").string(),
-            findDataDir(bin, "../../opt/orvane-data").dir);
+            searchDataDir(bin, "../../opt/orvane-data").dir);
 }
 
 // A program started through a symlink (e.g. /usr/local/bin/orvane -> /opt/x/bin/orvane) looks

@@ -3,9 +3,14 @@
 #include <filesystem>
 #include <system_error>
 
+// Set by the build from its install directories; this is GNU's default layout.
+#ifndef ORVANE_INSTALLED_DATA
+#define ORVANE_INSTALLED_DATA "../share/orvane/Data"
+#endif
+
 namespace orvane {
 
-DataDirSearch findDataDir(const std::string& executableDir, const std::string& installedRelative) {
+DataDirSearch searchDataDir(const std::string& executableDir, const std::string& installedRelative) {
   namespace fs = std::filesystem;
   DataDirSearch search;
   std::vector<std::string> candidates{"Data"};
@@ -27,6 +32,14 @@ DataDirSearch findDataDir(const std::string& executableDir, const std::string& i
   }
   search.dir = "Data";
   return search;
+}
+
+DataDirSearch searchDataDir(const std::string& executableDir) {
+  return searchDataDir(executableDir, ORVANE_INSTALLED_DATA);
+}
+
+std::string findDataDir(const std::string& executableDir) {
+  return searchDataDir(executableDir).dir;
 }
 
 std::string realDirectoryOf(const std::string& executable) {

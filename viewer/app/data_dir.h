@@ -19,8 +19,11 @@ struct DataDirSearch {
 // messages name the path of the classic layout. `executableDir` should be the program's real
 // folder (see realExecutableDir) so that a symlinked program finds its own prefix; empty skips the
 // two folders beside it.
-DataDirSearch findDataDir(const std::string& executableDir,
-                          const std::string& installedRelative = "../share/orvane/Data");
+DataDirSearch searchDataDir(const std::string& executableDir, const std::string& installedRelative);
+// The same with the installed layout this program was built for (normally ../share/orvane/Data).
+DataDirSearch searchDataDir(const std::string& executableDir);
+// Just the folder of searchDataDir(executableDir).
+std::string findDataDir(const std::string& executableDir);
 
 // The folder holding the file `executable` after every symlink on the way is resolved; empty
 // when it cannot be resolved.

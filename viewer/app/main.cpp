@@ -46,7 +46,7 @@ int run(const Options& options) {
   settings.vsync = options.vsync;
   std::string programDir = realExecutableDir();
   if (programDir.empty()) programDir = platform::executableDir();
-  const DataDirSearch data = findDataDir(programDir, ORVANE_INSTALLED_DATA);
+  const DataDirSearch data = searchDataDir(programDir);
   // The window still opens and reports the failure in a box: a program started from a menu has
   // nobody reading stderr.
   if (!data.found) std::fprintf(stderr, "orvane: %s\n", describeMissingData(data).c_str());
