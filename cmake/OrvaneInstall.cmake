@@ -42,6 +42,16 @@ if(TARGET orvane)
           FILES_MATCHING PATTERN "orvane.png")
 endif()
 
+# Installs into a temporary prefix, moves it, and runs the programs from there (needs the viewer
+# and an X server, like the window tests: one at a time).
+if(ORVANE_TESTS AND TARGET orvane)
+  add_test(NAME install_relocated
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/installed.sh ${CMAKE_BINARY_DIR}
+                   ${PROJECT_VERSION} ${ORVANE_PROGRAMS})
+  set_tests_properties(install_relocated PROPERTIES LABELS "install;e2e" TIMEOUT 120
+                                                    RUN_SERIAL TRUE)
+endif()
+
 # The Debian package. Its library dependencies are worked out by dpkg-shlibdeps (dpkg-dev) from
 # the installed programs; the panel font is the one thing they cannot show.
 set(CPACK_GENERATOR DEB)

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix, moves the prefix, and checks what a user gets there:
+# exactly the expected files (no tests, benchmarks or painters), a valid desktop entry, icons of
+# their stated sizes, manual pages that render without warnings, --version on every program, and
+# programs that still run from the moved prefix: orvane-roll prints what the build's prints, and the
+# viewer, started through a symlink from a folder without images, finds its installed images.
+#   installed.sh BUILD_DIR VERSION PROGRAM...
+BUILD=$1 VERSION=$2
+shift 2
+PROGRAMS=("$@")
+source "$(dirname "$0")/../e2e/lib.sh"
+
+cmake --install "$BUILD" --prefix "$E2E_TMP/prefix" >"$E2E_TMP/install.log" 2>&1 ||
+  { cat "$E2E_TMP/install.log" >&2; fail "cmake --install failed"; }
+mv "$E2E_TMP/prefix" "$E2E_TMP/moved"
+P=$E2E_TMP/moved
+
+# Exactly these files: anything more is a test, a benchmark or a tool that leaked into the install.
+expected=$E2E_TMP/expected
+{
+  for program in "${PROGRAMS[@]}"; do
+    echo "bin/$program"
+    echo "share/man/man6/$program.6.gz"
+  done
+  for map in sunmap earthcloudmap earthcloudmapmask earthmap jupitermap venusmap; do
+    echo "share/orvane/Data/$map.bmp"
+  done
+  echo "share/applications/orvane.desktop"
+  for size in 16 24 32 48 64 128 256; do
+    echo "share/icons/hicolor/${size}x${size}/apps/orvane.png"
+  done
+} | sort >"$expected"
+(cd "$P" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$E2E_TMP/found"
+diff "$expected" "$E2E_TMP/found" >&2 || fail "the installed files differ from the expected ones"
+
+desktop-file-validate "$P/share/applications/orvane.desktop" >&2 || fail "the desktop entry is invalid"
+grep -qx "Exec=orvane" "$P/share/applications/orvane.desktop" || fail "the desktop entry runs no orvane"
+for size in 16 24 32 48 64 128 256; do
+  got=$(identify -format "%wx%h %[channels]" "$P/share/icons/hicolor/${size}x${size}/apps/orvane.png")
+  [ "$got" = "${size}x${size} srgba" ] || fail "the ${size}x${size} icon is '$got'"
+done
+
+for program in "${PROGRAMS[@]}"; do
+  page=$P/share/man/man6/$program.6.gz
+  warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "man $program warns: $warnings"
+  warnings=$(gzip -dc "$page" | groff -ww -man -z 2>&1)
+  [ -z "$warnings" ] || fail "groff warns on $program.6: $warnings"
+  MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q "^EXIT STATUS" || fail "$program.6 has no exit status"
+
+  # Every program's --help names --version; a program whose help does not yet is reported, not
+  # failed, so that this test can land before that program gains the option.
+  if "$P/bin/$program" --help 2>/dev/null | grep -q -- "--version"; then
+    version=$("$P/bin/$program" --version) || fail "$program --version failed"
+    [ "$version" = "$program $VERSION" ] || fail "$program --version printed '$version'"
+  else
+    echo "note: $program --help does not mention --version yet"
+  fi
+done
+
+# From a folder without images, through a symlink that lies outside the prefix.
+mkdir "$E2E_TMP/empty" "$E2E_TMP/links"
+ln -s "$P/bin/orvane" "$E2E_TMP/links/orvane"
+cd "$E2E_TMP/empty" || fail "no empty folder"
+"$P/bin/orvane-roll" 1 >"$E2E_TMP/roll" || fail "the moved orvane-roll failed"
+"$BUILD/orvane-roll" 1 | cmp -s - "$E2E_TMP/roll" || fail "the moved orvane-roll prints otherwise"
+
+start_x
+ORVANE=$E2E_TMP/links/orvane
+start_viewer --windowed --no-vsync --key 1
+win=$(find_window Orvane)
+[ -n "$win" ] || fail "the moved viewer opened no window"
+sleep 0.5
+[ -z "$(window_now ERROR)" ] || fail "the moved viewer reports an error"
+[ -s "$E2E_TMP/stderr" ] && fail "the moved viewer complained"
+press "$win" Escape
+wait_viewer 5
+[ "$VIEWER_RC" = 0 ] || fail "the moved viewer exited with $VIEWER_RC"
+cmp -s "$E2E_TMP/roll" "$E2E_TMP/stdout" || fail "the moved viewer printed another roll"
+
+# A viewer copied away from its prefix names every folder it looked in.
+mkdir "$E2E_TMP/lonely"
+cp "$P/bin/orvane" "$E2E_TMP/lonely/orvane"
+ORVANE=$E2E_TMP/lonely/orvane
+start_viewer --windowed --no-vsync --key 1
+BOX=$(find_window ERROR)
+[ -n "$BOX" ] || fail "no error box for a viewer without images"
+tried="Data, $E2E_TMP/lonely/Data, $E2E_TMP/share/orvane/Data"
+grep -qxF "orvane: no images found: none of these folders exists: $tried" "$E2E_TMP/stderr" ||
+  fail "the error does not list every folder tried"
+press "$BOX" Return
+wait_viewer 5
+[ "$VIEWER_RC" = 1 ] || fail "a viewer without images exited with $VIEWER_RC, not 1"
+echo "ok"
