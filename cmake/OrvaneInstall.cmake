@@ -53,7 +53,8 @@ if(ORVANE_TESTS AND TARGET orvane)
 endif()
 
 # The Debian package. Its library dependencies are worked out by dpkg-shlibdeps (dpkg-dev) from
-# the installed programs; the panel font is the one thing they cannot show.
+# the installed programs. Two things they cannot show: SDL opens libGL (and through it Mesa's
+# drivers) only at run time, and the panels want their font.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orvane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -65,13 +66,13 @@ set(CPACK_PACKAGE_DESCRIPTION
     "printing a report of the system, and shows the system as an animated OpenGL scene:\n"
     "textured, lit spheres on orbit rings, cloud layers and an information panel.\n"
     "Every system is reproduced by its key. orvane-roll rolls, exports, finds and counts\n"
-    "systems without a window; orvane-render draws a system to a PNG file without one.")
+    "systems without a window, and orvane-render draws a system to a PNG file without one.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, fonts-liberation")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
