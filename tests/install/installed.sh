@@ -5,13 +5,19 @@
 # programs that still run from the moved prefix: orvane-roll prints what the build's prints, and the
 # viewer, started through a symlink from a folder without images, finds its installed images.
 #   installed.sh BUILD_DIR VERSION PROGRAM...
+# With ORVANE_INSTALLED_TREE set to an installed tree (e.g. the usr/ of an unpacked .deb), that tree
+# is checked instead of a fresh `cmake --install`; it is moved, so pass a copy you can spare.
 BUILD=$1 VERSION=$2
 shift 2
 PROGRAMS=("$@")
 source "$(dirname "$0")/../e2e/lib.sh"
 
-cmake --install "$BUILD" --prefix "$E2E_TMP/prefix" >"$E2E_TMP/install.log" 2>&1 ||
-  { cat "$E2E_TMP/install.log" >&2; fail "cmake --install failed"; }
+if [ -n "${ORVANE_INSTALLED_TREE:-}" ]; then
+  mv "$ORVANE_INSTALLED_TREE" "$E2E_TMP/prefix" || fail "cannot move $ORVANE_INSTALLED_TREE"
+else
+  cmake --install "$BUILD" --prefix "$E2E_TMP/prefix" >"$E2E_TMP/install.log" 2>&1 ||
+    { cat "$E2E_TMP/install.log" >&2; fail "cmake --install failed"; }
+fi
 mv "$E2E_TMP/prefix" "$E2E_TMP/moved"
 P=$E2E_TMP/moved
 
