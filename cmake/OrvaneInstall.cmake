@@ -3,11 +3,8 @@
 # in the build folder wraps the same files in a Debian package. Included last from the top
 # CMakeLists.txt, so that every program target exists. Tests, benchmarks and the image painters
 # have no install rules: they stay in the build folder.
-include(GNUInstallDirs)
-
-# The viewer looks for its images at ../share/orvane/Data beside its real location (see
-# viewer/app/data_dir.h); both halves of that relation come from GNUInstallDirs.
-set(ORVANE_INSTALL_DATA ${CMAKE_INSTALL_DATADIR}/orvane/Data)
+# GNUInstallDirs and ORVANE_INSTALL_DATA (where the images go, and where the viewer looks for them
+# relative to its own folder) come from the top CMakeLists.txt.
 
 # Whichever programs this build has (the viewer and renderer need ORVANE_VIEWER).
 set(ORVANE_PROGRAMS)
