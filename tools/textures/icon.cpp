@@ -32,7 +32,7 @@ double smooth01(double t) {
 constexpr double kCentre = 0.5;
 constexpr double kSunRadius = 0.22;
 constexpr double kGlowRadius = 0.34;
-constexpr double kOrbitA = 0.45;                   // semi-axes of the ring before tilting
+constexpr double kOrbitA = 0.45;  // semi-axes of the ring before tilting
 constexpr double kOrbitB = 0.16;
 constexpr double kOrbitTilt = 20.0 * kPi / 180.0;  // anticlockwise
 constexpr double kPlanetAngle = 1.78 * kPi;        // on the near half, right of the sun

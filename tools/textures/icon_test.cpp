@@ -25,7 +25,8 @@ TEST(Icon, SunInTheMiddleOnATransparentGround) {
     ASSERT_EQ(icon.rgba.size(), 4u * size * size);
 
     const int last = size - 1;
-    for (Pixel corner : {at(icon, 0, 0), at(icon, last, 0), at(icon, 0, last), at(icon, last, last)})
+    for (Pixel corner :
+         {at(icon, 0, 0), at(icon, last, 0), at(icon, 0, last), at(icon, last, last)})
       EXPECT_EQ(0, corner.a);
 
     const Pixel centre = at(icon, size / 2, size / 2);

@@ -42,8 +42,7 @@ int main(int argc, char** argv) {
     const std::string path = (dir / "orvane.png").string();
     std::string reason;
     if (orvane::writePngFile(path, image, true, &reason) != orvane::PngWrite::Written) {
-      std::fprintf(stderr, "orvane-make-icon: cannot write %s: %s\n", path.c_str(),
-                   reason.c_str());
+      std::fprintf(stderr, "orvane-make-icon: cannot write %s: %s\n", path.c_str(), reason.c_str());
       return 1;
     }
   }

@@ -10,7 +10,8 @@
 
 namespace orvane {
 
-DataDirSearch searchDataDir(const std::string& executableDir, const std::string& installedRelative) {
+DataDirSearch searchDataDir(const std::string& executableDir,
+                            const std::string& installedRelative) {
   namespace fs = std::filesystem;
   DataDirSearch search;
   std::vector<std::string> candidates{"Data"};
