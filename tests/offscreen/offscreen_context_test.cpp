@@ -29,7 +29,7 @@ void quad(float x0, float x1, float z) {
   glEnd();
 }
 
-// Left half: red near, then green far (hidden). Right half: blue alone.
+// Left half: red near, then green far (hidden). Right half: blue below, white above.
 void drawHalves() {
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -41,6 +41,13 @@ void drawHalves() {
   quad(-1.0f, 0.0f, 0.5f);
   glColor3f(0.0f, 0.0f, 1.0f);
   quad(0.0f, 1.0f, 0.0f);
+  glColor3f(1.0f, 1.0f, 1.0f);
+  glBegin(GL_QUADS);
+  glVertex3f(0.0f, 0.0f, -0.1f);
+  glVertex3f(1.0f, 0.0f, -0.1f);
+  glVertex3f(1.0f, 1.0f, -0.1f);
+  glVertex3f(0.0f, 1.0f, -0.1f);
+  glEnd();
 }
 
 TEST(OffscreenContext, DrawsImmediateModeWithADepthBufferAtItsSize) {
@@ -57,10 +64,12 @@ TEST(OffscreenContext, DrawsImmediateModeWithADepthBufferAtItsSize) {
 
   drawHalves();
   EXPECT_EQ(0xff0000u, pixelAt(5, 15));
-  EXPECT_EQ(0x0000ffu, pixelAt(35, 15));
-  // The corners of a non-square buffer: the framebuffer is the whole picture, not a default size.
+  EXPECT_EQ(0x0000ffu, pixelAt(35, 5));
+  // The corners of a non-square buffer: the framebuffer is the whole picture, not a default size,
+  // and rows read back bottom first however the driver keeps them.
   EXPECT_EQ(0xff0000u, pixelAt(0, 29));
   EXPECT_EQ(0x0000ffu, pixelAt(39, 0));
+  EXPECT_EQ(0xffffffu, pixelAt(39, 29));
 }
 
 TEST(OffscreenContext, ContextsSideBySideKeepTheirOwnPicturesAndOutliveEachOther) {
@@ -81,14 +90,14 @@ TEST(OffscreenContext, ContextsSideBySideKeepTheirOwnPicturesAndOutliveEachOther
   }
   EXPECT_EQ(0xff0000u, pixelAt(12, 12));
   drawHalves();
-  EXPECT_EQ(0x0000ffu, pixelAt(12, 8));
+  EXPECT_EQ(0x0000ffu, pixelAt(12, 4));
 
   // Moved into a new owner, the context is the same one; the old owner holds nothing.
   OffscreenContext moved = std::move(*first);
   first.reset();
   ASSERT_TRUE(moved.makeCurrent());
   EXPECT_EQ(16, moved.width());
-  EXPECT_EQ(0x0000ffu, pixelAt(12, 8));
+  EXPECT_EQ(0x0000ffu, pixelAt(12, 4));
 
   // After every context is gone, the display comes back for a new one.
   moved = std::move(*OffscreenContext::create(4, 4, error));

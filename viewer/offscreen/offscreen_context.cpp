@@ -103,6 +103,7 @@ struct OffscreenContext::Egl {
   PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
   PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
   PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
+  PFNGLFRAMEBUFFERPARAMETERIPROC framebufferParameteri = nullptr;  // optional
   PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
   PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
   PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
@@ -119,6 +120,19 @@ struct OffscreenContext::Egl {
            load(deleteRenderbuffers, "glDeleteRenderbuffers") &&
            load(bindRenderbuffer, "glBindRenderbuffer") &&
            load(renderbufferStorage, "glRenderbufferStorage");
+  }
+
+  // Mesa rasterizes a window's buffer upside down (its rows are kept top first), and an
+  // upside-down triangle samples its textures a unit apart here and there. Drawn the same way
+  // up, the pictures equal the window's bit for bit; where the driver cannot, they come close.
+  bool drawLikeAWindow() {
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!hasExtension(extensions, "GL_MESA_framebuffer_flip_y") ||
+        !load(framebufferParameteri, "glFramebufferParameteri")) {
+      return false;
+    }
+    framebufferParameteri(GL_FRAMEBUFFER, GL_FRAMEBUFFER_FLIP_Y_MESA, GL_TRUE);
+    return glGetError() == GL_NO_ERROR;
   }
 
   // A renderbuffer of `format` attached at `attachment`; false when GL could not allocate it.
@@ -212,6 +226,7 @@ std::optional<OffscreenContext> OffscreenContext::create(int width, int height,
     return std::nullopt;
   }
   glGetIntegerv(GL_DEPTH_BITS, &made.depthBits_);
+  made.likeAWindow_ = egl.drawLikeAWindow();
   glViewport(0, 0, width, height);
   made.width_ = width;
   made.height_ = height;
@@ -232,7 +247,8 @@ OffscreenContext::OffscreenContext(OffscreenContext&& other) noexcept
     : egl_(std::move(other.egl_)),
       width_(std::exchange(other.width_, 0)),
       height_(std::exchange(other.height_, 0)),
-      depthBits_(std::exchange(other.depthBits_, 0)) {}
+      depthBits_(std::exchange(other.depthBits_, 0)),
+      likeAWindow_(std::exchange(other.likeAWindow_, false)) {}
 
 OffscreenContext& OffscreenContext::operator=(OffscreenContext&& other) noexcept {
   if (this != &other) {
@@ -241,6 +257,7 @@ OffscreenContext& OffscreenContext::operator=(OffscreenContext&& other) noexcept
     width_ = std::exchange(other.width_, 0);
     height_ = std::exchange(other.height_, 0);
     depthBits_ = std::exchange(other.depthBits_, 0);
+    likeAWindow_ = std::exchange(other.likeAWindow_, false);
   }
   return *this;
 }

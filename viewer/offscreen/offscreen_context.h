@@ -29,6 +29,9 @@ class OffscreenContext {
   int width() const { return width_; }
   int height() const { return height_; }
   int depthBits() const { return depthBits_; }
+  // True when triangles are rasterized exactly as in a window of the same driver (Mesa draws a
+  // window's buffer flipped; the framebuffer is flipped likewise where the driver can).
+  bool drawsLikeAWindow() const { return likeAWindow_; }
   // Makes this context current on the calling thread with its framebuffer bound.
   bool makeCurrent();
 
@@ -42,6 +45,7 @@ class OffscreenContext {
   int width_ = 0;
   int height_ = 0;
   int depthBits_ = 0;
+  bool likeAWindow_ = false;
 };
 
 }  // namespace orvane
