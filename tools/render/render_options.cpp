@@ -12,17 +12,19 @@ namespace orvane {
 namespace {
 
 constexpr char kDescription[] =
-    "Renders a star system to a PNG file without a window or a display: the picture the viewer "
-    "shows for the same key, size and view. Prints nothing on success; replaces FILE if it "
-    "exists. Exit status: 0 written, 1 failed (no OpenGL, no images, file not written), 2 bad "
-    "usage.";
+    "Renders the system of a key to a PNG file, without a window or a display: the\n"
+    "picture the viewer shows for the same key, size and view. Prints nothing on\n"
+    "success and replaces FILE if it exists.";
 
 constexpr char kFooter[] =
-    "The view options mean what the viewer's keys do: --select N is the selection N presses of "
-    "End (or -N of Home) reach, 0 being the star; --turn gives the two rotation angles in "
-    "degrees (15,0 at start); --zoom the distance term the Page keys change (-5 at start, more "
-    "negative is farther).\n\nExample: orvane-render --key 1765500179 --size 1280x720 --select 3 "
-    "-o system.png";
+    "The view options mean what the viewer's keys do: --select N is where N presses\n"
+    "of End reach (Home for N < 0; 0 is the star), --turn the two rotation angles in\n"
+    "degrees, --zoom the distance the Page keys change (more negative is farther).\n"
+    "\n"
+    "Exit status: 0 written, 1 failed (no OpenGL, no images, file not written),\n"
+    "2 bad usage.\n"
+    "\n"
+    "Example: orvane-render --key 1765500179 --size 1280x720 --select 3 -o system.png";
 
 // A whole text as one number, in the C locale, with nothing before or after it.
 template <typename Number>
@@ -74,8 +76,9 @@ ParsedRenderOptions usageError(std::string line) {
 ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
   CLI::App app(kDescription, "orvane-render");
   app.footer(kFooter);
+  app.set_help_flag("-h,--help", "print this help and exit");
   app.set_version_flag("--version", std::string("orvane-render ") + ORVANE_VERSION,
-                       "print the program's name and version and exit");
+                       "print the name and version and exit");
   // Options are taken as text and read here, so that each bad value gets a message of its own.
   std::string key;
   std::string output;
@@ -87,7 +90,7 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
   bool noLighting = false;
   bool noClouds = false;
   bool noOrbits = false;
-  app.add_option("--key", key, "the system's key (a whole number, as `orvane --key` takes)")
+  app.add_option("--key", key, "the system's key, a whole number as `orvane --key` takes")
       ->required()
       ->type_name("KEY");
   app.add_option("-o,--output", output, "the PNG file to write (default orvane-KEY.png)")
@@ -102,8 +105,7 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
   app.add_flag("--no-lighting", noLighting, "draw without lighting (the L key)");
   app.add_flag("--no-clouds", noClouds, "draw without cloud layers (the M key)");
   app.add_flag("--no-orbits", noOrbits, "draw without orbit rings (the O key)");
-  app.add_option("--filter", filter,
-                 "texture filter: 0 nearest, 1 linear, 2 mipmapped (default 2; the F key)")
+  app.add_option("--filter", filter, "texture filter (the F key): 0 nearest, 1 linear, 2 mipmapped")
       ->type_name("0|1|2");
 
   std::vector<std::string> args;
