@@ -16,7 +16,9 @@ same_as_render() {
   local shot=$1
   shift
   local rendered="${shot%.png}-rendered.png"
-  env -u DISPLAY "$RENDER" "$@" -o "$rendered" 2>"$E2E_TMP/render-stderr" ||
+  # The window is drawn by Mesa's software rasterizer (Xvfb has no GPU); so is the picture here,
+  # even on a machine where EGL would find a GPU.
+  env -u DISPLAY LIBGL_ALWAYS_SOFTWARE=1 "$RENDER" "$@" -o "$rendered" 2>"$E2E_TMP/render-stderr" ||
     fail "orvane-render $* failed: $(cat "$E2E_TMP/render-stderr")"
   local differing
   differing=$(compare -metric AE "$shot" "$rendered" "${shot%.png}-diff.png" 2>&1)

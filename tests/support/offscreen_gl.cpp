@@ -3,11 +3,15 @@
 #include <GL/gl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace orvane::testing {
 
 OffscreenGl::OffscreenGl(int width, int height) : width_(width), height_(height) {
+  // Mesa's software rasterizer everywhere, GPU or not, so that the pixels the tests expect hold
+  // on any machine. LIBGL_ALWAYS_SOFTWARE=0 in the environment still picks the GPU.
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", /*overwrite=*/0);
   std::string error;
   context_ = OffscreenContext::create(width, height, error);
   if (!context_) std::fprintf(stderr, "offscreen GL: %s\n", error.c_str());

@@ -13,8 +13,9 @@ namespace orvane::testing {
 
 class OffscreenGl {
  public:
-  // An RGBA context of width x height with a depth buffer, made current on creation. When none
-  // can be had, ok() is false and stderr says why.
+  // An RGBA context of width x height with a depth buffer, made current on creation, on Mesa's
+  // software rasterizer unless the environment says otherwise. When none can be had, ok() is
+  // false and stderr says why.
   OffscreenGl(int width, int height);
   OffscreenGl(const OffscreenGl&) = delete;
   OffscreenGl& operator=(const OffscreenGl&) = delete;
