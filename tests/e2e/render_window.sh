@@ -26,6 +26,17 @@ same_as_render() {
     "(see $shot, $rendered)"
 }
 
+# Presses keys one after the other, leaving the viewer time for a pass between them: a press
+# that follows the release of the same key before the key table runs counts as the same press.
+press_keys() {
+  local win=$1
+  shift
+  for key in "$@"; do
+    press "$win" "$key"
+    sleep 0.4
+  done
+}
+
 start_x
 
 # A rich system (eleven slots, rings): the start-up picture, then slot 3 selected, lighting and
@@ -36,7 +47,7 @@ win=$(find_window Orvane)
 [ -n "$win" ] || fail "no window titled Orvane"
 shoot "$win" "$SHOTS/e2e-render-start.png"
 same_as_render "$SHOTS/e2e-render-start.png" --key "$KEY"
-for key in End End End L O F; do press "$win" "$key"; done
+press_keys "$win" End End End L O F
 shoot "$win" "$SHOTS/e2e-render-keys.png"
 same_as_render "$SHOTS/e2e-render-keys.png" --key "$KEY" --select 3 --no-lighting --no-orbits \
   --filter 0
@@ -51,7 +62,7 @@ win=$(find_window Orvane)
 [ -n "$win" ] || fail "no window titled Orvane"
 xdotool windowsize --sync "$win" 800 600 || fail "cannot resize the window"
 [ "$(window_size "$win")" = 800x600 ] || fail "window is $(window_size "$win"), not 800x600"
-for key in Home F F; do press "$win" "$key"; done
+press_keys "$win" Home F F
 shoot "$win" "$SHOTS/e2e-render-larger.png"
 same_as_render "$SHOTS/e2e-render-larger.png" --key "$KEY" --size 800x600 --select -1 --filter 1
 press "$win" Escape

@@ -92,17 +92,25 @@ TEST(OffscreenContext, ContextsSideBySideKeepTheirOwnPicturesAndOutliveEachOther
   drawHalves();
   EXPECT_EQ(0x0000ffu, pixelAt(12, 4));
 
-  // Moved into a new owner, the context is the same one; the old owner holds nothing.
-  OffscreenContext moved = std::move(*first);
-  first.reset();
-  ASSERT_TRUE(moved.makeCurrent());
-  EXPECT_EQ(16, moved.width());
-  EXPECT_EQ(0x0000ffu, pixelAt(12, 4));
-
-  // After every context is gone, the display comes back for a new one.
-  moved = std::move(*OffscreenContext::create(4, 4, error));
-  ASSERT_TRUE(moved.makeCurrent()) << error;
-  EXPECT_EQ(4, moved.width());
+  {
+    // Moved into a new owner, the context is the same one; the old owner holds nothing.
+    OffscreenContext moved = std::move(*first);
+    first.reset();
+    ASSERT_TRUE(moved.makeCurrent());
+    EXPECT_EQ(16, moved.width());
+    EXPECT_EQ(0x0000ffu, pixelAt(12, 4));
+    // Assigned another, it lets its own go and the new one stays current.
+    moved = std::move(*OffscreenContext::create(4, 4, error));
+    EXPECT_EQ(4, moved.width());
+    glClearColor(1.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_EQ(0xffff00u, pixelAt(3, 3));
+  }
+  // With every context gone the display was let go; it comes back for a new one.
+  std::optional<OffscreenContext> again = OffscreenContext::create(8, 8, error);
+  ASSERT_TRUE(again) << error;
+  drawHalves();
+  EXPECT_EQ(0xff0000u, pixelAt(1, 1));
 }
 
 TEST(OffscreenContext, RefusesSizesItCannotHaveWithAReason) {

@@ -122,9 +122,9 @@ struct OffscreenContext::Egl {
            load(renderbufferStorage, "glRenderbufferStorage");
   }
 
-  // Mesa rasterizes a window's buffer upside down (its rows are kept top first), and an
-  // upside-down triangle samples its textures a unit apart here and there. Drawn the same way
-  // up, the pictures equal the window's bit for bit; where the driver cannot, they come close.
+  // Mesa draws into a window's buffer flipped in y (its rows are kept top first), and a flipped
+  // triangle samples its textures a unit apart here and there. Flipped the same way, the
+  // pictures equal the window's bit for bit; where the driver cannot flip, they come close.
   bool drawLikeAWindow() {
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     if (!hasExtension(extensions, "GL_MESA_framebuffer_flip_y") ||
