@@ -62,6 +62,7 @@ TEST(RenderOptions, ViewOptionsSetWhatTheKeysChange) {
   EXPECT_EQ("orvane--5.png", parse({"--key", "-5"}).options->output);
   // Numbers are read the same whatever the locale: a decimal point, never a comma.
   EXPECT_EQ(0.1f, parse({"--key", "1", "--zoom", "0.1"}).options->view.zoom);
+  EXPECT_EQ(4, parse({"--key", "1", "--select", "+4"}).options->view.selectedPlanet);
 }
 
 TEST(RenderOptions, HelpAndVersionPrintAndSucceed) {
@@ -96,9 +97,11 @@ TEST(RenderOptions, BadUsageIsOneLineNamingTheArgument) {
       {"--size", {"--key", "1", "--size", "640x480x3"}},
       {"--select", {"--key", "1", "--select", "1.5"}},
       {"--select", {"--key", "1", "--select", "99999999999"}},
+      {"--select", {"--key", "1", "--select", "+-2"}},
       {"--zoom", {"--key", "1", "--zoom", "nan"}},
       {"--zoom", {"--key", "1", "--zoom", "inf"}},
       {"--zoom", {"--key", "1", "--zoom", "-5,5"}},
+      {"--zoom", {"--key", "1", "--zoom", "+"}},
       {"--zoom", {"--key", "1", "--zoom", "1", "--zoom", "2"}},
       {"--turn", {"--key", "1", "--turn", "15"}},
       {"--turn", {"--key", "1", "--turn", "15,"}},

@@ -26,18 +26,20 @@ constexpr char kFooter[] =
     "\n"
     "Example: orvane-render --key 1765500179 --size 1280x720 --select 3 -o system.png";
 
-// A whole text as one number, in the C locale, with nothing before or after it.
+// A whole text as one number, in the C locale, with nothing before or after it but an optional
+// sign (from_chars itself takes no '+'; people type one).
 template <typename Number>
 bool parseWhole(const std::string& text, Number& value) {
+  const bool plus = !text.empty() && text[0] == '+';
+  const char* begin = text.data() + (plus ? 1 : 0);
   const char* end = text.data() + text.size();
-  const auto [stop, status] = std::from_chars(text.data(), end, value);
-  return status == std::errc() && stop == end && !text.empty();
+  if (begin == end || (plus && *begin == '-')) return false;
+  const auto [stop, status] = std::from_chars(begin, end, value);
+  return status == std::errc() && stop == end;
 }
 
 bool parseReal(const std::string& text, float& value) {
-  // from_chars takes no leading '+'; people type one.
-  const std::string digits = !text.empty() && text[0] == '+' ? text.substr(1) : text;
-  return parseWhole(digits, value) && std::isfinite(value);
+  return parseWhole(text, value) && std::isfinite(value);
 }
 
 bool parseSize(const std::string& text, int& width, int& height) {
