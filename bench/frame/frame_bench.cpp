@@ -1,6 +1,8 @@
 // Frames of the rich system (key 1765500179) turning, each finished with glFinish, drawn with the
 // straightforward meshes and with the cached ones; prints how many times faster the cached frame
-// is. Uses the build's Data images when they are there, made-up ones of 64x64 otherwise.
+// is, after the table in the console format and on stderr with any other (stdout then carries
+// the JSON or CSV alone). Uses the build's Data images when they are there, made-up ones of
+// 64x64 otherwise.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
@@ -27,10 +29,10 @@ SceneRig& rig() {
   static std::unique_ptr<SceneRig> made = [] {
     const std::string built = ORVANE_BUILD_DATA_DIR;
     if (std::filesystem::exists(built + "/sunmap.bmp")) {
-      std::printf("images: %s\n", built.c_str());
+      std::fprintf(stderr, "images: %s\n", built.c_str());
       return std::make_unique<SceneRig>(built);
     }
-    std::printf("images: made-up 64x64 (no %s/sunmap.bmp)\n", built.c_str());
+    std::fprintf(stderr, "images: made-up 64x64 (no %s/sunmap.bmp)\n", built.c_str());
     return std::make_unique<SceneRig>(orvane::testing::Images::Patterned);
   }();
   return *made;
@@ -81,50 +83,58 @@ void frame_fast(benchmark::State& state) { drawFrames(state, Scene::MeshPath::Ca
 BENCHMARK(frame_straightforward)->Unit(benchmark::kMillisecond);
 BENCHMARK(frame_fast)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then the ratio of the two frame times.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Hands every report on to the reporter --benchmark_format asks for (console, json or csv), so
+// that stdout holds that format alone, and keeps the frame times for the ratio.
+class FrameTimes : public benchmark::BenchmarkReporter {
  public:
+  explicit FrameTimes(benchmark::BenchmarkReporter& shown) : shown_(shown) {}
+
+  bool ReportContext(const Context& context) override { return shown_.ReportContext(context); }
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
         times_[run.benchmark_name()] = run.GetAdjustedRealTime();
       }
     }
-    ConsoleReporter::ReportRuns(runs);
+    shown_.ReportRuns(runs);
   }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
+  void Finalize() override { shown_.Finalize(); }
+
+  // The ratio of the two frame times, when both ran.
+  void printRatio(std::FILE* out) const {
     const auto slow = times_.find("frame_straightforward");
     const auto fast = times_.find("frame_fast");
     if (slow != times_.end() && fast != times_.end() && fast->second > 0.0) {
-      std::printf(
-          "renderer: %s\nframe_fast is %.2fx as fast as frame_straightforward"
-          " (%.2f ms against %.2f ms a frame)\n",
-          rig().renderer(), slow->second / fast->second, fast->second / kFramesPerCycle,
-          slow->second / kFramesPerCycle);
+      std::fprintf(out,
+                   "renderer: %s\nframe_fast is %.2fx as fast as frame_straightforward"
+                   " (%.2f ms against %.2f ms a frame)\n",
+                   rig().renderer(), slow->second / fast->second, fast->second / kFramesPerCycle,
+                   slow->second / kFramesPerCycle);
     }
   }
 
  private:
+  benchmark::BenchmarkReporter& shown_;
   std::map<std::string, double> times_;
 };
 
 // A fresh context, the six textures with their mipmaps, the fonts and the first frame finished:
 // what a user waits for at start, less the window. Measured after the benchmarks, in a context of
 // its own: on llvmpipe, frames drawn after a close-up one come out slower.
-void reportStartUp() {
+void reportStartUp(std::FILE* out) {
   const auto start = std::chrono::steady_clock::now();
   const std::string built = ORVANE_BUILD_DATA_DIR;
   SceneRig fresh(built);
   if (!fresh.ok()) {
-    std::printf("start-up not measured: no images in %s\n", built.c_str());
+    std::fprintf(stderr, "start-up not measured: no images in %s\n", built.c_str());
     return;
   }
   orvane::ViewState view;
   fresh.scene().draw(richStar(), view);
   glFinish();
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-  std::printf("start-up to first frame (offscreen, %s): %.1f ms\n", built.c_str(), took.count());
+  std::fprintf(out, "start-up to first frame (offscreen, %s): %.1f ms\n", built.c_str(),
+               took.count());
 }
 
 }  // namespace
@@ -136,11 +146,18 @@ int main(int argc, char** argv) {
   args.insert(args.begin() + 1, minTime);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
   richStar();
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reportStartUp();
+  // The library's own choice for the format asked for; it keeps ownership.
+  benchmark::BenchmarkReporter* shown = benchmark::CreateDefaultDisplayReporter();
+  FrameTimes times(*shown);
+  benchmark::RunSpecifiedBenchmarks(&times);
+  // Our own lines follow the table in the console format; with any other format stdout is for
+  // the machine-readable output only.
+  const bool console = dynamic_cast<benchmark::ConsoleReporter*>(shown) != nullptr;
+  std::fflush(stdout);
+  times.printRatio(console ? stdout : stderr);
+  reportStartUp(console ? stdout : stderr);
   benchmark::Shutdown();
   return 0;
 }

@@ -1,4 +1,4 @@
-// An offscreen 640x480 window stand-in for scene tests: an OSMesa context with the window's
+// An offscreen 640x480 window stand-in for scene tests: an EGL context with the window's
 // projection, a Data folder of generated images, and one Scene drawn into it.
 #pragma once
 

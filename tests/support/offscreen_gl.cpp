@@ -1,38 +1,24 @@
 #include "offscreen_gl.h"
 
 #include <GL/gl.h>
-#include <GL/osmesa.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace orvane::testing {
 
-OffscreenGl::OffscreenGl(int width, int height)
-    : width_(width), height_(height), buffer_(static_cast<size_t>(width) * height * 4) {
-  OSMesaContext ctx = OSMesaCreateContextExt(OSMESA_RGBA, 16, 0, 0, nullptr);
-  if (ctx == nullptr) return;
-  context_ = ctx;
-  makeCurrent();
-  // GL calls resolve to the first library that defines them: when libGL comes before libOSMesa in
-  // the link order, they reach a dispatcher with no current context and do nothing.
-  if (glGetString(GL_VERSION) == nullptr) {
-    std::fprintf(stderr,
-                 "offscreen GL: calls do not reach OSMesa; link orvane_offscreen_gl first\n");
-    OSMesaDestroyContext(ctx);
-    context_ = nullptr;
-  }
-}
-
-OffscreenGl::~OffscreenGl() {
-  if (context_ != nullptr) OSMesaDestroyContext(static_cast<OSMesaContext>(context_));
+OffscreenGl::OffscreenGl(int width, int height) : width_(width), height_(height) {
+  // Mesa's software rasterizer everywhere, GPU or not, so that the pixels the tests expect hold
+  // on any machine. LIBGL_ALWAYS_SOFTWARE=0 in the environment still picks the GPU.
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", /*overwrite=*/0);
+  std::string error;
+  context_ = OffscreenContext::create(width, height, error);
+  if (!context_) std::fprintf(stderr, "offscreen GL: %s\n", error.c_str());
 }
 
 void OffscreenGl::makeCurrent() {
-  if (context_ == nullptr) return;
-  OSMesaMakeCurrent(static_cast<OSMesaContext>(context_), buffer_.data(), GL_UNSIGNED_BYTE, width_,
-                    height_);
-  // Rows bottom first, as glReadPixels returns them.
-  OSMesaPixelStore(OSMESA_Y_UP, 1);
+  if (context_) context_->makeCurrent();
 }
 
 std::vector<std::uint8_t> OffscreenGl::readPixels() const {

@@ -1,22 +1,26 @@
-// An offscreen OpenGL context for tests and benchmarks that need no display: Mesa's OSMesa,
-// rendering into memory. RAII: the context and its buffer live as long as the object.
+// An offscreen OpenGL context for tests and benchmarks that need no display: the program's own
+// EGL surfaceless context, with helpers to read its pixels back. RAII: the context and its
+// framebuffer live as long as the object.
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <vector>
+
+#include "offscreen/offscreen_context.h"
 
 namespace orvane::testing {
 
 class OffscreenGl {
  public:
-  // An RGBA context of width x height with a 16-bit depth buffer, made current on creation.
+  // An RGBA context of width x height with a depth buffer, made current on creation, on Mesa's
+  // software rasterizer unless the environment says otherwise. When none can be had, ok() is
+  // false and stderr says why.
   OffscreenGl(int width, int height);
-  ~OffscreenGl();
   OffscreenGl(const OffscreenGl&) = delete;
   OffscreenGl& operator=(const OffscreenGl&) = delete;
 
-  bool ok() const { return context_ != nullptr; }
+  bool ok() const { return context_.has_value(); }
   int width() const { return width_; }
   int height() const { return height_; }
   void makeCurrent();
@@ -29,8 +33,7 @@ class OffscreenGl {
  private:
   int width_;
   int height_;
-  std::vector<std::uint8_t> buffer_;
-  void* context_ = nullptr;  // OSMesaContext
+  std::optional<OffscreenContext> context_;
 };
 
 }  // namespace orvane::testing

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# orvane-render as a user runs it, with no display: the default file, the size, every view
+# option changing the picture (and its default value not), silence on success, and failures
+# (bad usage 2, unwritable file or no images 1) that leave no file behind.
+set -u
+RENDER=$1
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+unset DISPLAY WAYLAND_DISPLAY
+cd "$TMP" || exit 1
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Runs orvane-render with the given arguments; sets RC, and OUT and ERR to its two streams.
+run() {
+  RC=0
+  "$RENDER" "$@" >"$TMP/out" 2>"$TMP/err" || RC=$?
+  OUT=$(cat "$TMP/out")
+  ERR=$(cat "$TMP/err")
+}
+
+same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+
+# A system whose first slot is a clouded planet, so every option has something to change.
+KEY=1765500029
+
+run --key "$KEY"
+[ "$RC" = 0 ] || fail "exit $RC: $ERR"
+[ -z "$OUT$ERR" ] || fail "a successful run printed: $OUT$ERR"
+[ "$(identify -format '%m %wx%h' "orvane-$KEY.png")" = "PNG 640x480" ] ||
+  fail "orvane-$KEY.png is not a 640x480 PNG"
+
+run --key "$KEY" --size 1280x720 -o wide.png
+[ "$RC" = 0 ] || fail "--size 1280x720: exit $RC: $ERR"
+[ "$(identify -format '%wx%h' wide.png)" = 1280x720 ] || fail "--size 1280x720 gave another size"
+
+# Small pictures from here on: each option against the same view without it.
+run --key "$KEY" --size 320x240 -o base.png
+[ "$RC" = 0 ] || fail "exit $RC: $ERR"
+for options in "--select 0" "--zoom -5" "--turn 15,0" "--filter 2"; do
+  # shellcheck disable=SC2086
+  run --key "$KEY" --size 320x240 -o same.png $options
+  [ "$RC" = 0 ] || fail "$options: exit $RC: $ERR"
+  same base.png same.png || fail "$options, the viewer's start, changed the picture"
+done
+for options in "--select 1" "--select -1" "--zoom -9" "--turn=-20,40" "--no-lighting" \
+  "--no-clouds" "--no-orbits" "--filter 0" "--filter 1"; do
+  # shellcheck disable=SC2086
+  run --key "$KEY" --size 320x240 -o changed.png $options
+  [ "$RC" = 0 ] || fail "$options: exit $RC: $ERR"
+  same base.png changed.png && fail "$options did not change the picture"
+done
+
+# An existing file is replaced by the new picture.
+cp changed.png replaced.png
+run --key "$KEY" --size 320x240 -o replaced.png
+[ "$RC" = 0 ] && same base.png replaced.png || fail "an existing file was not replaced"
+
+# Bad usage: status 2, one line on stderr, nothing on stdout, no file.
+for args in "" "--key" "--key x" "--key 1 --size 0x0" "--key 1 --filter 7" "--key 1 --nope"; do
+  # shellcheck disable=SC2086
+  run $args -o bad.png
+  [ "$RC" = 2 ] || fail "'$args': exit $RC, not 2"
+  [ -z "$OUT" ] || fail "'$args' printed on stdout: $OUT"
+  [ "$(wc -l <"$TMP/err")" = 1 ] || fail "'$args' did not print one line: $ERR"
+  [ ! -e bad.png ] || fail "'$args' wrote a file"
+done
+
+# A file that cannot be written (a folder that is a file, even for root): status 1, the reason,
+# and nothing left in the folder.
+touch not-a-folder
+before=$(ls -A | sort)
+run --key "$KEY" -o not-a-folder/picture.png
+[ "$RC" = 1 ] || fail "an unwritable file: exit $RC, not 1"
+case "$ERR" in *not-a-folder/picture.png*) ;; *) fail "the failure does not name the file: $ERR" ;; esac
+[ "$(ls -A | sort)" = "$before" ] || fail "an unwritable file left something behind"
+
+# No images anywhere: status 1 with the reason, no file.
+mkdir lone && cp "$RENDER" lone/orvane-render
+(cd lone && ./orvane-render --key "$KEY" >"$TMP/out" 2>"$TMP/err")
+RC=$?
+[ "$RC" = 1 ] || fail "no images: exit $RC, not 1"
+grep -q "no image could be read" "$TMP/err" || fail "no images: $(cat "$TMP/err")"
+[ ! -e "lone/orvane-$KEY.png" ] || fail "no images, yet a file was written"
+
+run --version
+[ "$RC" = 0 ] && [[ "$OUT" =~ ^orvane-render\ [0-9] ]] || fail "--version printed '$OUT'"
+echo ok

@@ -1,0 +1,132 @@
+// orvane-render's command line: what each option sets, and what is refused with exit status 2
+// and one line naming the argument.
+#include "render_options.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+ParsedRenderOptions parse(std::initializer_list<const char*> args) {
+  std::vector<const char*> argv{"orvane-render"};
+  argv.insert(argv.end(), args);
+  return parseRenderOptions(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(RenderOptions, DefaultsAreTheViewersStartAt640x480) {
+  const ParsedRenderOptions parsed = parse({"--key", "1765500179"});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  const RenderOptions& o = *parsed.options;
+  EXPECT_EQ(1765500179, o.key);
+  EXPECT_EQ("orvane-1765500179.png", o.output);
+  EXPECT_EQ(640, o.width);
+  EXPECT_EQ(480, o.height);
+  const ViewState start;
+  EXPECT_EQ(start.lighting, o.view.lighting);
+  EXPECT_EQ(start.clouds, o.view.clouds);
+  EXPECT_EQ(start.orbits, o.view.orbits);
+  EXPECT_EQ(start.filter, o.view.filter);
+  EXPECT_EQ(start.zoom, o.view.zoom);
+  EXPECT_EQ(start.selectedPlanet, o.view.selectedPlanet);
+  EXPECT_EQ(start.xRotation, o.view.xRotation);
+  EXPECT_EQ(start.yRotation, o.view.yRotation);
+  EXPECT_EQ(0.0f, o.view.xSpeed);
+  EXPECT_EQ(0.0f, o.view.ySpeed);
+}
+
+TEST(RenderOptions, ViewOptionsSetWhatTheKeysChange) {
+  const ParsedRenderOptions parsed =
+      parse({"--key=-5", "-o", "out/picture.png", "--size", "1280X720", "--select", "-2", "--zoom",
+             "-13.5", "--turn=-30.25,+720", "--no-lighting", "--no-clouds", "--no-orbits",
+             "--filter", "0"});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  const RenderOptions& o = *parsed.options;
+  EXPECT_EQ(-5, o.key);
+  EXPECT_EQ("out/picture.png", o.output);
+  EXPECT_EQ(1280, o.width);
+  EXPECT_EQ(720, o.height);
+  EXPECT_EQ(-2, o.view.selectedPlanet);
+  EXPECT_EQ(-13.5f, o.view.zoom);
+  EXPECT_EQ(-30.25f, o.view.xRotation);
+  EXPECT_EQ(720.0f, o.view.yRotation);
+  EXPECT_FALSE(o.view.lighting);
+  EXPECT_FALSE(o.view.clouds);
+  EXPECT_FALSE(o.view.orbits);
+  EXPECT_EQ(0, o.view.filter);
+
+  // A negative key names the default file as it is written.
+  EXPECT_EQ("orvane--5.png", parse({"--key", "-5"}).options->output);
+  // Numbers are read the same whatever the locale: a decimal point, never a comma.
+  EXPECT_EQ(0.1f, parse({"--key", "1", "--zoom", "0.1"}).options->view.zoom);
+  EXPECT_EQ(4, parse({"--key", "1", "--select", "+4"}).options->view.selectedPlanet);
+}
+
+TEST(RenderOptions, HelpAndVersionPrintAndSucceed) {
+  const ParsedRenderOptions help = parse({"--key", "1", "--help"});
+  EXPECT_FALSE(help.options);
+  EXPECT_EQ(0, help.exitCode);
+  for (const char* option :
+       {"--key", "--output", "--size", "--select", "--zoom", "--turn", "--no-lighting",
+        "--no-clouds", "--no-orbits", "--filter", "--version"})
+    EXPECT_NE(std::string::npos, help.text.find(option)) << option;
+
+  const ParsedRenderOptions version = parse({"--version"});
+  EXPECT_FALSE(version.options);
+  EXPECT_EQ(0, version.exitCode);
+  EXPECT_EQ(std::string("orvane-render ") + ORVANE_VERSION + "\n", version.text);
+}
+
+TEST(RenderOptions, BadUsageIsOneLineNamingTheArgument) {
+  struct Case {
+    const char* named;  // expected in the message
+    std::vector<const char*> args;
+  };
+  const Case cases[] = {
+      {"--key", {}},
+      {"--key", {"--key"}},
+      {"--key", {"--key", "12abc"}},
+      {"--key", {"--key", "2147483648"}},
+      {"--size", {"--key", "1", "--size", "640"}},
+      {"--size", {"--key", "1", "--size", "0x480"}},
+      {"--size", {"--key", "1", "--size", "640x-480"}},
+      {"--size", {"--key", "1", "--size", "16385x10"}},
+      {"--size", {"--key", "1", "--size", "640x480x3"}},
+      {"--select", {"--key", "1", "--select", "1.5"}},
+      {"--select", {"--key", "1", "--select", "99999999999"}},
+      {"--select", {"--key", "1", "--select", "+-2"}},
+      {"--zoom", {"--key", "1", "--zoom", "nan"}},
+      {"--zoom", {"--key", "1", "--zoom", "inf"}},
+      {"--zoom", {"--key", "1", "--zoom", "-5,5"}},
+      {"--zoom", {"--key", "1", "--zoom", "+"}},
+      {"--zoom", {"--key", "1", "--zoom", "1", "--zoom", "2"}},
+      {"--turn", {"--key", "1", "--turn", "15"}},
+      {"--turn", {"--key", "1", "--turn", "15,"}},
+      {"--turn", {"--key", "1", "--turn", "15,0,3"}},
+      {"--filter", {"--key", "1", "--filter", "3"}},
+      {"--filter", {"--key", "1", "--filter", "-1"}},
+      {"--output", {"--key", "1", "-o", ""}},
+      {"--bogus", {"--key", "1", "--bogus"}},
+      {"stray", {"--key", "1", "stray"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv{"orvane-render"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    std::string line;
+    for (const char* arg : c.args) line += std::string(arg) + " ";
+    SCOPED_TRACE(line);
+    const ParsedRenderOptions parsed =
+        parseRenderOptions(static_cast<int>(argv.size()), argv.data());
+    EXPECT_FALSE(parsed.options);
+    EXPECT_EQ(2, parsed.exitCode);
+    EXPECT_NE(std::string::npos, parsed.error.find(c.named)) << parsed.error;
+    EXPECT_EQ(std::string::npos, parsed.error.find('\n')) << parsed.error;
+    EXPECT_TRUE(parsed.text.empty());
+  }
+}
+
+}  // namespace
+}  // namespace orvane
