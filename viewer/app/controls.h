@@ -21,11 +21,14 @@ struct Controls {
 void pressKey(Controls& controls, Key key);
 void releaseKey(Controls& controls, Key key);
 
-// What a pass asks of the loop beyond the view state, in key-table order: first regenerate,
-// then switch the screen mode.
+// What a pass asks of the loop beyond the view state. The loop carries them out in this order.
 struct KeyRequests {
   bool regenerate = false;        // Enter: roll a new system from the clock
+  bool goBack = false;            // Backspace: the system shown before the last roll or paste
+  bool pasteKey = false;          // Ctrl+V: show the system of the key on the clipboard
+  bool copyKey = false;           // Ctrl+C: put the shown system's key on the clipboard
   bool toggleFullscreen = false;  // F1: re-create the window in the other mode
+  bool savePicture = false;       // F10: save the settled picture as a PNG file
   bool viewChanged = false;       // some key acted: the next frame differs from the last
 };
 
@@ -52,6 +55,8 @@ class FrameDebt {
     if (owed_ > 0) --owed_;
   }
   bool due() const { return owed_ > 0; }
+  // True when the next frame drawn is the settled picture (the last one owed, or none is owed).
+  bool settlesWithThisFrame() const { return owed_ <= 1; }
 
  private:
   static constexpr int kFramesAfterChange = 2;
