@@ -13,7 +13,8 @@ struct KeyRow {
   Key key;
   Kind kind;
   Action action;
-  // A row that needs Ctrl does nothing without it; its key's press is used up all the same.
+  // A row that needs Ctrl does nothing when the key went down without it; the press is used up
+  // all the same.
   bool needsControl = false;
 };
 
@@ -60,6 +61,7 @@ void pressKey(Controls& controls, Key key) {
   at(controls.keys, key) = true;
   at(controls.unseen, key) = true;
   at(controls.releaseAfterPass, key) = false;
+  at(controls.controlAtPress, key) = at(controls.keys, Key::Control);
 }
 
 void releaseKey(Controls& controls, Key key) {
@@ -108,7 +110,7 @@ KeyRequests applyKeys(Controls& controls, ViewState& view) {
         down = false;
         break;
     }
-    if (row.needsControl && !at(controls.keys, Key::Control)) continue;
+    if (row.needsControl && !at(controls.controlAtPress, row.key)) continue;
     row.action(view, requests);
     requests.viewChanged = true;
   }

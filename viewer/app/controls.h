@@ -13,6 +13,9 @@ struct Controls {
   KeyStates latches{};           // one per latched key: set while the press has been acted on
   KeyStates unseen{};            // pressed since the key table last ran
   KeyStates releaseAfterPass{};  // released before the key table saw the press
+  // Ctrl was down when the key went down. Chords are judged at the press: Ctrl may well be
+  // released before the pass that acts on the key.
+  KeyStates controlAtPress{};
 };
 
 // Key events. A press and its release can both arrive before the next pass that applies the

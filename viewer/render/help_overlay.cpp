@@ -35,7 +35,7 @@ constexpr int kLineHeight = 15;      // pixels; the font's em is 12
 constexpr double kCharWidth = 7.25;  // pixels, at least the monospace face's advance
 constexpr int kInputColumn = 14;     // characters before the second column
 constexpr int kPadding = 12;         // pixels around the text, inside the box
-constexpr GLfloat kBoxColour[] = {0.0f, 0.0f, 0.05f, 0.78f};
+constexpr GLubyte kBoxColour[] = {0, 0, 13, 199};  // RGBA: near black, 78% opaque
 constexpr char kTitle[] = "Keys and mouse (H closes)";
 
 int longestLine() {
@@ -67,6 +67,8 @@ void drawHelpOverlay(const FontLists& fonts) {
   glLoadIdentity();
 
   glDisable(GL_LIGHTING);
+  // Or every glColor below would also become the material colour (restored by the pop, too).
+  glDisable(GL_COLOR_MATERIAL);
   glDisable(GL_TEXTURE_2D);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -84,13 +86,14 @@ void drawHelpOverlay(const FontLists& fonts) {
   int top = (height + boxHeight) / 2;
   if (top > height) top = height;
 
-  glColor4fv(kBoxColour);
-  glBegin(GL_QUADS);
-  glVertex2i(left, top - boxHeight);
-  glVertex2i(left + boxWidth, top - boxHeight);
-  glVertex2i(left + boxWidth, top);
-  glVertex2i(left, top);
-  glEnd();
+  // One pixel zoomed to the box, not a quad: after any geometry, Mesa draws the next frame's
+  // first text in other colours even with every queryable state restored, so the picture would
+  // not come back exactly with the help off. Pixel rectangles, like the text, leave no trace.
+  // A raster position below the viewport would drop the box: a small window gets a shorter one.
+  const int bottom = top - boxHeight < 0 ? 0 : top - boxHeight;
+  glRasterPos2i(left, bottom);
+  glPixelZoom(static_cast<GLfloat>(boxWidth), static_cast<GLfloat>(top - bottom));
+  glDrawPixels(1, 1, GL_RGBA, GL_UNSIGNED_BYTE, kBoxColour);
 
   glDisable(GL_BLEND);
   const int textLeft = left + kPadding;
