@@ -35,15 +35,15 @@ TEST(ClipboardKey, RefusesAnythingElseAndLeavesTheKeyAlone) {
       "",
       "   \n",
       "hello",
-      "12 34",        // two numbers
-      "12a",          // trailing letters
-      "0x1F",         // not decimal
+      "12 34",  // two numbers
+      "12a",    // trailing letters
+      "0x1F",   // not decimal
       "1.5",
       "key = 12",     // the report's line, not the key
       "2147483648",   // one above 32 bits
       "-2147483649",  // one below
       "99999999999999999999",
-      std::string("12\0" "3", 4),  // a NUL inside
+      std::string{'1', '2', '\0', '3'},  // a NUL inside
       "-",
       "+",
   };

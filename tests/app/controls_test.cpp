@@ -291,14 +291,18 @@ TEST(Controls, CopyAndPasteNeedCtrlDownWhenTheKeyWentDown) {
     bool paste;
   };
   const Case cases[] = {
-      {"Ctrl+C", {{Key::Control, true}, {Key::C, true}, {Key::C, false}, {Key::Control, false}},
-       true, false},
+      {"Ctrl+C",
+       {{Key::Control, true}, {Key::C, true}, {Key::C, false}, {Key::Control, false}},
+       true,
+       false},
       {"Ctrl+V", {{Key::Control, true}, {Key::V, true}}, false, true},
       {"plain C", {{Key::C, true}, {Key::C, false}}, false, false},
       {"plain V", {{Key::V, true}}, false, false},
       {"Ctrl pressed after V", {{Key::V, true}, {Key::Control, true}}, false, false},
-      {"Ctrl released before C", {{Key::Control, true}, {Key::Control, false}, {Key::C, true}},
-       false, false},
+      {"Ctrl released before C",
+       {{Key::Control, true}, {Key::Control, false}, {Key::C, true}},
+       false,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -15,12 +15,14 @@ TEST(KeyMapping, SdlKeycodesToVirtualKeys) {
     SDL_Keycode sdl;
   };
   const Case cases[] = {
-      {0x4C, SDLK_l},        {0x4D, SDLK_m},      {0x46, SDLK_f},        {0x4F, SDLK_o},
-      {0x20, SDLK_SPACE},    {0x21, SDLK_PAGEUP}, {0x22, SDLK_PAGEDOWN}, {0x26, SDLK_UP},
-      {0x28, SDLK_DOWN},     {0x27, SDLK_RIGHT},  {0x25, SDLK_LEFT},     {0x0D, SDLK_RETURN},
-      {0x0D, SDLK_KP_ENTER}, {0x70, SDLK_F1},     {0x24, SDLK_HOME},     {0x23, SDLK_END},
-      {0x1B, SDLK_ESCAPE},   {0x48, SDLK_h},      {0x79, SDLK_F10},      {0x08, SDLK_BACKSPACE},
-      {0x08, SDLK_KP_BACKSPACE}, {0x43, SDLK_c},  {0x56, SDLK_v},        {0x11, SDLK_LCTRL},
+      {0x4C, SDLK_l},        {0x4D, SDLK_m},         {0x46, SDLK_f},
+      {0x4F, SDLK_o},        {0x20, SDLK_SPACE},     {0x21, SDLK_PAGEUP},
+      {0x22, SDLK_PAGEDOWN}, {0x26, SDLK_UP},        {0x28, SDLK_DOWN},
+      {0x27, SDLK_RIGHT},    {0x25, SDLK_LEFT},      {0x0D, SDLK_RETURN},
+      {0x0D, SDLK_KP_ENTER}, {0x70, SDLK_F1},        {0x24, SDLK_HOME},
+      {0x23, SDLK_END},      {0x1B, SDLK_ESCAPE},    {0x48, SDLK_h},
+      {0x79, SDLK_F10},      {0x08, SDLK_BACKSPACE}, {0x08, SDLK_KP_BACKSPACE},
+      {0x43, SDLK_c},        {0x56, SDLK_v},         {0x11, SDLK_LCTRL},
       {0x11, SDLK_RCTRL},
   };
   for (const Case& c : cases) {

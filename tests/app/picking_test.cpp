@@ -35,7 +35,8 @@ void makeSystem(Star& star, const std::vector<int>& types, double circumference 
 
 WindowPoint centreOf(const Star& star, const ViewState& view, int selection) {
   for (const PlacedBody& body : placeBodies(star, view)) {
-    if (body.selection == selection) return projectToWindow(body.x, body.y, body.z, kWidth, kHeight);
+    if (body.selection == selection)
+      return projectToWindow(body.x, body.y, body.z, kWidth, kHeight);
   }
   ADD_FAILURE() << "slot " << selection << " is not drawn";
   return {};

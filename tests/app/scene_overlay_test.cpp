@@ -50,9 +50,9 @@ TEST(SceneOverlay, PickingFindsTheBodyDrawnUnderEveryPixel) {
   SceneRig rig(Images::White);
   ASSERT_TRUE(rig.ok());
   Star star;
-  makeStarWithSlots(star, {RockPlanet, GasGiant, AsteroidField, EmptyOrbit, Undetermined,
-                           GasGiant, RockPlanet},
-                    0);
+  makeStarWithSlots(
+      star, {RockPlanet, GasGiant, AsteroidField, EmptyOrbit, Undetermined, GasGiant, RockPlanet},
+      0);
   for (Planet& planet : star.planets) planet.circumferenceMantissa = 30.0;  // radius ~0.47
   star.planets[5].orbitalSpeed = 1.2;
   star.planets[6].orbitalSpeed = 1.5;

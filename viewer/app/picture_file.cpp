@@ -32,9 +32,8 @@ SavedPicture savePicture(const PixelImage& image, const std::string& folder, int
         return result;
     }
   }
-  result.reason = "every name up to " +
-                  folder + pictureFileName(key, localTime, kPictureNameAttempts) +
-                  " is taken.";
+  result.reason = "every name up to " + folder +
+                  pictureFileName(key, localTime, kPictureNameAttempts) + " is taken.";
   return result;
 }
 

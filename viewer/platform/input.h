@@ -62,8 +62,8 @@ struct InputEvent {
   bool active = true;     // Activity: false while minimized
   int width = 0;          // Resized
   int height = 0;
-  int x = 0;  // MouseDown, MouseUp, MouseDrag: drawable pixels from the left edge
-  int y = 0;  // ... and from the top edge
+  int x = 0;        // MouseDown, MouseUp, MouseDrag: drawable pixels from the left edge
+  int y = 0;        // ... and from the top edge
   int notches = 0;  // Wheel
 };
 

@@ -117,9 +117,9 @@ std::optional<InputEvent> translate(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (event.button.button != SDL_BUTTON_LEFT) return std::nullopt;
-      return mouseEvent(event.type == SDL_MOUSEBUTTONDOWN ? InputKind::MouseDown
-                                                          : InputKind::MouseUp,
-                        event.button.windowID, event.button.x, event.button.y);
+      return mouseEvent(
+          event.type == SDL_MOUSEBUTTONDOWN ? InputKind::MouseDown : InputKind::MouseUp,
+          event.button.windowID, event.button.x, event.button.y);
     case SDL_MOUSEMOTION:
       if ((event.motion.state & SDL_BUTTON_LMASK) == 0) return std::nullopt;
       return mouseEvent(InputKind::MouseDrag, event.motion.windowID, event.motion.x,
@@ -127,8 +127,8 @@ std::optional<InputEvent> translate(const SDL_Event& event) {
     case SDL_MOUSEWHEEL: {
       if (event.wheel.y == 0) return std::nullopt;
       InputEvent wheel{InputKind::Wheel};
-      wheel.notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
-                                                                      : event.wheel.y;
+      wheel.notches =
+          event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
       return wheel;
     }
     default:

@@ -31,10 +31,10 @@ const std::array<HelpRow, 20> kHelpRows{{
 
 namespace {
 
-constexpr int kLineHeight = 15;      // pixels; the font's em is 12
-constexpr double kCharWidth = 7.25;  // pixels, at least the monospace face's advance
-constexpr int kInputColumn = 14;     // characters before the second column
-constexpr int kPadding = 12;         // pixels around the text, inside the box
+constexpr int kLineHeight = 15;                    // pixels; the font's em is 12
+constexpr double kCharWidth = 7.25;                // pixels, at least the monospace face's advance
+constexpr int kInputColumn = 14;                   // characters before the second column
+constexpr int kPadding = 12;                       // pixels around the text, inside the box
 constexpr GLubyte kBoxColour[] = {0, 0, 13, 199};  // RGBA: near black, 78% opaque
 constexpr char kTitle[] = "Keys and mouse (H closes)";
 

@@ -38,7 +38,8 @@ Vec3 toEye(Vec3 v, const ViewState& view) {
   return v;
 }
 
-// The largest sphere drawSlot draws for a slot, or nothing when it draws none.
+// The largest sphere the frame draws for a slot (body or cloud layer), or nothing when it draws
+// none.
 std::optional<double> drawnRadius(const Planet& planet, const ViewState& view) {
   const std::optional<BodyLook> look = bodyLook(planet.satelliteType);
   if (!look) return std::nullopt;
@@ -78,8 +79,8 @@ WindowPoint projectToWindow(double x, double y, double z, int width, int height)
   // gluPerspective's matrix times (x, y, z, 1); w is -z.
   const double clipX = f / p.aspect * x;
   const double clipY = f * y;
-  const double clipZ = (p.zFar + p.zNear) / (p.zNear - p.zFar) * z +
-                       2.0 * p.zFar * p.zNear / (p.zNear - p.zFar);
+  const double clipZ =
+      (p.zFar + p.zNear) / (p.zNear - p.zFar) * z + 2.0 * p.zFar * p.zNear / (p.zNear - p.zFar);
   const double w = -z;
   WindowPoint point;
   point.x = p.viewportWidth * (clipX / w + 1.0) / 2.0;

@@ -25,8 +25,8 @@ struct PlacedBody {
 std::vector<PlacedBody> placeBodies(const Star& star, const ViewState& view);
 
 struct WindowPoint {
-  double x = 0.0;  // pixels from the left edge
-  double y = 0.0;  // pixels from the top edge (window systems count downwards; GL upwards)
+  double x = 0.0;      // pixels from the left edge
+  double y = 0.0;      // pixels from the top edge (window systems count downwards; GL upwards)
   double depth = 0.0;  // 0 at the near plane, 1 at the far plane
 };
 
