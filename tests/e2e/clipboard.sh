@@ -13,6 +13,14 @@ PASTED=1765500030  # a phenomenon: another picture altogether
 # until another owner takes over, and the X server ends them all.
 set_clipboard() { printf '%s' "$1" | xclip -selection clipboard; }
 read_clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
+# Waits (up to 5 s) for the clipboard to hold $1.
+clipboard_becomes() {
+  for _ in $(seq 25); do
+    [ "$(read_clipboard)" = "$1" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
 
 start_x
 start_viewer --windowed --no-vsync --key "$KEY"
@@ -26,15 +34,20 @@ settled_shot "$win" "$E2E_TMP/start.png"
 set_clipboard "untouched"
 press "$win" c
 press "$win" v
+sleep 0.5
 [ "$(read_clipboard)" = untouched ] || fail "plain C changed the clipboard"
 press "$win" ctrl+c
-[ "$(read_clipboard)" = "$KEY" ] || fail "Ctrl+C put '$(read_clipboard)' on the clipboard, not $KEY"
+clipboard_becomes "$KEY" || fail "Ctrl+C put '$(read_clipboard)' on the clipboard, not $KEY"
 
 # Text that is no key: one line on stderr, nothing else changes.
 lines=$(wc -l <"$E2E_TMP/stderr")
 set_clipboard "key = 12"
 press "$win" ctrl+v
-sleep 0.5
+for _ in $(seq 25); do
+  [ "$(wc -l <"$E2E_TMP/stderr")" -gt "$lines" ] && break
+  sleep 0.2
+done
+sleep 0.3
 [ "$(($(wc -l <"$E2E_TMP/stderr") - lines))" = 1 ] || fail "not one line on stderr for a bad clipboard"
 grep -q "not a key" "$E2E_TMP/stderr" || fail "the line does not say the clipboard holds no key"
 settled_shot "$win" "$E2E_TMP/after-bad.png"
@@ -44,26 +57,25 @@ same_picture "$E2E_TMP/start.png" "$E2E_TMP/after-bad.png" || fail "a bad clipbo
 set_clipboard "  $PASTED
 "
 press "$win" ctrl+v
-settled_shot "$win" "$E2E_TMP/pasted.png"
-same_picture "$E2E_TMP/start.png" "$E2E_TMP/pasted.png" && fail "Ctrl+V did not change the picture"
+changed_shot "$win" "$E2E_TMP/start.png" "$E2E_TMP/pasted.png" || fail "Ctrl+V did not change the picture"
 "$ROLL" "$PASTED" >>"$E2E_TMP/expected"
 cmp -s "$E2E_TMP/expected" "$E2E_TMP/stdout" || fail "stdout after Ctrl+V is not orvane-roll $KEY, then orvane-roll $PASTED"
 press "$win" ctrl+c
-[ "$(read_clipboard)" = "$PASTED" ] || fail "Ctrl+C after Ctrl+V copied '$(read_clipboard)'"
+clipboard_becomes "$PASTED" || fail "Ctrl+C after Ctrl+V copied '$(read_clipboard)'"
 
 # Enter rolls on; Backspace twice goes back through the pasted system to the first, exactly.
 press "$win" Return
-settled_shot "$win" "$E2E_TMP/rolled.png"
+changed_shot "$win" "$E2E_TMP/pasted.png" "$E2E_TMP/rolled.png" || fail "Enter did not change the picture"
 press "$win" BackSpace
-settled_shot "$win" "$E2E_TMP/back1.png"
+changed_shot "$win" "$E2E_TMP/rolled.png" "$E2E_TMP/back1.png" || fail "Backspace after Enter changed nothing"
 same_picture "$E2E_TMP/pasted.png" "$E2E_TMP/back1.png" ||
   fail "Backspace after Enter did not give back the pasted system's picture"
 press "$win" BackSpace
-settled_shot "$win" "$E2E_TMP/back2.png"
+changed_shot "$win" "$E2E_TMP/back1.png" "$E2E_TMP/back2.png" || fail "Backspace after Ctrl+V changed nothing"
 same_picture "$E2E_TMP/start.png" "$E2E_TMP/back2.png" ||
   fail "Backspace after Ctrl+V did not give back the first picture ($(pixels_differing "$E2E_TMP/start.png" "$E2E_TMP/back2.png") pixels differ)"
 press "$win" ctrl+c
-[ "$(read_clipboard)" = "$KEY" ] || fail "after going back the key is '$(read_clipboard)', not $KEY"
+clipboard_becomes "$KEY" || fail "after going back the key is '$(read_clipboard)', not $KEY"
 
 press "$win" Escape
 wait_viewer 5

@@ -16,10 +16,11 @@ for view in dark bright; do
   if [ "$view" = bright ]; then
     # The wheel into the star: its texture fills the window.
     for _ in 1 2 3; do xdotool click --window "$win" 4; done
+    changed_shot "$win" "$E2E_TMP/dark.png" "$E2E_TMP/bright.png" || fail "the wheel did not zoom"
   fi
   settled_shot "$win" "$E2E_TMP/$view.png"
   press "$win" h
-  settled_shot "$win" "$E2E_TMP/$view-help.png"
+  changed_shot "$win" "$E2E_TMP/$view.png" "$E2E_TMP/$view-help.png" || fail "H showed nothing on the $view view"
   cp "$E2E_TMP/$view-help.png" "$SHOTS/e2e-help-$view.png"
   differing=$(pixels_differing "$E2E_TMP/$view.png" "$E2E_TMP/$view-help.png")
   # The box covers a good part of the middle of a 640x480 window.
@@ -28,7 +29,7 @@ for view in dark bright; do
   mean=$(convert "$E2E_TMP/$view-help.png" -crop 8x250+206+120 -colorspace Gray -format '%[fx:mean]' info:)
   awk -v m="$mean" 'BEGIN { exit !(m < 0.25) }' || fail "the help box is not dark on the $view view ($mean)"
   press "$win" h
-  settled_shot "$win" "$E2E_TMP/$view-again.png"
+  changed_shot "$win" "$E2E_TMP/$view-help.png" "$E2E_TMP/$view-again.png" || fail "H again left the help up"
   same_picture "$E2E_TMP/$view.png" "$E2E_TMP/$view-again.png" ||
     fail "H twice did not give back the $view picture ($(pixels_differing "$E2E_TMP/$view.png" "$E2E_TMP/$view-again.png") pixels differ)"
 done

@@ -31,22 +31,21 @@ same_picture "$E2E_TMP/start.png" "$E2E_TMP/moved.png" || fail "bare mouse motio
 
 # A click on empty space (a corner, away from the panel) selects nothing.
 click_at "$win" 600 60
+sleep 0.5
 settled_shot "$win" "$E2E_TMP/empty-click.png"
 same_picture "$E2E_TMP/start.png" "$E2E_TMP/empty-click.png" || fail "a click on empty space changed the picture"
 
 # End shows slot 1's panel; a click on the star in the middle brings the start-up picture back.
 press "$win" End
-settled_shot "$win" "$E2E_TMP/slot1.png"
-same_picture "$E2E_TMP/start.png" "$E2E_TMP/slot1.png" && fail "End did not change the panel"
+changed_shot "$win" "$E2E_TMP/start.png" "$E2E_TMP/slot1.png" || fail "End did not change the panel"
 click_at "$win" 320 240
-settled_shot "$win" "$E2E_TMP/star-again.png"
+changed_shot "$win" "$E2E_TMP/slot1.png" "$E2E_TMP/star-again.png" || fail "the click changed nothing"
 same_picture "$E2E_TMP/start.png" "$E2E_TMP/star-again.png" ||
   fail "a click on the star after End did not give back the star panel ($(pixels_differing "$E2E_TMP/start.png" "$E2E_TMP/star-again.png") pixels differ)"
 
 # A drag turns the view: another picture and other angles in the readouts.
 drag "$win" 200 300 160 60
-settled_shot "$win" "$E2E_TMP/dragged.png"
-same_picture "$E2E_TMP/start.png" "$E2E_TMP/dragged.png" && fail "the drag changed nothing"
+changed_shot "$win" "$E2E_TMP/start.png" "$E2E_TMP/dragged.png" || fail "the drag changed nothing"
 readouts "$E2E_TMP/start.png" "$E2E_TMP/r0.png"
 readouts "$E2E_TMP/dragged.png" "$E2E_TMP/r1.png"
 same_picture "$E2E_TMP/r0.png" "$E2E_TMP/r1.png" && fail "the drag left the readouts alone"
@@ -54,13 +53,12 @@ cp "$E2E_TMP/dragged.png" "$SHOTS/e2e-mouse-dragged.png"
 
 # The wheel away from the user comes closer: picture and zoom readout change again.
 for _ in 1 2; do xdotool click --window "$win" 4; done
-settled_shot "$win" "$E2E_TMP/wheeled.png"
-same_picture "$E2E_TMP/dragged.png" "$E2E_TMP/wheeled.png" && fail "the wheel changed nothing"
+changed_shot "$win" "$E2E_TMP/dragged.png" "$E2E_TMP/wheeled.png" || fail "the wheel changed nothing"
 readouts "$E2E_TMP/wheeled.png" "$E2E_TMP/r2.png"
 same_picture "$E2E_TMP/r1.png" "$E2E_TMP/r2.png" && fail "the wheel left the readouts alone"
 # And back towards the user: the dragged picture again, exactly.
 for _ in 1 2; do xdotool click --window "$win" 5; done
-settled_shot "$win" "$E2E_TMP/unwheeled.png"
+changed_shot "$win" "$E2E_TMP/wheeled.png" "$E2E_TMP/unwheeled.png" || fail "the wheel back changed nothing"
 same_picture "$E2E_TMP/dragged.png" "$E2E_TMP/unwheeled.png" || fail "wheeling back did not give back the picture"
 
 press "$win" Escape

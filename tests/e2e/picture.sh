@@ -16,9 +16,10 @@ win=$(find_window Orvane)
 [ -n "$win" ] || fail "no window titled Orvane"
 xdotool windowfocus --sync "$win" 2>/dev/null || fail "cannot focus the window"
 # A view of its own, so that the file is not simply the start-up picture.
+settled_shot "$win" "$E2E_TMP/start.png"
 press "$win" End
 press "$win" L
-settled_shot "$win" "$E2E_TMP/window.png"
+changed_shot "$win" "$E2E_TMP/start.png" "$E2E_TMP/window.png" || fail "End and L changed nothing"
 
 press "$win" F10
 for _ in $(seq 50); do
@@ -48,7 +49,11 @@ done
 cd "$E2E_TMP" && rm -rf "$E2E_TMP/work"
 lines=$(wc -l <"$E2E_TMP/stderr")
 press "$win" F10
-sleep 1
+for _ in $(seq 25); do
+  [ "$(wc -l <"$E2E_TMP/stderr")" -gt "$lines" ] && break
+  sleep 0.2
+done
+sleep 0.3
 viewer_running || fail "the viewer ended when the picture could not be saved"
 [ "$(($(wc -l <"$E2E_TMP/stderr") - lines))" = 1 ] || fail "not one line for the failed save"
 tail -1 "$E2E_TMP/stderr" | grep -q "^orvane: could not save the picture: .*No such file or directory" ||

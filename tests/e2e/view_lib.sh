@@ -25,6 +25,21 @@ settled_shot() {
   fail "the picture of window $1 never settled"
 }
 
+# Waits (up to 10 s) for window $1 to show a picture other than image $2, then for it to settle;
+# leaves it in $3. False when the picture never changes. On a loaded machine the viewer may take
+# a while to act on a key: a still picture right after one need not be the new one.
+changed_shot() {
+  for _ in $(seq 50); do
+    shot "$1" "$3"
+    if ! same_picture "$2" "$3"; then
+      settled_shot "$1" "$3"
+      return 0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+
 # The readouts' corner (the angles and zoom printed at the bottom right) of image $1 into $2.
 readouts() { convert "$1" -crop 230x20+410+458 +repage "$2"; }
 
