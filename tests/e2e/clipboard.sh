@@ -32,10 +32,12 @@ settled_shot "$win" "$E2E_TMP/start.png"
 
 # Ctrl+C: the key as decimal text. Plain C and V before it do nothing at all.
 set_clipboard "untouched"
+quiet=$(wc -l <"$E2E_TMP/stderr")
 press "$win" c
 press "$win" v
 sleep 0.5
 [ "$(read_clipboard)" = untouched ] || fail "plain C changed the clipboard"
+[ "$(wc -l <"$E2E_TMP/stderr")" = "$quiet" ] || fail "plain C or V said something: $(tail -1 "$E2E_TMP/stderr")"
 press "$win" ctrl+c
 clipboard_becomes "$KEY" || fail "Ctrl+C put '$(read_clipboard)' on the clipboard, not $KEY"
 
