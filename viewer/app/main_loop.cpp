@@ -179,8 +179,11 @@ bool MainLoop::applyPass() {
   KeyRequests requests = applyKeys(controls_, view_);
   if (requests.viewChanged) frames_.changed();
   if (requests.regenerate) {
-    if (!rolledLastPass_) history_.push(star_);
-    star_.regenerate(stdout);
+    // The clock's key, as regenerate(stdout) takes it. A held Enter rolls every pass, but within
+    // one second it shows one system: only a new one is a step to go back over.
+    const auto key = static_cast<int32_t>(std::time(nullptr));
+    if (!rolledLastPass_ || key != star_.key) history_.push(star_);
+    star_.regenerate(key, stdout);
   }
   rolledLastPass_ = requests.regenerate;
   if (requests.goBack) goBack();
