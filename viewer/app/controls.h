@@ -1,6 +1,6 @@
 // What the keys mean: the key table applied once per pass of the main loop, over the key-state
-// array and the view state. Pure: no window, no GL, no generation; the two actions that reach
-// further (regenerating the system, switching the screen mode) come back as requests.
+// array and the view state. Pure: no window, no GL, no generation; the actions that reach
+// further (the system, the clipboard, the screen mode, a picture file) come back as requests.
 #pragma once
 
 #include "platform/input.h"

@@ -1,4 +1,5 @@
-// The viewer's only loop: one window event per pass, or else a frame and the key table.
+// The viewer's only loop: one window event per pass, or else a frame and the key table. It owns
+// what the keys reach beyond the view: the systems shown before, the clipboard, picture files.
 #pragma once
 
 #include "app/controls.h"
