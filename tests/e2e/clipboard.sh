@@ -24,9 +24,7 @@ clipboard_becomes() {
 
 start_x
 start_viewer --windowed --no-vsync --key "$KEY"
-win=$(find_window Orvane)
-[ -n "$win" ] || fail "no window titled Orvane"
-xdotool windowfocus --sync "$win" 2>/dev/null || fail "cannot focus the window"
+win=$(viewer_window) || exit 1
 settled_shot "$win" "$E2E_TMP/start.png"
 "$ROLL" "$KEY" >"$E2E_TMP/expected"
 

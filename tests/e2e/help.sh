@@ -8,9 +8,7 @@ KEY=1765500179
 
 start_x
 start_viewer --windowed --no-vsync --key "$KEY"
-win=$(find_window Orvane)
-[ -n "$win" ] || fail "no window titled Orvane"
-xdotool windowfocus --sync "$win" 2>/dev/null || fail "cannot focus the window"
+win=$(viewer_window) || exit 1
 
 for view in dark bright; do
   if [ "$view" = bright ]; then

@@ -9,9 +9,7 @@ KEY=1765500179
 
 start_x
 start_viewer --windowed --no-vsync --key "$KEY"
-win=$(find_window Orvane)
-[ -n "$win" ] || fail "no window titled Orvane"
-xdotool windowfocus --sync "$win" 2>/dev/null || fail "cannot focus the window"
+win=$(viewer_window) || exit 1
 settled_shot "$win" "$E2E_TMP/start.png"
 "$ROLL" "$KEY" >"$E2E_TMP/expected"
 

@@ -12,9 +12,7 @@ cd "$E2E_TMP/work" || fail "no working folder"
 
 start_x
 start_viewer --windowed --no-vsync --key "$KEY"
-win=$(find_window Orvane)
-[ -n "$win" ] || fail "no window titled Orvane"
-xdotool windowfocus --sync "$win" 2>/dev/null || fail "cannot focus the window"
+win=$(viewer_window) || exit 1
 # A view of its own, so that the file is not simply the start-up picture.
 settled_shot "$win" "$E2E_TMP/start.png"
 press "$win" End

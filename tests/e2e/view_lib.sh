@@ -1,6 +1,21 @@
 # Helpers for the window tests that look at the viewer's picture: screenshots, comparing them,
 # waiting for a still picture, and the mouse. Source after lib.sh.
 
+# The viewer's window (titled Orvane), focused; fails saying whether the X server still runs,
+# so that a display lost under the test is told apart from a viewer that cannot open one.
+viewer_window() {
+  local id
+  id=$(find_window Orvane)
+  if [ -z "$id" ]; then
+    local server="running"
+    kill -0 "$XVFB_PID" 2>/dev/null || server="gone"
+    xdpyinfo >/dev/null 2>&1 || server="$server, refusing clients"
+    fail "no window titled Orvane on $DISPLAY (X server $server)"
+  fi
+  xdotool windowfocus --sync "$id" 2>/dev/null || fail "cannot focus the window"
+  echo "$id"
+}
+
 # Screenshot of window $1 into file $2.
 shot() { import -window "$1" "$2" 2>/dev/null || fail "cannot take a screenshot of window $1"; }
 

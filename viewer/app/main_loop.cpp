@@ -179,11 +179,10 @@ bool MainLoop::applyPass() {
   KeyRequests requests = applyKeys(controls_, view_);
   if (requests.viewChanged) frames_.changed();
   if (requests.regenerate) {
-    // The clock's key, as regenerate(stdout) takes it. A held Enter rolls every pass, but within
-    // one second it shows one system: only a new one is a step to go back over.
-    const auto key = static_cast<int32_t>(std::time(nullptr));
-    if (!rolledLastPass_ || key != star_.key) history_.push(star_);
-    star_.regenerate(key, stdout);
+    // One step back per press: a held Enter rolls every pass (and a tap may roll twice, across
+    // a change of second), but going back returns to the system from before the press.
+    if (!rolledLastPass_) history_.push(star_);
+    star_.regenerate(stdout);
   }
   rolledLastPass_ = requests.regenerate;
   if (requests.goBack) goBack();

@@ -49,7 +49,7 @@ class MainLoop {
   Controls controls_;
   MouseGesture mouse_;
   SystemHistory history_;
-  bool rolledLastPass_ = false;  // Enter rolled in the last pass that applied the keys
+  bool rolledLastPass_ = false;  // Enter was down in the last pass that applied the keys
   bool pictureWanted_ = false;   // F10 pressed; taken from the next settled frame
   bool active_ = true;
   FrameDebt frames_;  // until paid, the window does not show the settled picture yet
