@@ -234,5 +234,109 @@ TEST(Controls, AChangeOwesTwoFramesBeforeThePictureIsStill) {
   EXPECT_FALSE(frames.due());
 }
 
+// F10 takes the frame that settles its change: the second of the two owed, or the next one when
+// nothing is owed (the view keeps turning).
+TEST(Controls, ThePictureIsTakenFromTheSettlingFrame) {
+  FrameDebt frames;
+  frames.changed();
+  EXPECT_FALSE(frames.settlesWithThisFrame());
+  frames.drawn();
+  EXPECT_TRUE(frames.settlesWithThisFrame());
+  frames.drawn();
+  EXPECT_TRUE(frames.settlesWithThisFrame());
+}
+
+TEST(Controls, NewKeysAskTheLoopAndLeaveTheViewAlone) {
+  struct Case {
+    const char* name;
+    Key key;
+    bool KeyRequests::*request;
+  };
+  const Case cases[] = {
+      {"Backspace goes back", Key::Backspace, &KeyRequests::goBack},
+      {"F10 saves the picture", Key::F10, &KeyRequests::savePicture},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Controls controls;
+    ViewState view;
+    pressKey(controls, c.key);
+    KeyRequests first = applyKeys(controls, view);
+    EXPECT_TRUE(first.*c.request);
+    // One-shot: held without auto-repeat, it does not ask again.
+    EXPECT_FALSE(applyKeys(controls, view).*c.request);
+    EXPECT_FALSE(first.regenerate);
+    EXPECT_FALSE(first.toggleFullscreen);
+    EXPECT_EQ(ViewState{}.zoom, view.zoom);
+    EXPECT_EQ(ViewState{}.selectedPlanet, view.selectedPlanet);
+    EXPECT_FALSE(view.help);
+  }
+
+  // H toggles the help once per press, like L.
+  Controls controls;
+  ViewState view;
+  runPasses(controls, view, {{Key::H}, {Key::H}, {Key::H}});
+  EXPECT_TRUE(view.help);
+  runPasses(controls, view, {{}, {Key::H}});
+  EXPECT_FALSE(view.help);
+}
+
+// Ctrl+C and Ctrl+V are judged when C or V goes down: Ctrl may be released before the pass that
+// acts (xdotool and fast typists release both within a millisecond), and plain C or V do nothing.
+TEST(Controls, CopyAndPasteNeedCtrlDownWhenTheKeyWentDown) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<Key, bool>> events;  // key, down
+    bool copy;
+    bool paste;
+  };
+  const Case cases[] = {
+      {"Ctrl+C",
+       {{Key::Control, true}, {Key::C, true}, {Key::C, false}, {Key::Control, false}},
+       true,
+       false},
+      {"Ctrl+V", {{Key::Control, true}, {Key::V, true}}, false, true},
+      {"plain C", {{Key::C, true}, {Key::C, false}}, false, false},
+      {"plain V", {{Key::V, true}}, false, false},
+      {"Ctrl pressed after V", {{Key::V, true}, {Key::Control, true}}, false, false},
+      {"Ctrl released before C",
+       {{Key::Control, true}, {Key::Control, false}, {Key::C, true}},
+       false,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Controls controls;
+    ViewState view;
+    // A pass after every Ctrl event, so that its release is immediate: the hard case.
+    KeyRequests all;
+    auto pass = [&] {
+      KeyRequests r = applyKeys(controls, view);
+      all.copyKey |= r.copyKey;
+      all.pasteKey |= r.pasteKey;
+      all.viewChanged |= r.viewChanged;
+    };
+    for (const auto& [key, down] : c.events) {
+      down ? pressKey(controls, key) : releaseKey(controls, key);
+      if (key == Key::Control) pass();
+    }
+    pass();
+    pass();
+    EXPECT_EQ(c.copy, all.copyKey);
+    EXPECT_EQ(c.paste, all.pasteKey);
+    EXPECT_EQ(c.copy || c.paste, all.viewChanged) << "a plain letter changes nothing";
+    EXPECT_FALSE(at(controls.keys, Key::C)) << "the press is used up either way";
+    EXPECT_FALSE(at(controls.keys, Key::V));
+    EXPECT_TRUE(isStill(controls, view));
+  }
+
+  // Ctrl leaves the described keys as they were.
+  Controls controls;
+  ViewState view;
+  runPasses(controls, view, {{Key::Control, Key::L}, {Key::Control, Key::PageUp}});
+  EXPECT_FALSE(view.lighting);
+  EXPECT_EQ(-6.0f, view.zoom);
+}
+
 }  // namespace
 }  // namespace orvane

@@ -1,4 +1,5 @@
-// SDL keycodes to the viewer's keys: every key of the key table, both Enter keys, nothing else.
+// SDL keycodes to the viewer's keys: every key of the key table, both Enter keys, both Ctrl keys,
+// nothing else.
 #include <SDL_keyboard.h>
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
@@ -14,11 +15,15 @@ TEST(KeyMapping, SdlKeycodesToVirtualKeys) {
     SDL_Keycode sdl;
   };
   const Case cases[] = {
-      {0x4C, SDLK_l},        {0x4D, SDLK_m},      {0x46, SDLK_f},        {0x4F, SDLK_o},
-      {0x20, SDLK_SPACE},    {0x21, SDLK_PAGEUP}, {0x22, SDLK_PAGEDOWN}, {0x26, SDLK_UP},
-      {0x28, SDLK_DOWN},     {0x27, SDLK_RIGHT},  {0x25, SDLK_LEFT},     {0x0D, SDLK_RETURN},
-      {0x0D, SDLK_KP_ENTER}, {0x70, SDLK_F1},     {0x24, SDLK_HOME},     {0x23, SDLK_END},
-      {0x1B, SDLK_ESCAPE},
+      {0x4C, SDLK_l},        {0x4D, SDLK_m},         {0x46, SDLK_f},
+      {0x4F, SDLK_o},        {0x20, SDLK_SPACE},     {0x21, SDLK_PAGEUP},
+      {0x22, SDLK_PAGEDOWN}, {0x26, SDLK_UP},        {0x28, SDLK_DOWN},
+      {0x27, SDLK_RIGHT},    {0x25, SDLK_LEFT},      {0x0D, SDLK_RETURN},
+      {0x0D, SDLK_KP_ENTER}, {0x70, SDLK_F1},        {0x24, SDLK_HOME},
+      {0x23, SDLK_END},      {0x1B, SDLK_ESCAPE},    {0x48, SDLK_h},
+      {0x79, SDLK_F10},      {0x08, SDLK_BACKSPACE}, {0x08, SDLK_KP_BACKSPACE},
+      {0x43, SDLK_c},        {0x56, SDLK_v},         {0x11, SDLK_LCTRL},
+      {0x11, SDLK_RCTRL},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(SDL_GetKeyName(c.sdl));
@@ -27,7 +32,7 @@ TEST(KeyMapping, SdlKeycodesToVirtualKeys) {
     EXPECT_EQ(c.expectedCode, static_cast<int>(*key));
   }
   // Upper-case letters are not keycodes, and unused keys map to nothing.
-  const SDL_Keycode unusedKeys[] = {SDLK_a, SDLK_F2, SDLK_KP_9, SDLK_LALT, 'L'};
+  const SDL_Keycode unusedKeys[] = {SDLK_a, SDLK_F2, SDLK_KP_9, SDLK_LALT, 'L', 'C', SDLK_LSHIFT};
   for (SDL_Keycode unused : unusedKeys) {
     SCOPED_TRACE(unused);
     EXPECT_FALSE(keyFromSdlKeycode(unused));

@@ -13,11 +13,14 @@ struct KeyRow {
   Key key;
   Kind kind;
   Action action;
+  // A row that needs Ctrl does nothing when the key went down without it; the press is used up
+  // all the same.
+  bool needsControl = false;
 };
 
 // In the order the actions are applied within a pass. Escape is not here: the loop tests it
 // before drawing. All arithmetic is single precision on purpose.
-constexpr std::array<KeyRow, 15> kKeyTable{{
+constexpr std::array<KeyRow, 20> kKeyTable{{
     {Key::L, Kind::Latched, [](ViewState& v, KeyRequests&) { v.lighting = !v.lighting; }},
     {Key::M, Kind::Latched, [](ViewState& v, KeyRequests&) { v.clouds = !v.clouds; }},
     {Key::F, Kind::Latched,
@@ -43,6 +46,11 @@ constexpr std::array<KeyRow, 15> kKeyTable{{
     // The selection is never clamped: the scene decides what a value shows.
     {Key::Home, Kind::OneShot, [](ViewState& v, KeyRequests&) { v.selectedPlanet -= 1; }},
     {Key::End, Kind::OneShot, [](ViewState& v, KeyRequests&) { v.selectedPlanet += 1; }},
+    {Key::H, Kind::Latched, [](ViewState& v, KeyRequests&) { v.help = !v.help; }},
+    {Key::Backspace, Kind::OneShot, [](ViewState&, KeyRequests& r) { r.goBack = true; }},
+    {Key::C, Kind::OneShot, [](ViewState&, KeyRequests& r) { r.copyKey = true; }, true},
+    {Key::V, Kind::OneShot, [](ViewState&, KeyRequests& r) { r.pasteKey = true; }, true},
+    {Key::F10, Kind::OneShot, [](ViewState&, KeyRequests& r) { r.savePicture = true; }},
 }};
 
 bool actsOnItsOwn(Kind kind) { return kind != Kind::Latched; }
@@ -53,6 +61,7 @@ void pressKey(Controls& controls, Key key) {
   at(controls.keys, key) = true;
   at(controls.unseen, key) = true;
   at(controls.releaseAfterPass, key) = false;
+  at(controls.controlAtPress, key) = at(controls.keys, Key::Control);
 }
 
 void releaseKey(Controls& controls, Key key) {
@@ -101,6 +110,7 @@ KeyRequests applyKeys(Controls& controls, ViewState& view) {
         down = false;
         break;
     }
+    if (row.needsControl && !at(controls.controlAtPress, row.key)) continue;
     row.action(view, requests);
     requests.viewChanged = true;
   }

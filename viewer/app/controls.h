@@ -1,6 +1,6 @@
 // What the keys mean: the key table applied once per pass of the main loop, over the key-state
-// array and the view state. Pure: no window, no GL, no generation; the two actions that reach
-// further (regenerating the system, switching the screen mode) come back as requests.
+// array and the view state. Pure: no window, no GL, no generation; the actions that reach
+// further (the system, the clipboard, the screen mode, a picture file) come back as requests.
 #pragma once
 
 #include "platform/input.h"
@@ -13,6 +13,9 @@ struct Controls {
   KeyStates latches{};           // one per latched key: set while the press has been acted on
   KeyStates unseen{};            // pressed since the key table last ran
   KeyStates releaseAfterPass{};  // released before the key table saw the press
+  // Ctrl was down when the key went down. Chords are judged at the press: Ctrl may well be
+  // released before the pass that acts on the key.
+  KeyStates controlAtPress{};
 };
 
 // Key events. A press and its release can both arrive before the next pass that applies the
@@ -21,11 +24,14 @@ struct Controls {
 void pressKey(Controls& controls, Key key);
 void releaseKey(Controls& controls, Key key);
 
-// What a pass asks of the loop beyond the view state, in key-table order: first regenerate,
-// then switch the screen mode.
+// What a pass asks of the loop beyond the view state. The loop carries them out in this order.
 struct KeyRequests {
   bool regenerate = false;        // Enter: roll a new system from the clock
+  bool goBack = false;            // Backspace: the system shown before the last roll or paste
+  bool pasteKey = false;          // Ctrl+V: show the system of the key on the clipboard
+  bool copyKey = false;           // Ctrl+C: put the shown system's key on the clipboard
   bool toggleFullscreen = false;  // F1: re-create the window in the other mode
+  bool savePicture = false;       // F10: save the settled picture as a PNG file
   bool viewChanged = false;       // some key acted: the next frame differs from the last
 };
 
@@ -52,6 +58,8 @@ class FrameDebt {
     if (owed_ > 0) --owed_;
   }
   bool due() const { return owed_ > 0; }
+  // True when the next frame drawn is the settled picture (the last one owed, or none is owed).
+  bool settlesWithThisFrame() const { return owed_ <= 1; }
 
  private:
   static constexpr int kFramesAfterChange = 2;

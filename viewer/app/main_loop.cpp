@@ -1,8 +1,13 @@
 #include "app/main_loop.h"
 
 #include <cstdio>
+#include <ctime>
+#include <string>
 
+#include "app/clipboard_key.h"
+#include "app/picture_file.h"
 #include "platform/platform.h"
+#include "render/picking.h"
 
 namespace orvane {
 namespace {
@@ -36,8 +41,16 @@ int MainLoop::run() {
       // equal the one on screen.
       bool rotating = view_.xSpeed != 0.0f || view_.ySpeed != 0.0f;
       if (frames_.due() || rotating || settling()) {
-        window_.drawFrame(star_, view_);
+        // The picture is taken from the frame that settles a change: the one left on screen.
+        const bool takePicture = pictureWanted_ && frames_.settlesWithThisFrame();
+        PixelImage picture;
+        drawnView_ = view_;
+        window_.drawFrame(star_, view_, takePicture ? &picture : nullptr);
         frames_.drawn();
+        if (takePicture) {
+          pictureWanted_ = false;
+          savePicture(picture);
+        }
       }
     }
     // Keys are applied even in the pass that ends the loop, and while minimized.
@@ -69,14 +82,113 @@ bool MainLoop::handle(const InputEvent& event) {
     case InputKind::Exposed:
       frames_.changed();
       break;
+    case InputKind::MouseDown:
+      mouse_.press({event.x, event.y});
+      break;
+    case InputKind::MouseDrag: {
+      int width = 0;
+      int height = 0;
+      window_.drawableSize(width, height);
+      if (mouse_.drag({event.x, event.y}, width, view_)) frames_.changed();
+      break;
+    }
+    case InputKind::MouseUp:
+      if (std::optional<MousePoint> click = mouse_.release({event.x, event.y})) select(*click);
+      break;
+    case InputKind::Wheel:
+      zoomByWheel(event.notches, view_);
+      frames_.changed();
+      break;
   }
   return true;
+}
+
+void MainLoop::select(MousePoint at) {
+  int width = 0;
+  int height = 0;
+  window_.drawableSize(width, height);
+  // Through the middle of the pixel clicked, against the picture the user sees.
+  const std::optional<int> body =
+      pickBody(star_, drawnView_, width, height, at.x + 0.5, at.y + 0.5);
+  if (!body) return;
+  view_.selectedPlanet = *body;
+  frames_.changed();
+}
+
+void MainLoop::goBack() {
+  if (!history_.popInto(star_)) {
+    std::fprintf(stderr, "orvane: no earlier system to go back to\n");
+    return;
+  }
+  frames_.changed();
+}
+
+void MainLoop::pasteKey() {
+  std::string error;
+  const std::optional<std::string> text = platform::clipboardText(error);
+  if (!text) {
+    std::fprintf(stderr, "orvane: cannot read the clipboard: %s\n", error.c_str());
+    return;
+  }
+  int32_t key = 0;
+  if (!keyFromClipboardText(*text, key)) {
+    if (text->empty()) {
+      std::fprintf(stderr, "orvane: the clipboard holds no text, so no key to show\n");
+    } else {
+      std::fprintf(stderr,
+                   "orvane: the clipboard holds \"%s\", not a key; a key is a whole number from "
+                   "-2147483648 to 2147483647\n",
+                   printableExcerpt(*text).c_str());
+    }
+    return;
+  }
+  history_.push(star_);
+  // A fresh record, as at start-up: nothing of the shown system carries over.
+  const Star fresh;
+  star_.copyFrom(fresh);
+  star_.regenerate(key, stdout);
+  star_.printReport(stdout);
+  std::fflush(stdout);
+  frames_.changed();
+}
+
+void MainLoop::copyKey() {
+  const std::string text = std::to_string(star_.key);
+  std::string error;
+  if (platform::setClipboardText(text, error)) {
+    std::fprintf(stderr, "orvane: copied key %s to the clipboard\n", text.c_str());
+  } else {
+    std::fprintf(stderr, "orvane: cannot copy to the clipboard: %s\n", error.c_str());
+  }
+}
+
+void MainLoop::savePicture(const PixelImage& picture) {
+  if (picture.pixels.empty()) return;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const SavedPicture saved = orvane::savePicture(picture, "", star_.key, local);
+  if (saved.saved) {
+    std::fprintf(stderr, "orvane: saved the picture as %s\n", saved.path.c_str());
+  } else {
+    std::fprintf(stderr, "orvane: could not save the picture: %s\n", saved.reason.c_str());
+  }
 }
 
 bool MainLoop::applyPass() {
   KeyRequests requests = applyKeys(controls_, view_);
   if (requests.viewChanged) frames_.changed();
-  if (requests.regenerate) star_.regenerate(stdout);
+  if (requests.regenerate) {
+    // One step back per press: a held Enter rolls every pass (and a tap may roll twice, across
+    // a change of second), but going back returns to the system from before the press.
+    if (!rolledLastPass_) history_.push(star_);
+    star_.regenerate(stdout);
+  }
+  rolledLastPass_ = requests.regenerate;
+  if (requests.goBack) goBack();
+  if (requests.pasteKey) pasteKey();
+  if (requests.copyKey) copyKey();
+  if (requests.savePicture) pictureWanted_ = true;
   if (requests.toggleFullscreen) {
     const bool fullscreen = !window_.fullscreen();
     window_.destroy();

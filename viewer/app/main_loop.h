@@ -1,7 +1,10 @@
-// The viewer's only loop: one window event per pass, or else a frame and the key table.
+// The viewer's only loop: one window event per pass, or else a frame and the key table. It owns
+// what the keys reach beyond the view: the systems shown before, the clipboard, picture files.
 #pragma once
 
 #include "app/controls.h"
+#include "app/history.h"
+#include "app/mouse.h"
 #include "app/viewer_window.h"
 #include "orvane/generation/star.h"
 #include "view_state.h"
@@ -28,10 +31,26 @@ class MainLoop {
   // ends the wait ends the loop.
   bool idle();
 
+  // Selects the body drawn under a click; a click on empty space changes nothing.
+  void select(MousePoint at);
+  // Backspace: the system shown before the last roll or paste, as it was; nothing printed.
+  void goBack();
+  // Ctrl+V: a fresh system from the key on the clipboard, traced and reported as at start-up.
+  void pasteKey();
+  // Ctrl+C: the shown system's key, as decimal text.
+  void copyKey();
+  // F10: the picture just drawn (and now on screen) into a PNG file in the current folder.
+  void savePicture(const PixelImage& picture);
+
   Star& star_;
   ViewerWindow& window_;
   ViewState view_;
+  ViewState drawnView_;  // the state the picture on screen was drawn with (before its advance)
   Controls controls_;
+  MouseGesture mouse_;
+  SystemHistory history_;
+  bool rolledLastPass_ = false;  // Enter was down in the last pass that applied the keys
+  bool pictureWanted_ = false;   // F10 pressed; taken from the next settled frame
   bool active_ = true;
   FrameDebt frames_;  // until paid, the window does not show the settled picture yet
   // Until then frames are drawn on every pass, as if nothing could be still: after a window is

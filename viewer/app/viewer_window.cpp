@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/messages.h"
+#include "render/frame_capture.h"
 #include "render/projection.h"
 
 namespace orvane {
@@ -99,10 +100,23 @@ void ViewerWindow::resize(int width, int height) {
   if (context_) resizeScene(width, height);
 }
 
-void ViewerWindow::drawFrame(const Star& star, ViewState& view) {
+void ViewerWindow::drawFrame(const Star& star, ViewState& view, PixelImage* picture) {
   if (!scene_ || !window_) return;
   scene_->draw(star, view);
+  if (picture != nullptr) {
+    int width = 0;
+    int height = 0;
+    window_->drawableSize(width, height);
+    // The back buffer, before the swap hands it to the screen (and leaves it undefined).
+    *picture = readFrame(width, height);
+  }
   window_->swap();
+}
+
+void ViewerWindow::drawableSize(int& width, int& height) const {
+  width = 0;
+  height = 0;
+  if (window_) window_->drawableSize(width, height);
 }
 
 }  // namespace orvane

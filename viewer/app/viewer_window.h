@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "image/png_file.h"
 #include "orvane/generation/star.h"
 #include "platform/platform.h"
 #include "render/scene.h"
@@ -42,8 +43,11 @@ class ViewerWindow {
 
   // A new drawable size; ignored while there is no current context.
   void resize(int width, int height);
-  // Draws one frame of `star` and presents it.
-  void drawFrame(const Star& star, ViewState& view);
+  // Draws one frame of `star` and presents it. With `picture`, the frame is read into it first:
+  // the pixels that are then on screen.
+  void drawFrame(const Star& star, ViewState& view, PixelImage* picture = nullptr);
+  // The drawable area in pixels; 0 x 0 while there is no window.
+  void drawableSize(int& width, int& height) const;
 
  private:
   bool fail(const char* text, const std::string& reason);

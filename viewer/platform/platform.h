@@ -126,6 +126,12 @@ std::optional<InputEvent> waitEvent(int timeoutMs);
 // True when a quit request (Ctrl+C, or a close from the window system) is waiting.
 bool quitRequested();
 
+// Puts `text` on the system clipboard. False (with `error`) when the window system refuses.
+// On X11 the text is served by our window: it stays available while the program runs.
+bool setClipboardText(const std::string& text, std::string& error);
+// The clipboard's text: empty when it holds none, nothing (with `error`) when it cannot be read.
+std::optional<std::string> clipboardText(std::string& error);
+
 // Milliseconds since the session started.
 unsigned milliseconds();
 

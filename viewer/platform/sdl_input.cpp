@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "platform/input.h"
 #include "platform/platform.h"
@@ -16,7 +17,7 @@ struct KeyRow {
 };
 
 // Keycodes follow the keyboard layout, as the letter keys' virtual-key codes do.
-constexpr std::array<KeyRow, 17> kKeyTable{{
+constexpr std::array<KeyRow, 25> kKeyTable{{
     {SDLK_l, Key::L},
     {SDLK_m, Key::M},
     {SDLK_f, Key::F},
@@ -34,6 +35,15 @@ constexpr std::array<KeyRow, 17> kKeyTable{{
     {SDLK_HOME, Key::Home},
     {SDLK_END, Key::End},
     {SDLK_ESCAPE, Key::Escape},
+    {SDLK_h, Key::H},
+    {SDLK_F10, Key::F10},
+    {SDLK_BACKSPACE, Key::Backspace},
+    // C and V act only together with Ctrl; the key table checks it.
+    {SDLK_c, Key::C},
+    {SDLK_v, Key::V},
+    {SDLK_LCTRL, Key::Control},
+    {SDLK_RCTRL, Key::Control},
+    {SDLK_KP_BACKSPACE, Key::Backspace},
 }};
 
 constexpr Uint32 kPollStepMs = 10;
@@ -68,6 +78,28 @@ std::optional<InputEvent> windowEvent(const SDL_WindowEvent& event) {
   }
 }
 
+// SDL gives mouse positions in window coordinates; the drawable (and so the scene) can be larger
+// on high-density displays.
+void toDrawablePixels(Uint32 windowID, int& x, int& y) {
+  SDL_Window* window = SDL_GetWindowFromID(windowID);
+  if (window == nullptr) return;
+  int w = 0, h = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  SDL_GL_GetDrawableSize(window, &dw, &dh);
+  if (w > 0 && h > 0 && (w != dw || h != dh)) {
+    x = static_cast<int>(static_cast<long long>(x) * dw / w);
+    y = static_cast<int>(static_cast<long long>(y) * dh / h);
+  }
+}
+
+std::optional<InputEvent> mouseEvent(InputKind kind, Uint32 windowID, int x, int y) {
+  InputEvent mouse{kind};
+  mouse.x = x;
+  mouse.y = y;
+  toDrawablePixels(windowID, mouse.x, mouse.y);
+  return mouse;
+}
+
 std::optional<InputEvent> translate(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
@@ -81,6 +113,23 @@ std::optional<InputEvent> translate(const SDL_Event& event) {
       InputEvent pressed{event.type == SDL_KEYDOWN ? InputKind::KeyDown : InputKind::KeyUp};
       pressed.key = *key;
       return pressed;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button != SDL_BUTTON_LEFT) return std::nullopt;
+      return mouseEvent(
+          event.type == SDL_MOUSEBUTTONDOWN ? InputKind::MouseDown : InputKind::MouseUp,
+          event.button.windowID, event.button.x, event.button.y);
+    case SDL_MOUSEMOTION:
+      if ((event.motion.state & SDL_BUTTON_LMASK) == 0) return std::nullopt;
+      return mouseEvent(InputKind::MouseDrag, event.motion.windowID, event.motion.x,
+                        event.motion.y);
+    case SDL_MOUSEWHEEL: {
+      if (event.wheel.y == 0) return std::nullopt;
+      InputEvent wheel{InputKind::Wheel};
+      wheel.notches =
+          event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      return wheel;
     }
     default:
       return std::nullopt;
@@ -123,6 +172,26 @@ std::optional<InputEvent> waitEvent(int timeoutMs) {
 }
 
 bool quitRequested() { return SDL_QuitRequested(); }
+
+bool setClipboardText(const std::string& text, std::string& error) {
+  if (SDL_SetClipboardText(text.c_str()) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> clipboardText(std::string& error) {
+  if (SDL_HasClipboardText() == SDL_FALSE) return std::string();
+  char* text = SDL_GetClipboardText();
+  if (text == nullptr) {
+    error = SDL_GetError();
+    return std::nullopt;
+  }
+  std::string copy(text);
+  SDL_free(text);
+  return copy;
+}
 
 }  // namespace platform
 }  // namespace orvane

@@ -6,7 +6,9 @@
 #include <GL/gl.h>
 
 #include "render/bodies.h"
+#include "render/help_overlay.h"
 #include "render/panels.h"
+#include "render/scene_layout.h"
 
 namespace orvane {
 namespace {
@@ -15,9 +17,6 @@ constexpr GLfloat kLightAmbient[] = {0.5f, 0.5f, 0.5f, 1.0f};
 constexpr GLfloat kLightDiffuse[] = {1.0f, 1.0f, 1.0f, 1.0f};
 // Given under the identity model-view matrix: just behind the viewer, for the context's life.
 constexpr GLfloat kLightPosition[] = {0.0f, 0.0f, 2.0f, 1.0f};
-
-constexpr double kOrbitSpacing = 3.0;
-constexpr double kStarSpin = 10.0;  // degrees per unit of yRotation
 
 bool ringed(int satelliteType) { return satelliteType == GasGiant || satelliteType == RockPlanet; }
 
@@ -32,14 +31,6 @@ void drawSelectionMarker() {
   glVertex2d(0.7, 0.7);
   glVertex2d(0.7, -0.7);
   glEnd();
-}
-
-// The records the frame may read: below both satellite counts and within the array.
-int visitedSlots(const Star& star) {
-  int count = star.getNaturalSatellites();
-  if (star.naturalSatellitesHabitable < count) count = star.naturalSatellitesHabitable;
-  if (static_cast<int>(star.planets.size()) < count) count = static_cast<int>(star.planets.size());
-  return count < 0 ? 0 : count;
 }
 
 }  // namespace
@@ -113,6 +104,8 @@ void Scene::draw(const Star& star, ViewState& view) {
   // In the moved, tilted frame: the number follows zoom and tilt.
   glRasterPos2f(0.2f, -0.4f);
   fonts_.printText("%i", view.selectedPlanet);
+
+  if (view.help) drawHelpOverlay(fonts_);
 
   view.xRotation += view.xSpeed;
   view.yRotation += view.ySpeed;

@@ -15,8 +15,12 @@ namespace orvane {
 class Star {
  public:
   Star();
+  // Not copyable by accident: a copy is a second system. copyFrom says so where it is meant.
   Star(const Star&) = delete;
-  Star& operator=(const Star&) = delete;
+
+  // Makes this record a full copy of `other`, every field and slot included, so that the next
+  // generation rolls on it exactly as it would have on `other`.
+  void copyFrom(const Star& other) { *this = other; }
 
   // Key from the clock (whole seconds since the epoch, as a 32-bit integer), then generate.
   // Every die and stage message goes to `trace` as it happens; a null trace skips all formatting.
@@ -46,6 +50,10 @@ class Star {
   int32_t planetsInEcosphere = 0;
   int32_t key = 0;
   std::vector<Planet> planets;  // index only below naturalSatellitesHabitable
+
+ private:
+  // Every member, so that copyFrom cannot miss one added later.
+  Star& operator=(const Star&) = default;
 };
 
 }  // namespace orvane

@@ -1,0 +1,181 @@
+// The viewer's additions drawn offscreen: picking agrees with the bodies in the frame, and the
+// help overlay leaves nothing behind once it is off.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "render/picking.h"
+#include "scene_fixture.h"
+
+namespace orvane::testing {
+namespace {
+
+constexpr int kW = SceneRig::kWidth;
+constexpr int kH = SceneRig::kHeight;
+
+// The frame's colour of each body with lighting and clouds off and white images: its tint.
+std::uint32_t tintOf(const Star& star, int selection) {
+  auto pack = [](float r, float g, float b) {
+    auto byte = [](float v) { return static_cast<std::uint32_t>(v * 255.0f + 0.5f); };
+    return byte(r) << 16 | byte(g) << 8 | byte(b);
+  };
+  if (selection == 0) return pack(0.97f, 0.97f, 0.0f);  // colour index 7
+  switch (star.planets[static_cast<size_t>(selection - 1)].satelliteType) {
+    case AsteroidField:
+      return pack(1.0f, 0.0f, 1.0f);
+    case RockPlanet:
+      return pack(0.71f, 0.43f, 0.11f);
+    case GasGiant:
+      return pack(0.94f, 0.75f, 0.52f);
+    default:
+      return pack(0.0f, 0.0f, 1.0f);
+  }
+}
+
+bool close(std::uint32_t a, std::uint32_t b) {
+  for (int shift : {0, 8, 16}) {
+    if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) > 2)
+      return false;
+  }
+  return true;
+}
+
+// Every pixel whose 3x3 neighbourhood is one colour (so no silhouette or text edge) shows what
+// picking finds there: the picked body's tint, or the black of empty space. From above the
+// bodies stand apart; edge-on they line up in front of the star and hide one another.
+TEST(SceneOverlay, PickingFindsTheBodyDrawnUnderEveryPixel) {
+  SceneRig rig(Images::White);
+  ASSERT_TRUE(rig.ok());
+  Star star;
+  makeStarWithSlots(
+      star, {RockPlanet, GasGiant, AsteroidField, EmptyOrbit, Undetermined, GasGiant, RockPlanet},
+      0);
+  for (Planet& planet : star.planets) planet.circumferenceMantissa = 30.0;  // radius ~0.47
+  star.planets[5].orbitalSpeed = 1.2;
+  star.planets[6].orbitalSpeed = 1.5;
+
+  struct Case {
+    const char* name;
+    float zoom;
+    float xRotation;
+    float yRotation;
+    std::vector<int> mustBeSeen;
+  };
+  const Case cases[] = {
+      {"from above, apart", -32.0f, 35.0f, 70.0f, {0, 1, 2, 3, 5, 6, 7}},
+      {"edge-on, in front of the star", -14.0f, 6.0f, -80.0f, {0, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewState view;
+    view.lighting = false;
+    view.clouds = false;
+    view.orbits = false;
+    view.selectedPlanet = -1;  // no panel
+    view.zoom = c.zoom;
+    view.xRotation = c.xRotation;
+    view.yRotation = c.yRotation;
+    rig.frame(star, view);
+    const ViewState drawn = view;
+    const std::vector<std::uint8_t> frame = rig.frame(star, view);
+    // As 0xRRGGBB, x from the left, y from the bottom.
+    auto pixel = [&frame](int x, int y) {
+      const std::uint8_t* p = &frame[(static_cast<size_t>(y) * kW + x) * 4];
+      return static_cast<std::uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
+    };
+
+    std::vector<int> seen(star.planets.size() + 1, 0);
+    int checked = 0;
+    for (int y = 1; y < kH - 1; y += 2) {
+      for (int x = 1; x < kW - 1; x += 2) {
+        const std::uint32_t colour = pixel(x, y);
+        bool uniform = true;
+        for (int dy = -1; dy <= 1 && uniform; ++dy) {
+          for (int dx = -1; dx <= 1 && uniform; ++dx) uniform = pixel(x + dx, y + dy) == colour;
+        }
+        if (!uniform) continue;
+        ++checked;
+        // GL counts rows from the bottom, the window from the top.
+        const std::optional<int> picked = pickBody(star, drawn, kW, kH, x + 0.5, kH - y - 0.5);
+        if (!picked) {
+          ASSERT_EQ(0u, colour) << "nothing picked at " << x << "," << y << " over a body";
+          continue;
+        }
+        ++seen[static_cast<size_t>(*picked)];
+        ASSERT_TRUE(close(tintOf(star, *picked), colour))
+            << "picked " << *picked << " at " << x << "," << y << " over colour " << std::hex
+            << colour;
+      }
+    }
+    EXPECT_GT(checked, kW * kH / 4 * 9 / 10);
+    for (int selection : c.mustBeSeen) {
+      EXPECT_GT(seen[static_cast<size_t>(selection)], 0) << "body " << selection;
+    }
+    EXPECT_EQ(0, seen[4]) << "slot 4 is an empty orbit";
+  }
+}
+
+TEST(SceneOverlay, TheProjectionIsTheScenes) {
+  SceneRig rig(Images::White);
+  ASSERT_TRUE(rig.ok());
+  Star star;
+  makeStarWithSlots(star, {RockPlanet, GasGiant, RockPlanet}, 0);
+  ViewState view;
+  view.zoom = -12.5f;
+  view.xRotation = -40.0f;
+  view.yRotation = 200.0f;
+  const std::vector<PlacedBody> bodies = placeBodies(star, view);
+  ASSERT_EQ(4u, bodies.size());
+  for (const PlacedBody& body : bodies) {
+    SCOPED_TRACE(body.selection);
+    // The centre in the tilted frame, as the scene places it with GL's own matrices.
+    const double revolution = body.selection == 0 ? 0.0 : view.yRotation * 1.0;
+    const double distance = 3.0 * body.selection;
+    const double radians = revolution * 3.14159265358979323846 / 180.0;
+    double glX = 0.0, glY = 0.0;
+    rig.project(view, distance * std::cos(radians), 0.0, -distance * std::sin(radians), &glX, &glY);
+    const WindowPoint ours = projectToWindow(body.x, body.y, body.z, kW, kH);
+    EXPECT_NEAR(glX, ours.x, 1e-3);
+    EXPECT_NEAR(kH - glY, ours.y, 1e-3);
+  }
+}
+
+TEST(SceneOverlay, HelpCoversTheMiddleAndOffGivesBackTheSamePicture) {
+  SceneRig rig(Images::Patterned);
+  ASSERT_TRUE(rig.ok());
+  Star star;
+  star.regenerate(1765500179, nullptr);
+  ViewState view;
+  view.zoom = 0.5f;  // inside the star: a bright texture behind the box
+  rig.frame(star, view);
+  const std::vector<std::uint8_t> before = rig.frame(star, view);
+
+  view.help = true;
+  const std::vector<std::uint8_t> help = rig.frame(star, view);
+  EXPECT_NE(before, help);
+  // The box darkens the bright star around the text; away from the box nothing changed.
+  auto brightness = [](std::uint32_t p) { return (p >> 16) + ((p >> 8) & 0xff) + (p & 0xff); };
+  rig.frame(star, view);
+  const std::uint32_t inBox = rig.pixel(kW / 2 - 150, kH / 2 - 150);
+  EXPECT_LT(brightness(inBox), 120u) << std::hex << inBox;
+  EXPECT_EQ(help, rig.frame(star, view)) << "the overlay is the same every frame";
+  // The corner is out of the box: the same pixel as without help.
+  const auto offset = [](int x, int y) { return (static_cast<size_t>(y) * kW + x) * 4; };
+  for (size_t c = 0; c < 4; ++c) EXPECT_EQ(before[offset(3, 3) + c], help[offset(3, 3) + c]);
+
+  GLint depth = 0;
+  glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+  EXPECT_EQ(1, depth);
+  glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &depth);
+  EXPECT_EQ(1, depth);
+
+  // Off again: the very next frame is the picture without it, byte for byte.
+  view.help = false;
+  EXPECT_EQ(before, rig.frame(star, view));
+}
+
+}  // namespace
+}  // namespace orvane::testing

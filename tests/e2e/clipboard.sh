@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Keys on the clipboard and going back: Ctrl+C puts the shown key there; Ctrl+V shows the key
+# found there, printing exactly what orvane-roll prints for it; text that is no key gets one line
+# on stderr and changes nothing; Backspace gives back the system before, picture for picture,
+# printing nothing. Plain C and V do nothing.
+ORVANE=$1 ROLL=$2
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/view_lib.sh"
+KEY=1765500179
+PASTED=1765500030  # a phenomenon: another picture altogether
+
+# The clipboard's owner must stay alive while it is read: xclip serves it from the background
+# until another owner takes over, and the X server ends them all.
+set_clipboard() { printf '%s' "$1" | xclip -selection clipboard; }
+read_clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
+# Waits (up to 5 s) for the clipboard to hold $1.
+clipboard_becomes() {
+  for _ in $(seq 25); do
+    [ "$(read_clipboard)" = "$1" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+start_x
+start_viewer --windowed --no-vsync --key "$KEY"
+win=$(viewer_window) || exit 1
+settled_shot "$win" "$E2E_TMP/start.png"
+"$ROLL" "$KEY" >"$E2E_TMP/expected"
+
+# Ctrl+C: the key as decimal text. Plain C and V before it do nothing at all.
+set_clipboard "untouched"
+quiet=$(wc -l <"$E2E_TMP/stderr")
+press "$win" c
+press "$win" v
+sleep 0.5
+[ "$(read_clipboard)" = untouched ] || fail "plain C changed the clipboard"
+[ "$(wc -l <"$E2E_TMP/stderr")" = "$quiet" ] || fail "plain C or V said something: $(tail -1 "$E2E_TMP/stderr")"
+press "$win" ctrl+c
+clipboard_becomes "$KEY" || fail "Ctrl+C put '$(read_clipboard)' on the clipboard, not $KEY"
+
+# Text that is no key: one line on stderr, nothing else changes.
+lines=$(wc -l <"$E2E_TMP/stderr")
+set_clipboard "key = 12"
+press "$win" ctrl+v
+for _ in $(seq 25); do
+  [ "$(wc -l <"$E2E_TMP/stderr")" -gt "$lines" ] && break
+  sleep 0.2
+done
+sleep 0.3
+[ "$(($(wc -l <"$E2E_TMP/stderr") - lines))" = 1 ] || fail "not one line on stderr for a bad clipboard"
+grep -q "not a key" "$E2E_TMP/stderr" || fail "the line does not say the clipboard holds no key"
+settled_shot "$win" "$E2E_TMP/after-bad.png"
+same_picture "$E2E_TMP/start.png" "$E2E_TMP/after-bad.png" || fail "a bad clipboard changed the picture"
+
+# Ctrl+V with a key (blanks around it): stdout gains exactly what orvane-roll prints for it.
+set_clipboard "  $PASTED
+"
+press "$win" ctrl+v
+changed_shot "$win" "$E2E_TMP/start.png" "$E2E_TMP/pasted.png" || fail "Ctrl+V did not change the picture"
+"$ROLL" "$PASTED" >>"$E2E_TMP/expected"
+cmp -s "$E2E_TMP/expected" "$E2E_TMP/stdout" || fail "stdout after Ctrl+V is not orvane-roll $KEY, then orvane-roll $PASTED"
+press "$win" ctrl+c
+clipboard_becomes "$PASTED" || fail "Ctrl+C after Ctrl+V copied '$(read_clipboard)'"
+
+# Enter rolls on; Backspace twice goes back through the pasted system to the first, exactly.
+press "$win" Return
+changed_shot "$win" "$E2E_TMP/pasted.png" "$E2E_TMP/rolled.png" || fail "Enter did not change the picture"
+press "$win" BackSpace
+changed_shot "$win" "$E2E_TMP/rolled.png" "$E2E_TMP/back1.png" || fail "Backspace after Enter changed nothing"
+same_picture "$E2E_TMP/pasted.png" "$E2E_TMP/back1.png" ||
+  fail "Backspace after Enter did not give back the pasted system's picture"
+press "$win" BackSpace
+changed_shot "$win" "$E2E_TMP/back1.png" "$E2E_TMP/back2.png" || fail "Backspace after Ctrl+V changed nothing"
+same_picture "$E2E_TMP/start.png" "$E2E_TMP/back2.png" ||
+  fail "Backspace after Ctrl+V did not give back the first picture ($(pixels_differing "$E2E_TMP/start.png" "$E2E_TMP/back2.png") pixels differ)"
+press "$win" ctrl+c
+clipboard_becomes "$KEY" || fail "after going back the key is '$(read_clipboard)', not $KEY"
+
+press "$win" Escape
+wait_viewer 5
+[ "$VIEWER_RC" = 0 ] || fail "Escape ended the viewer with $VIEWER_RC"
+# All of it: the two start-up-like outputs, then only the dice of Enter's roll (stdout is
+# buffered until the end, so this is checked last). Going back prints nothing.
+expected_size=$(stat -c %s "$E2E_TMP/expected")
+head -c "$expected_size" "$E2E_TMP/stdout" | cmp -s - "$E2E_TMP/expected" || fail "stdout changed"
+[ "$(stat -c %s "$E2E_TMP/stdout")" -gt "$expected_size" ] || fail "Enter printed no dice"
+[ "$(grep -c 'Star Info Dump' "$E2E_TMP/stdout")" = 2 ] || fail "a report was printed beyond the two"
+echo "ok"

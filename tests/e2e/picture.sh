@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# F10 saves the window's picture as orvane-KEY-YYYYMMDD-HHMMSS.png in the current folder, equal
+# to a screenshot of the window pixel for pixel, never over an existing file; a folder that
+# cannot take the file gets one line saying why, and the viewer keeps running.
+ORVANE=$1 SHOTS=${2:-.}
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/view_lib.sh"
+KEY=1765500179
+ORVANE=$(realpath "$ORVANE")
+mkdir "$E2E_TMP/work"
+cd "$E2E_TMP/work" || fail "no working folder"
+
+start_x
+start_viewer --windowed --no-vsync --key "$KEY"
+win=$(viewer_window) || exit 1
+# A view of its own, so that the file is not simply the start-up picture.
+settled_shot "$win" "$E2E_TMP/start.png"
+press "$win" End
+press "$win" L
+changed_shot "$win" "$E2E_TMP/start.png" "$E2E_TMP/window.png" || fail "End and L changed nothing"
+
+press "$win" F10
+for _ in $(seq 50); do
+  ls orvane-"$KEY"-*.png >/dev/null 2>&1 && break
+  sleep 0.1
+done
+saved=$(ls orvane-"$KEY"-*.png 2>/dev/null | head -1)
+[ -n "$saved" ] || fail "F10 saved no file orvane-$KEY-*.png"
+[[ "$saved" =~ ^orvane-$KEY-[0-9]{8}-[0-9]{6}\.png$ ]] || fail "F10 named its file $saved"
+grep -qxF "orvane: saved the picture as $saved" "$E2E_TMP/stderr" || fail "no line on stderr names $saved"
+[ "$(identify -format %wx%h "$saved")" = 640x480 ] || fail "$saved is $(identify -format %wx%h "$saved")"
+same_picture "$saved" "$E2E_TMP/window.png" ||
+  fail "$saved differs from the window in $(pixels_differing "$saved" "$E2E_TMP/window.png") pixels"
+cp "$saved" "$SHOTS/e2e-f10-saved.png"
+
+# A second F10 (in the same second it takes the -2 name): a second file, the first untouched.
+sum=$(md5sum <"$saved")
+press "$win" F10
+for _ in $(seq 50); do
+  [ "$(ls orvane-"$KEY"-*.png | wc -l)" = 2 ] && break
+  sleep 0.1
+done
+[ "$(ls orvane-"$KEY"-*.png | wc -l)" = 2 ] || fail "a second F10 did not save a second file"
+[ "$(md5sum <"$saved")" = "$sum" ] || fail "the second F10 changed the first file"
+
+# A folder that cannot take the file (removed under the viewer): one line why; it keeps running.
+cd "$E2E_TMP" && rm -rf "$E2E_TMP/work"
+lines=$(wc -l <"$E2E_TMP/stderr")
+press "$win" F10
+for _ in $(seq 25); do
+  [ "$(wc -l <"$E2E_TMP/stderr")" -gt "$lines" ] && break
+  sleep 0.2
+done
+sleep 0.3
+viewer_running || fail "the viewer ended when the picture could not be saved"
+[ "$(($(wc -l <"$E2E_TMP/stderr") - lines))" = 1 ] || fail "not one line for the failed save"
+tail -1 "$E2E_TMP/stderr" | grep -q "^orvane: could not save the picture: .*No such file or directory" ||
+  fail "the failure does not say why: $(tail -1 "$E2E_TMP/stderr")"
+
+press "$win" Escape
+wait_viewer 5
+[ "$VIEWER_RC" = 0 ] || fail "Escape ended the viewer with $VIEWER_RC"
+echo "ok"

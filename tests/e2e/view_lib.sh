@@ -1,0 +1,76 @@
+# Helpers for the window tests that look at the viewer's picture: screenshots, comparing them,
+# waiting for a still picture, and the mouse. Source after lib.sh.
+
+# The viewer's window (titled Orvane), focused; fails saying whether the X server still runs,
+# so that a display lost under the test is told apart from a viewer that cannot open one.
+viewer_window() {
+  local id
+  id=$(find_window Orvane)
+  if [ -z "$id" ]; then
+    local server="running"
+    kill -0 "$XVFB_PID" 2>/dev/null || server="gone"
+    xdpyinfo >/dev/null 2>&1 || server="$server, refusing clients"
+    fail "no window titled Orvane on $DISPLAY (X server $server)"
+  fi
+  xdotool windowfocus --sync "$id" 2>/dev/null || fail "cannot focus the window"
+  echo "$id"
+}
+
+# Screenshot of window $1 into file $2.
+shot() { import -window "$1" "$2" 2>/dev/null || fail "cannot take a screenshot of window $1"; }
+
+# How many pixels differ between images $1 and $2.
+pixels_differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+
+same_picture() { [ "$(pixels_differing "$1" "$2")" = 0 ]; }
+
+# True when image $1 is black all over (a window not drawn yet).
+all_black() { [ "$(convert "$1" -format '%[max]' info:)" = 0 ]; }
+
+# Waits (up to 5 s) until window $1 shows the same picture, not all black, twice 0.2 s apart;
+# leaves it in $2.
+settled_shot() {
+  shot "$1" "$2"
+  for _ in $(seq 25); do
+    sleep 0.2
+    shot "$1" "$E2E_TMP/settle.png"
+    if same_picture "$2" "$E2E_TMP/settle.png" && ! all_black "$2"; then return; fi
+    cp "$E2E_TMP/settle.png" "$2"
+  done
+  fail "the picture of window $1 never settled"
+}
+
+# Waits (up to 10 s) for window $1 to show a picture other than image $2, then for it to settle;
+# leaves it in $3. False when the picture never changes. On a loaded machine the viewer may take
+# a while to act on a key: a still picture right after one need not be the new one.
+changed_shot() {
+  for _ in $(seq 50); do
+    shot "$1" "$3"
+    if ! same_picture "$2" "$3"; then
+      settled_shot "$1" "$3"
+      return 0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+
+# The readouts' corner (the angles and zoom printed at the bottom right) of image $1 into $2.
+readouts() { convert "$1" -crop 230x20+410+458 +repage "$2"; }
+
+# A left-button drag in window $1 from ($2,$3) by ($4,$5) pixels, in ten steps.
+drag() {
+  local win=$1 x=$2 y=$3 dx=$4 dy=$5
+  xdotool mousemove --window "$win" "$x" "$y" mousedown 1
+  for i in $(seq 10); do
+    xdotool mousemove --window "$win" $((x + dx * i / 10)) $((y + dy * i / 10))
+    sleep 0.02
+  done
+  xdotool mouseup 1
+}
+
+# A left click at ($2,$3) in window $1.
+click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+
+# CPU time (user + system) of process $1 so far, in clock ticks.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }

@@ -1,0 +1,38 @@
+#include "app/clipboard_key.h"
+
+#include "orvane/generation/key_text.h"
+
+namespace orvane {
+namespace {
+
+constexpr char kBlanks[] = " \t\r\n\v\f";
+
+std::string trimBlanks(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string::npos) return {};
+  const std::size_t last = text.find_last_not_of(kBlanks);
+  return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+bool keyFromClipboardText(const std::string& text, int32_t& key) {
+  const std::string trimmed = trimBlanks(text);
+  if (trimmed.empty()) return false;
+  // parseKey stops at a NUL; a key must be the whole text.
+  if (trimmed.find('\0') != std::string::npos) return false;
+  return parseKey(trimmed.c_str(), key);
+}
+
+std::string printableExcerpt(const std::string& untrimmed, std::size_t limit) {
+  const std::string text = trimBlanks(untrimmed);
+  std::string shown;
+  for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    shown += (c >= 32 && c < 127) ? static_cast<char>(c) : '?';
+  }
+  if (text.size() > limit) shown += "...";
+  return shown;
+}
+
+}  // namespace orvane

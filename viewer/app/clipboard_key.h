@@ -1,0 +1,18 @@
+// A key read from the clipboard: the decimal text Ctrl+C puts there, or whatever the user copied.
+// Pure: no window.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace orvane {
+
+// A decimal 32-bit key, with blanks (spaces, tabs, line ends) around it ignored. False (and
+// `key` untouched) for anything else.
+bool keyFromClipboardText(const std::string& text, int32_t& key);
+
+// The clipboard text as it may be shown in a one-line message: without the blanks around it,
+// control and non-ASCII bytes as '?', cut to `limit` characters with "..." after.
+std::string printableExcerpt(const std::string& text, std::size_t limit = 40);
+
+}  // namespace orvane
