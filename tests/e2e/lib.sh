@@ -25,10 +25,12 @@ fail() {
 
 # A private X server on a free display (-displayfd picks it without races between tests),
 # with a screen of $1 (default 1024x768); further arguments go to Xvfb.
+# -noreset: by default the server resets when its last client leaves, and a program connecting
+# during that reset is refused, so a test that starts a second viewer after the first would flake.
 start_x() {
   local screen=${1:-1024x768}
   shift || true
-  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp "$@" 3>"$E2E_TMP/display" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset "$@" 3>"$E2E_TMP/display" 2>/dev/null &
   XVFB_PID=$!
   for _ in $(seq 100); do
     [ -s "$E2E_TMP/display" ] && break
