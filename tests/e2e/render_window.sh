@@ -53,9 +53,6 @@ same_as_render "$SHOTS/e2e-render-keys.png" --key "$KEY" --select 3 --no-lightin
   --filter 0
 press "$win" Escape
 wait_viewer 5
-# A fresh server: one whose last client has just left resets, and may turn the next one away.
-stop_x
-start_x
 
 # A system whose first slot is a clouded planet, in a window made larger: nothing selected that
 # exists (no panel) and the linear filter.
