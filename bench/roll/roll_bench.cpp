@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "orvane/generation/dice.h"
 #include "orvane/generation/star.h"
 
 namespace {
@@ -72,6 +73,30 @@ void write_only(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+void roll_fresh(benchmark::State& state) {
+  orvane::Star star;
+  int32_t key = kFirstKey;
+  for (auto _ : state) {
+    star.rollFresh(key++);
+    benchmark::DoNotOptimize(star.naturalSatellites);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+// The floor of any scan: 20 dice of constant sizes per key from one generator, about what a
+// fresh generation rolls on average. Each die waits for the one before, as in a generation.
+void dice_floor(benchmark::State& state) {
+  orvane::Dice dice(kFirstKey);
+  for (auto _ : state) {
+    int32_t total = 0;
+    for (int i = 0; i < 10; ++i) total += dice.face(100) + dice.face(10);
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(roll_fresh);
+BENCHMARK(dice_floor);
 BENCHMARK(roll_traced);
 BENCHMARK(roll_untraced);
 BENCHMARK(write_only);

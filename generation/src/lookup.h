@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 namespace orvane::tables {
 
@@ -78,5 +79,90 @@ constexpr const typename Table::value_type* lookupClass(const Table& table, char
   }
   return nullptr;
 }
+
+// lookup() answered in advance for every key from Lo to Hi: a key in that range picks its row
+// by index, without the branch per row that a random roll makes the processor guess wrongly.
+// Keys outside the range fall back to lookup(), so the answers are always the same as its.
+template <const auto& kTable, int32_t Lo, int32_t Hi>
+class IndexedTable {
+ public:
+  using Row = typename std::remove_reference_t<decltype(kTable)>::value_type;
+  static_assert(Lo <= Hi && kTable.size() < 255, "an index row is one byte, 255 meaning none");
+
+  constexpr IndexedTable() {
+    for (int32_t key = Lo; key <= Hi; ++key) {
+      const Row* row = lookup(kTable, key);
+      rows_[static_cast<std::size_t>(key - Lo)] =
+          row ? static_cast<uint8_t>(row - kTable.data()) : kNone;
+    }
+  }
+
+  constexpr const Row* find(int32_t key) const {
+    const uint32_t offset = static_cast<uint32_t>(key) - static_cast<uint32_t>(Lo);
+    if (offset > static_cast<uint32_t>(Hi - Lo)) return lookup(kTable, key);
+    const uint8_t index = rows_[offset];
+    return index == kNone ? nullptr : &kTable[index];
+  }
+
+ private:
+  static constexpr uint8_t kNone = 255;
+  uint8_t rows_[Hi - Lo + 1] = {};
+};
+
+// The same for tables with one block of rows per star class, for classes 'A' to 'Z'.
+template <const auto& kTable, int32_t Lo, int32_t Hi>
+class ClassIndexedTable {
+ public:
+  using Row = typename std::remove_reference_t<decltype(kTable)>::value_type;
+  static_assert(Lo <= Hi && kTable.size() < 255, "an index row is one byte, 255 meaning none");
+
+  constexpr ClassIndexedTable() {
+    for (int letter = 0; letter < 26; ++letter) {
+      for (int32_t key = Lo; key <= Hi; ++key) {
+        const Row* row = lookup(kTable, static_cast<char>('A' + letter), key);
+        rows_[letter][static_cast<std::size_t>(key - Lo)] =
+            row ? static_cast<uint8_t>(row - kTable.data()) : kNone;
+      }
+    }
+  }
+
+  constexpr const Row* find(char starClass, int32_t key) const {
+    const uint32_t letter = static_cast<uint32_t>(starClass - 'A');
+    const uint32_t offset = static_cast<uint32_t>(key) - static_cast<uint32_t>(Lo);
+    if (letter >= 26 || offset > static_cast<uint32_t>(Hi - Lo)) {
+      return lookup(kTable, starClass, key);
+    }
+    const uint8_t index = rows_[letter][offset];
+    return index == kNone ? nullptr : &kTable[index];
+  }
+
+ private:
+  static constexpr uint8_t kNone = 255;
+  uint8_t rows_[26][Hi - Lo + 1] = {};
+};
+
+// lookupClass() answered in advance for every character.
+template <const auto& kTable>
+class ClassIndex {
+ public:
+  using Row = typename std::remove_reference_t<decltype(kTable)>::value_type;
+  static_assert(kTable.size() < 255, "an index row is one byte, 255 meaning none");
+
+  constexpr ClassIndex() {
+    for (int c = 0; c < 256; ++c) {
+      const Row* row = lookupClass(kTable, static_cast<char>(c));
+      rows_[c] = row ? static_cast<uint8_t>(row - kTable.data()) : kNone;
+    }
+  }
+
+  constexpr const Row* find(char starClass) const {
+    const uint8_t index = rows_[static_cast<unsigned char>(starClass)];
+    return index == kNone ? nullptr : &kTable[index];
+  }
+
+ private:
+  static constexpr uint8_t kNone = 255;
+  uint8_t rows_[256] = {};
+};
 
 }  // namespace orvane::tables

@@ -11,19 +11,21 @@ using namespace tables;
 
 namespace {
 
-void rollRockPlanetSize(Planet& planet, Dice& dice, Trace& trace) {
+template <class Tr>
+void rollRockPlanetSize(Planet& planet, Dice& dice, Tr& trace) {
   int32_t a = rollOpenEnded(dice, trace, 0);
   int32_t b = rollOpenEnded(dice, trace, 0);
   // Summed in 64 bits: two absurdly long open-ended chains must not overflow.
   double d = static_cast<double>((static_cast<int64_t>(a) + b) / 2);
-  const RockSizeRow& row = *lookup(kRockSizes, d);
+  const RockSizeRow& row = *lookupAscending(kRockSizes, d);
   planet.circumferenceMantissa = d / row.divisor;
   planet.circumferenceExponent = row.exponent;
 }
 
-void rollGasGiantSize(Planet& planet, double massVsSol, Dice& dice, Trace& trace) {
+template <class Tr>
+void rollGasGiantSize(Planet& planet, double massVsSol, Dice& dice, Tr& trace) {
   double d = rollDice(dice, trace, 10, 2) / 2 + massVsSol / 4;
-  const GasGiantSizeRow& row = *lookup(kGasGiantSizes, d);
+  const GasGiantSizeRow& row = *lookupAscending(kGasGiantSizes, d);
   planet.circumferenceMantissa = d * row.multiplier;
   planet.circumferenceExponent = row.exponent;
 }
@@ -43,13 +45,15 @@ double powerOfTen(int32_t exponent) {
 }
 
 // One band roll of the environment chain.
-const EnvironmentRow& rollBand(Dice& dice, Trace& trace, int32_t bonus) {
-  return *lookup(kEnvironment, rollOpenEnded(dice, trace, 1) + bonus);
+template <class Tr>
+const EnvironmentRow& rollBand(Dice& dice, Tr& trace, int32_t bonus) {
+  return *kEnvironmentByRoll.find(rollOpenEnded(dice, trace, 1) + bonus);
 }
 
 }  // namespace
 
-void rollPlanetSizes(Star& star, Dice& dice, Trace& trace) {
+template <class Tr>
+void rollPlanetSizes(Star& star, Dice& dice, Tr& trace) {
   for (int32_t i = 0; i < star.naturalSatellitesHabitable; ++i) {
     Planet& planet = star.planets[i];
     if (planet.satelliteType == RockPlanet) {
@@ -63,7 +67,8 @@ void rollPlanetSizes(Star& star, Dice& dice, Trace& trace) {
   }
 }
 
-void rollPlanetDensities(Star& star, Dice& dice, Trace& trace) {
+template <class Tr>
+void rollPlanetDensities(Star& star, Dice& dice, Tr& trace) {
   // Deliberately not reset per slot: an open-ended roll of 20 builds on the last rolled density.
   double runningDensity = 1.0;
   for (int32_t i = 0; i < star.naturalSatellitesHabitable; ++i) {
@@ -87,7 +92,8 @@ void rollPlanetDensities(Star& star, Dice& dice, Trace& trace) {
   }
 }
 
-void computeBaseGravity(Star& star, Trace& trace) {
+template <class Tr>
+void computeBaseGravity(Star& star, Tr& trace) {
   for (int32_t i = 0; i < star.naturalSatellitesHabitable; ++i) {
     Planet& planet = star.planets[i];
     const double k = std::ceil(planet.circumferenceMantissa);
@@ -99,7 +105,8 @@ void computeBaseGravity(Star& star, Trace& trace) {
   }
 }
 
-void rollEnvironment(Star& star, Dice& dice, Trace& trace) {
+template <class Tr>
+void rollEnvironment(Star& star, Dice& dice, Tr& trace) {
   // Once any slot of this star has a rich oxygen atmosphere, every later life roll gets the bonus.
   int32_t lifeBonus = 0;
   for (int32_t i = 0; i < star.naturalSatellitesHabitable; ++i) {
@@ -123,5 +130,13 @@ void rollEnvironment(Star& star, Dice& dice, Trace& trace) {
     planet.life = rollBand(dice, trace, lifeBonus).code;
   }
 }
+
+#define ORVANE_INSTANTIATE(Tr) \
+  template void rollPlanetSizes<Tr>(Star&, Dice&, Tr&); \
+  template void rollPlanetDensities<Tr>(Star&, Dice&, Tr&); \
+  template void computeBaseGravity<Tr>(Star&, Tr&); \
+  template void rollEnvironment<Tr>(Star&, Dice&, Tr&);
+ORVANE_INSTANTIATE_FOR_TRACES(ORVANE_INSTANTIATE)
+#undef ORVANE_INSTANTIATE
 
 }  // namespace orvane

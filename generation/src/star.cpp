@@ -22,6 +22,32 @@ void Star::regenerate(int32_t newKey, std::FILE* sink) {
   generate(*this, dice, trace);
 }
 
+void Star::rollFresh(int32_t newKey) {
+  // Every field back to its initializer in the class. A new field must be reset here too; the
+  // size check is a reminder, and a test compares with really fresh stars.
+  static_assert(sizeof(void*) != 8 || sizeof(Star) == 72 + sizeof(std::string) + sizeof(std::vector<Planet>),
+                "Star has changed: reset every new field in rollFresh()");
+  starClass = '?';
+  stellarType = -1;
+  colourIndex = -1;
+  description.assign(1, '?');
+  brightness = -1;
+  naturalSatellites = -1;
+  naturalSatellitesHabitable = -1;
+  brightnessVsSol = -1.0;
+  radiusVsSol = -1.0;
+  massVsSol = -1.0;
+  gravityWell = 0.0;
+  planetsInEcosphere = 0;
+  planets.resize(1);
+  planets[0] = Planet{};
+
+  key = newKey;
+  Dice dice(newKey);
+  NoTrace trace;
+  generate(*this, dice, trace);
+}
+
 void Star::printReport(std::FILE* sink) const {
   if (sink == nullptr) return;
   const auto lines = starPanelLines(*this);

@@ -7,12 +7,14 @@ namespace orvane {
 
 using namespace tables;
 
-int32_t rollStellarType(Dice& dice, Trace& trace) {
-  return lookup(kStellarTypes, rollDice(dice, trace, 10, 1))->stellarType;
+template <class Tr>
+int32_t rollStellarType(Dice& dice, Tr& trace) {
+  return kStellarTypeByFace.find(rollDice(dice, trace, 10, 1))->stellarType;
 }
 
-void rollClass(Star& star, Dice& dice, Trace& trace) {
-  const ClassRow* row = lookup(kClassRolls, rollOpenEnded(dice, trace, 0));
+template <class Tr>
+void rollClass(Star& star, Dice& dice, Tr& trace) {
+  const ClassRow* row = kClassByRoll.find(rollOpenEnded(dice, trace, 0));
   switch (row->kind) {
     case CentreKind::Phenomenon:
       star.starClass = row->starClass;
@@ -41,9 +43,9 @@ void rollClass(Star& star, Dice& dice, Trace& trace) {
 }
 
 void lookUpProperties(Star& star) {
-  const PropertyRow* row = lookupClass(kProperties, star.starClass);
+  const PropertyRow* row = kPropertiesByClass.find(star.starClass);
   if (row == nullptr) return;
-  int32_t column = lookup(kBrightnessColumns, star.brightness)->column;
+  int32_t column = kBrightnessColumnByDigit.find(star.brightness)->column;
   star.colourIndex = row->colourIndex[column];
   star.description = kColourDescriptions[star.colourIndex];
   if (star.stellarType < 1 || star.stellarType > 5) return;
@@ -54,11 +56,17 @@ void lookUpProperties(Star& star) {
 }
 
 void estimateMass(Star& star) {
-  if (const MassRow* row = lookup(kMasses, star.brightnessVsSol)) star.massVsSol = row->massVsSol;
+  if (const MassRow* row = lookupAscending(kMasses, star.brightnessVsSol)) star.massVsSol = row->massVsSol;
 }
 
 void computeGravityWell(Star& star) {
   star.gravityWell = star.radiusVsSol * kGravityWellPerSolarRadius;
 }
+
+#define ORVANE_INSTANTIATE(Tr) \
+  template int32_t rollStellarType<Tr>(Dice&, Tr&); \
+  template void rollClass<Tr>(Star&, Dice&, Tr&);
+ORVANE_INSTANTIATE_FOR_TRACES(ORVANE_INSTANTIATE)
+#undef ORVANE_INSTANTIATE
 
 }  // namespace orvane

@@ -59,6 +59,8 @@ inline constexpr std::array<SatelliteCountRow, 31> kSatelliteCounts{{
     {'S', {96, 100}, CountRule::SatellitesOnly},
 }};
 
+inline constexpr ClassIndexedTable<kSatelliteCounts, 1, 100> kSatelliteCountsByRoll{};
+
 struct StellarTypeColumnRow {
   Range range;  // stellarType
   int32_t column;
@@ -71,6 +73,8 @@ inline constexpr std::array<StellarTypeColumnRow, 5> kStellarTypeColumns{{
     {{4, 4}, 3},
     {{5, kHighest}, 4},
 }};
+
+inline constexpr IndexedTable<kStellarTypeColumns, -1, 6> kStellarTypeColumnByType{};
 
 struct OrbitMultiplierRow {
   char starClass;
@@ -91,6 +95,8 @@ inline constexpr std::array<OrbitMultiplierRow, 9> kOrbitMultipliers{{
     {'N', {{60, 25, 12, 1, 1}}},
     {'S', {{60, 30, 15, 1, 1}}},
 }};
+
+inline constexpr ClassIndex<kOrbitMultipliers> kOrbitMultipliersByClass{};
 
 struct PositionColumnRow {
   Range range;  // slot position in percent of the system, 100 for the outermost
@@ -120,6 +126,8 @@ inline constexpr std::array<SatelliteTypeRow, 6> kSatelliteTypes{{
     {{96, 100}, false, {{EmptyOrbit, EmptyOrbit, EmptyOrbit, EmptyOrbit, EmptyOrbit}}},
 }};
 
+inline constexpr IndexedTable<kSatelliteTypes, 1, 100> kSatelliteTypeByRoll{};
+
 struct EcosphereRow {
   char starClass;
   Range range;  // 1d100
@@ -143,6 +151,8 @@ inline constexpr std::array<EcosphereRow, 14> kEcospheres{{
     {'M', {31, 95}, 1},
     {'M', {96, 100}, 2},
 }};
+
+inline constexpr ClassIndexedTable<kEcospheres, 1, 100> kEcospheresByRoll{};
 
 // Size bands: the circumference is d / divisor (rock planets) or d x multiplier (gas giants)
 // times 10^exponent. Written as the same operation the rule names, so that the doubles come out
@@ -183,6 +193,8 @@ inline constexpr std::array<GravityRow, 25> kGravities{{
     {{90000}, 2.25},  {{100000}, 2.5},  {{200000}, 4.25}, {{300000}, 6.5},  {{400000}, 8.5},
     {{500000}, 10.0}, {{600000}, 13.0}, {{700000}, 15.0}, {{800000}, 17.0}, {{900000}, 19.0},
 }};
+static_assert(boundsAscend(kRockSizes) && boundsAscend(kGasGiantSizes),
+              "the size tables are searched with lookupAscending");
 static_assert(boundsAscend(kGravities), "kGravities is searched with lookupAscending");
 
 struct EnvironmentRow {
@@ -206,6 +218,9 @@ inline constexpr std::array<EnvironmentRow, 10> kEnvironment{{
     {{240, 249}, 9, true, true, true, true},
     {{250, kHighest}, 10, true, true, true, false},
 }};
+
+// Open-ended results beyond these bounds are rare enough to be searched row by row.
+inline constexpr IndexedTable<kEnvironment, -100, 400> kEnvironmentByRoll{};
 
 constexpr int32_t kLifeBonus = 100;
 

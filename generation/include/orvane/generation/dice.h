@@ -48,7 +48,9 @@ class Dice {
 
 // `count` dice of `sides` faces (faces first, as in the tables); prints each face and a summary.
 // A count of 0 or less rolls nothing and returns 0.
-[[gnu::always_inline]] inline int32_t rollDice(Dice& dice, Trace& trace, int32_t sides,
+// Tr is Trace, or NoTrace for a generation that nobody reads (its calls compile to nothing).
+template <class Tr>
+[[gnu::always_inline]] inline int32_t rollDice(Dice& dice, Tr& trace, int32_t sides,
                                                int32_t count) {
   int32_t total = 0;
   for (int32_t i = 0; i < count; ++i) {
@@ -62,7 +64,8 @@ class Dice {
 
 namespace detail {
 
-inline int32_t rollUpward(Dice& dice, Trace& trace) {
+template <class Tr>
+inline int32_t rollUpward(Dice& dice, Tr& trace) {
   int32_t total = 0;
   int32_t r = dice.face(100);
   trace.putFace(r);
@@ -78,7 +81,8 @@ inline int32_t rollUpward(Dice& dice, Trace& trace) {
 
 // A 1 to 5 anywhere in the chain counts with the current sign and flips it for what follows;
 // a 96 to 100 continues with the current sign. The continuation label follows the roll before.
-inline int32_t rollUpAndDown(Dice& dice, Trace& trace) {
+template <class Tr>
+inline int32_t rollUpAndDown(Dice& dice, Tr& trace) {
   int32_t total = 0;
   int32_t sign = 1;
   int32_t r = dice.face(100);
@@ -102,7 +106,8 @@ inline int32_t rollUpAndDown(Dice& dice, Trace& trace) {
 }  // namespace detail
 
 // One open-ended percentile roll: upward only, or upward and downward when upAndDown is 1.
-inline int32_t rollOpenEnded(Dice& dice, Trace& trace, int32_t upAndDown) {
+template <class Tr>
+inline int32_t rollOpenEnded(Dice& dice, Tr& trace, int32_t upAndDown) {
   return upAndDown == 1 ? detail::rollUpAndDown(dice, trace) : detail::rollUpward(dice, trace);
 }
 
