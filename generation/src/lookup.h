@@ -52,14 +52,20 @@ constexpr bool boundsAscend(const Table& table) {
 }
 
 // The same result as lookup() for a table of ascending Below or AtMost bounds (check it with
-// boundsAscend), found without a branch per row: the first row that holds the key comes after
-// every row that does not. For tables keyed on a random figure, where a row-by-row search guesses
-// its way out of the loop wrongly most of the time.
+// boundsAscend): the rows that hold the key are all those from some point on, so the first of
+// them is found by halving, with selects instead of branches. For tables keyed on a random
+// figure, where a row-by-row search guesses its way out of the loop wrongly most of the time.
 template <class Table, class Key>
 constexpr const typename Table::value_type* lookupAscending(const Table& table, Key key) {
-  std::size_t missed = 0;
-  for (const auto& row : table) missed += holds(row.range, key) ? 0 : 1;
-  return missed < table.size() ? &table[missed] : nullptr;
+  // `last` ends on the last row that misses the key (or on row 0); the halving steps depend only
+  // on the table's size, so the compiler unrolls them into selects.
+  std::size_t last = 0;
+  for (std::size_t length = table.size(); length > 1; length -= length / 2) {
+    const std::size_t half = length / 2;
+    last += holds(table[last + half].range, key) ? 0 : half;
+  }
+  const std::size_t first = last + (holds(table[last].range, key) ? 0 : 1);
+  return first < table.size() ? &table[first] : nullptr;
 }
 
 // The same for tables with one block of rows per star class.
