@@ -88,15 +88,53 @@ TEST(Tables, AscendingSearchFindsTheSameRowAsTheRowByRowSearch) {
   for (const MassRow& row : kMasses) {
     keys.insert(keys.end(), {row.range.bound * 0.99, row.range.bound, row.range.bound * 1.01});
   }
+  for (const RockSizeRow& row : kRockSizes) {
+    keys.insert(keys.end(), {row.range.bound - 0.5, row.range.bound, row.range.bound + 0.5});
+  }
+  for (const GasGiantSizeRow& row : kGasGiantSizes) {
+    keys.insert(keys.end(), {row.range.bound - 0.5, row.range.bound, row.range.bound + 0.5});
+  }
   for (double key : keys) {
     EXPECT_EQ(lookup(kGravities, key), lookupAscending(kGravities, key)) << "gravity key " << key;
     EXPECT_EQ(lookup(kMasses, key), lookupAscending(kMasses, key)) << "mass key " << key;
+    EXPECT_EQ(lookup(kRockSizes, key), lookupAscending(kRockSizes, key)) << "rock key " << key;
+    EXPECT_EQ(lookup(kGasGiantSizes, key), lookupAscending(kGasGiantSizes, key)) << "gas " << key;
   }
   struct Unsorted {
     Below range;
   };
   constexpr std::array<Unsorted, 2> unsorted{{{{2.0}}, {{1.0}}}};
   EXPECT_FALSE(boundsAscend(unsorted));
+}
+
+// The indexes answer every key as the row-by-row search does: inside their range, at its edges
+// and far outside it (where they fall back to that search), for every class letter and beyond.
+TEST(Tables, IndexedTablesFindTheSameRowAsTheRowByRowSearch) {
+  std::vector<int32_t> keys = {kLowest, kLowest + 1, -1000, kHighest - 1, kHighest};
+  for (int32_t key = -150; key <= 450; ++key) keys.push_back(key);
+  for (int32_t key : keys) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(lookup(kClassRolls, key), kClassByRoll.find(key));
+    EXPECT_EQ(lookup(kStellarTypes, key), kStellarTypeByFace.find(key));
+    EXPECT_EQ(lookup(kBrightnessColumns, key), kBrightnessColumnByDigit.find(key));
+    EXPECT_EQ(lookup(kStellarTypeColumns, key), kStellarTypeColumnByType.find(key));
+    EXPECT_EQ(lookup(kSatelliteTypes, key), kSatelliteTypeByRoll.find(key));
+    EXPECT_EQ(lookup(kEnvironment, key), kEnvironmentByRoll.find(key));
+    for (int c = 0; c < 256; ++c) {
+      const char starClass = static_cast<char>(c);
+      ASSERT_EQ(lookup(kSatelliteCounts, starClass, key),
+                kSatelliteCountsByRoll.find(starClass, key))
+          << "class " << c;
+      ASSERT_EQ(lookup(kEcospheres, starClass, key), kEcospheresByRoll.find(starClass, key))
+          << "class " << c;
+    }
+  }
+  for (int c = 0; c < 256; ++c) {
+    const char starClass = static_cast<char>(c);
+    EXPECT_EQ(lookupClass(kProperties, starClass), kPropertiesByClass.find(starClass)) << c;
+    EXPECT_EQ(lookupClass(kOrbitMultipliers, starClass), kOrbitMultipliersByClass.find(starClass))
+        << c;
+  }
 }
 
 TEST(Tables, EveryStarClassHasFiguresWhereItCanLand) {
