@@ -55,7 +55,8 @@ class Workers {
 }  // namespace
 
 ScanEnd findSystems(const KeyRange& range, const Filter& filter, uint64_t limit,
-                    const ScanControl& control, const std::function<bool(const Star&)>& onMatch) {
+                    const ScanControl& control, const std::function<bool(const Star&)>& onMatch,
+                    const std::function<bool()>& afterBatch) {
   const Chunks chunks(range, control.chunkKeys);
   const int jobs = workerCount(control, chunks);
   // Workers run at most this many chunks ahead of the one being printed, so a frequent match
@@ -120,12 +121,19 @@ ScanEnd findSystems(const KeyRange& range, const Filter& filter, uint64_t limit,
         workerWake.notify_all();
         for (int32_t key : keys) {
           if (found == limit) break;
+          if (interrupted(control)) {
+            end = ScanEnd::Interrupted;
+            break;
+          }
           star.rollFresh(key);
           ++found;
           if (!onMatch(star)) {
             end = ScanEnd::Stopped;
             break;
           }
+        }
+        if (!keys.empty() && end != ScanEnd::Interrupted && afterBatch && !afterBatch()) {
+          end = ScanEnd::Stopped;
         }
         lock.lock();
       }

@@ -311,8 +311,11 @@ int scan(const Options& o, CLI::App& app, Format format) {
       if (format == Format::Text) text = summaryLine(star, filter) + "\n";
       if (format == Format::Json) text = systemJson(star).dump() + "\n";
       if (format == Format::Csv) text = csvRows(star);
-      // Each match is handed over at once: a reader (or `head`) sees it as it is found.
-      return writeText(text) && std::fflush(stdout) == 0;
+      return writeText(text);
+    }, [] {
+      // Each chunk's matches are handed over at once: a reader (or `head`) sees them as they
+      // are found, not when a block fills.
+      return std::fflush(stdout) == 0;
     });
     progress.clear();
     if (end == ScanEnd::Stopped) return writeFailed();

@@ -36,9 +36,12 @@ enum class ScanEnd {
 };
 
 // Calls onMatch for each system that passes `filter`, in key order and from the calling thread,
-// until `limit` systems have matched. onMatch returns false to stop the scan (a failed write).
+// until `limit` systems have matched, and afterBatch (when given) after each run of matches
+// handed over together: the moment to flush. Either returns false to stop the scan (a failed
+// write).
 ScanEnd findSystems(const KeyRange& range, const Filter& filter, uint64_t limit,
-                    const ScanControl& control, const std::function<bool(const Star&)>& onMatch);
+                    const ScanControl& control, const std::function<bool(const Star&)>& onMatch,
+                    const std::function<bool()>& afterBatch = {});
 
 // Tallies the systems that pass `filter` (all systems when it asks nothing). On interruption
 // the tally is incomplete and should not be shown.
