@@ -38,7 +38,7 @@ int32_t truncateToInt(double value) {
 }
 
 // 10^exponent, exact for the exponents a slot can have (0, 3, 4, 5) and cheaper than pow.
-double powerOfTen(int32_t exponent) {
+inline double powerOfTen(int32_t exponent) {
   constexpr double kExact[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11};
   if (exponent >= 0 && exponent < 12) return kExact[exponent];
   return std::pow(10.0, exponent);

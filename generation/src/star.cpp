@@ -30,7 +30,6 @@ void Star::rollFresh(int32_t newKey) {
   starClass = '?';
   stellarType = -1;
   colourIndex = -1;
-  description.assign(1, '?');
   brightness = -1;
   naturalSatellites = -1;
   naturalSatellitesHabitable = -1;
@@ -46,6 +45,9 @@ void Star::rollFresh(int32_t newKey) {
   Dice dice(newKey);
   NoTrace trace;
   generate(*this, dice, trace);
+  // The description is written with the colour index or not at all, so it is reset only when
+  // no colour was looked up: one string write per key instead of two.
+  if (colourIndex == -1) description.assign(1, '?');
 }
 
 void Star::printReport(std::FILE* sink) const {

@@ -4,23 +4,6 @@
 
 namespace orvane::survey {
 
-namespace {
-constexpr bool within(int32_t code, int32_t lo, int32_t hi) {
-  return static_cast<uint32_t>(code - lo) <= static_cast<uint32_t>(hi - lo);
-}
-}  // namespace
-
-uint32_t traitsOf(const Planet& p) {
-  const bool ecosphere = p.inEcosphere == 1;
-  const bool oxygen = within(p.atmosphere, 7, 10);
-  const bool water = within(p.water, 3, 6);
-  const bool temperate = within(p.climate, 3, 5);
-  const bool earthlike = p.satelliteType == RockPlanet && ecosphere && oxygen && water && temperate;
-  return (within(p.life, 6, 10) ? kLife : 0u) | (p.life == 9 ? kSentient : 0u) |
-         (oxygen ? kOxygen : 0u) | (water ? kWater : 0u) | (temperate ? kTemperate : 0u) |
-         (ecosphere ? kEcosphere : 0u) | (earthlike ? kEarthlike : 0u);
-}
-
 bool Filter::any() const {
   return !classes.empty() || !stellarTypes.empty() || minSlots > 0 || countWorlds;
 }

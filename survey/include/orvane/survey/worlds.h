@@ -44,8 +44,24 @@ inline constexpr std::array<TraitName, kTraitCount> kTraitNames{{
     {kEarthlike, "earthlike"},
 }};
 
+namespace detail {
+constexpr bool within(int32_t code, int32_t lo, int32_t hi) {
+  return static_cast<uint32_t>(code - lo) <= static_cast<uint32_t>(hi - lo);
+}
+}  // namespace detail
+
 // The traits of one slot, without a branch per code (the census asks this of every slot).
-uint32_t traitsOf(const Planet& planet);
+inline uint32_t traitsOf(const Planet& p) {
+  using detail::within;
+  const bool ecosphere = p.inEcosphere == 1;
+  const bool oxygen = within(p.atmosphere, 7, 10);
+  const bool water = within(p.water, 3, 6);
+  const bool temperate = within(p.climate, 3, 5);
+  const bool earthlike = p.satelliteType == RockPlanet && ecosphere && oxygen && water && temperate;
+  return (within(p.life, 6, 10) ? kLife : 0u) | (p.life == 9 ? kSentient : 0u) |
+         (oxygen ? kOxygen : 0u) | (water ? kWater : 0u) | (temperate ? kTemperate : 0u) |
+         (ecosphere ? kEcosphere : 0u) | (earthlike ? kEarthlike : 0u);
+}
 
 // The slot types a filter can ask for, by the name of --type.
 struct TypeName {
