@@ -41,6 +41,31 @@ constexpr const typename Table::value_type* lookup(const Table& table, Key key) 
   return nullptr;
 }
 
+// The index of the row lookup() would find, or table.size() for none: the form the indexes below
+// are built from, since comparing addresses is not a constant expression in every build (GCC's
+// sanitizers).
+template <class Table, class Key>
+constexpr std::size_t rowIndex(const Table& table, Key key) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (holds(table[i].range, key)) return i;
+  }
+  return table.size();
+}
+template <class Table, class Key>
+constexpr std::size_t rowIndex(const Table& table, char starClass, Key key) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (table[i].starClass == starClass && holds(table[i].range, key)) return i;
+  }
+  return table.size();
+}
+template <class Table>
+constexpr std::size_t classRowIndex(const Table& table, char starClass) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (table[i].starClass == starClass) return i;
+  }
+  return table.size();
+}
+
 // True when each row's bound is above the one before, so that the rows holding a key are
 // exactly the rows from some point to the end.
 template <class Table>
@@ -97,9 +122,7 @@ class IndexedTable {
 
   constexpr IndexedTable() {
     for (int32_t key = Lo; key <= Hi; ++key) {
-      const Row* row = lookup(kTable, key);
-      rows_[static_cast<std::size_t>(key - Lo)] =
-          row ? static_cast<uint8_t>(row - kTable.data()) : kNone;
+      rows_[static_cast<std::size_t>(key - Lo)] = asIndex(rowIndex(kTable, key));
     }
   }
 
@@ -112,6 +135,9 @@ class IndexedTable {
 
  private:
   static constexpr uint8_t kNone = 255;
+  static constexpr uint8_t asIndex(std::size_t row) {
+    return row < kTable.size() ? static_cast<uint8_t>(row) : kNone;
+  }
   uint8_t rows_[Hi - Lo + 1] = {};
 };
 
@@ -125,9 +151,8 @@ class ClassIndexedTable {
   constexpr ClassIndexedTable() {
     for (int letter = 0; letter < 26; ++letter) {
       for (int32_t key = Lo; key <= Hi; ++key) {
-        const Row* row = lookup(kTable, static_cast<char>('A' + letter), key);
         rows_[letter][static_cast<std::size_t>(key - Lo)] =
-            row ? static_cast<uint8_t>(row - kTable.data()) : kNone;
+            asIndex(rowIndex(kTable, static_cast<char>('A' + letter), key));
       }
     }
   }
@@ -144,6 +169,9 @@ class ClassIndexedTable {
 
  private:
   static constexpr uint8_t kNone = 255;
+  static constexpr uint8_t asIndex(std::size_t row) {
+    return row < kTable.size() ? static_cast<uint8_t>(row) : kNone;
+  }
   uint8_t rows_[26][Hi - Lo + 1] = {};
 };
 
@@ -155,10 +183,7 @@ class ClassIndex {
   static_assert(kTable.size() < 255, "an index row is one byte, 255 meaning none");
 
   constexpr ClassIndex() {
-    for (int c = 0; c < 256; ++c) {
-      const Row* row = lookupClass(kTable, static_cast<char>(c));
-      rows_[c] = row ? static_cast<uint8_t>(row - kTable.data()) : kNone;
-    }
+    for (int c = 0; c < 256; ++c) rows_[c] = asIndex(classRowIndex(kTable, static_cast<char>(c)));
   }
 
   constexpr const Row* find(char starClass) const {
@@ -168,6 +193,9 @@ class ClassIndex {
 
  private:
   static constexpr uint8_t kNone = 255;
+  static constexpr uint8_t asIndex(std::size_t row) {
+    return row < kTable.size() ? static_cast<uint8_t>(row) : kNone;
+  }
   uint8_t rows_[256] = {};
 };
 

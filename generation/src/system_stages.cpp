@@ -19,7 +19,7 @@ struct SlotColumns {
   uint8_t column[kMaxTabledSlots + 1][kMaxTabledSlots];
 };
 constexpr int32_t positionColumnByTable(int32_t i, int32_t n) {
-  return lookup(kPositionColumns, (i + 1) * 100 / n)->column;
+  return kPositionColumns[rowIndex(kPositionColumns, (i + 1) * 100 / n)].column;
 }
 constexpr SlotColumns makeSlotColumns() {
   SlotColumns columns{};
