@@ -11,8 +11,8 @@ using namespace tables;
 
 namespace {
 
-template <class Tr>
-void rollRockPlanetSize(Planet& planet, Dice& dice, Tr& trace) {
+template <class D, class Tr>
+void rollRockPlanetSize(Planet& planet, D& dice, Tr& trace) {
   int32_t a = rollOpenEnded(dice, trace, 0);
   int32_t b = rollOpenEnded(dice, trace, 0);
   // Summed in 64 bits: two absurdly long open-ended chains must not overflow.
@@ -22,8 +22,8 @@ void rollRockPlanetSize(Planet& planet, Dice& dice, Tr& trace) {
   planet.circumferenceExponent = row.exponent;
 }
 
-template <class Tr>
-void rollGasGiantSize(Planet& planet, double massVsSol, Dice& dice, Tr& trace) {
+template <class D, class Tr>
+void rollGasGiantSize(Planet& planet, double massVsSol, D& dice, Tr& trace) {
   double d = rollDice(dice, trace, 10, 2) / 2 + massVsSol / 4;
   const GasGiantSizeRow& row = *lookupAscending(kGasGiantSizes, d);
   planet.circumferenceMantissa = d * row.multiplier;
@@ -45,15 +45,15 @@ inline double powerOfTen(int32_t exponent) {
 }
 
 // One band roll of the environment chain.
-template <class Tr>
-const EnvironmentRow& rollBand(Dice& dice, Tr& trace, int32_t bonus) {
+template <class D, class Tr>
+const EnvironmentRow& rollBand(D& dice, Tr& trace, int32_t bonus) {
   return *kEnvironmentByRoll.find(rollOpenEnded(dice, trace, 1) + bonus);
 }
 
 }  // namespace
 
-template <class Tr>
-void rollPlanetSizes(Star& star, Dice& dice, Tr& trace) {
+template <class D, class Tr>
+void rollPlanetSizes(Star& star, D& dice, Tr& trace) {
   for (int32_t i = 0; i < star.naturalSatellitesHabitable; ++i) {
     Planet& planet = star.planets[i];
     if (planet.satelliteType == RockPlanet) {
@@ -67,8 +67,8 @@ void rollPlanetSizes(Star& star, Dice& dice, Tr& trace) {
   }
 }
 
-template <class Tr>
-void rollPlanetDensities(Star& star, Dice& dice, Tr& trace) {
+template <class D, class Tr>
+void rollPlanetDensities(Star& star, D& dice, Tr& trace) {
   // Deliberately not reset per slot: an open-ended roll of 20 builds on the last rolled density.
   double runningDensity = 1.0;
   for (int32_t i = 0; i < star.naturalSatellitesHabitable; ++i) {
@@ -105,8 +105,8 @@ void computeBaseGravity(Star& star, Tr& trace) {
   }
 }
 
-template <class Tr>
-void rollEnvironment(Star& star, Dice& dice, Tr& trace) {
+template <class D, class Tr>
+void rollEnvironment(Star& star, D& dice, Tr& trace) {
   // Once any slot of this star has a rich oxygen atmosphere, every later life roll gets the bonus.
   int32_t lifeBonus = 0;
   for (int32_t i = 0; i < star.naturalSatellitesHabitable; ++i) {
@@ -131,12 +131,13 @@ void rollEnvironment(Star& star, Dice& dice, Tr& trace) {
   }
 }
 
-#define ORVANE_INSTANTIATE(Tr) \
-  template void rollPlanetSizes<Tr>(Star&, Dice&, Tr&); \
-  template void rollPlanetDensities<Tr>(Star&, Dice&, Tr&); \
-  template void computeBaseGravity<Tr>(Star&, Tr&); \
-  template void rollEnvironment<Tr>(Star&, Dice&, Tr&);
+#define ORVANE_INSTANTIATE(D, Tr) \
+  template void rollPlanetSizes<D, Tr>(Star&, D&, Tr&); \
+  template void rollPlanetDensities<D, Tr>(Star&, D&, Tr&); \
+  template void rollEnvironment<D, Tr>(Star&, D&, Tr&);
 ORVANE_INSTANTIATE_FOR_TRACES(ORVANE_INSTANTIATE)
 #undef ORVANE_INSTANTIATE
+template void computeBaseGravity<Trace>(Star&, Trace&);
+template void computeBaseGravity<NoTrace>(Star&, NoTrace&);
 
 }  // namespace orvane

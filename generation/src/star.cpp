@@ -42,7 +42,7 @@ void Star::rollFresh(int32_t newKey) {
   planets[0] = Planet{};
 
   key = newKey;
-  Dice dice(newKey);
+  FreshDice dice(newKey);
   NoTrace trace;
   generate(*this, dice, trace);
   // The description is written with the colour index or not at all, so it is reset only when

@@ -7,13 +7,13 @@ namespace orvane {
 
 using namespace tables;
 
-template <class Tr>
-int32_t rollStellarType(Dice& dice, Tr& trace) {
+template <class D, class Tr>
+int32_t rollStellarType(D& dice, Tr& trace) {
   return kStellarTypeByFace.find(rollDice(dice, trace, 10, 1))->stellarType;
 }
 
-template <class Tr>
-void rollClass(Star& star, Dice& dice, Tr& trace) {
+template <class D, class Tr>
+void rollClass(Star& star, D& dice, Tr& trace) {
   const ClassRow* row = kClassByRoll.find(rollOpenEnded(dice, trace, 0));
   switch (row->kind) {
     case CentreKind::Phenomenon:
@@ -63,9 +63,9 @@ void computeGravityWell(Star& star) {
   star.gravityWell = star.radiusVsSol * kGravityWellPerSolarRadius;
 }
 
-#define ORVANE_INSTANTIATE(Tr) \
-  template int32_t rollStellarType<Tr>(Dice&, Tr&); \
-  template void rollClass<Tr>(Star&, Dice&, Tr&);
+#define ORVANE_INSTANTIATE(D, Tr) \
+  template int32_t rollStellarType<D, Tr>(D&, Tr&); \
+  template void rollClass<D, Tr>(Star&, D&, Tr&);
 ORVANE_INSTANTIATE_FOR_TRACES(ORVANE_INSTANTIATE)
 #undef ORVANE_INSTANTIATE
 

@@ -38,8 +38,8 @@ int32_t positionColumn(int32_t i, int32_t n) {
 
 }  // namespace
 
-template <class Tr>
-void generate(Star& star, Dice& dice, Tr& trace) {
+template <class D, class Tr>
+void generate(Star& star, D& dice, Tr& trace) {
   rollClass(star, dice, trace);
   lookUpProperties(star);
   estimateMass(star);
@@ -47,8 +47,8 @@ void generate(Star& star, Dice& dice, Tr& trace) {
   generatePlanets(star, dice, trace);
 }
 
-template <class Tr>
-void generatePlanets(Star& star, Dice& dice, Tr& trace) {
+template <class D, class Tr>
+void generatePlanets(Star& star, D& dice, Tr& trace) {
   rollNaturalSatellites(star, dice, trace);
   star.planetsInEcosphere = 0;
   if (star.naturalSatellitesHabitable <= 0) return;
@@ -65,8 +65,8 @@ void generatePlanets(Star& star, Dice& dice, Tr& trace) {
   rollEnvironment(star, dice, trace);
 }
 
-template <class Tr>
-void rollNaturalSatellites(Star& star, Dice& dice, Tr& trace) {
+template <class D, class Tr>
+void rollNaturalSatellites(Star& star, D& dice, Tr& trace) {
   int32_t r = rollDice(dice, trace, 100, 1);
   if (const SatelliteCountRow* row = kSatelliteCountsByRoll.find(star.starClass, r)) {
     switch (row->rule) {
@@ -89,8 +89,8 @@ void rollNaturalSatellites(Star& star, Dice& dice, Tr& trace) {
   trace.put(" *STUB* naturalSatellitesHabitable = ", star.naturalSatellitesHabitable, "\n");
 }
 
-template <class Tr>
-void layOutOrbits(Star& star, Dice& dice, Tr& trace) {
+template <class D, class Tr>
+void layOutOrbits(Star& star, D& dice, Tr& trace) {
   double multiplier = kNoOrbitMultiplier;
   if (const OrbitMultiplierRow* row = kOrbitMultipliersByClass.find(star.starClass)) {
     multiplier = row->byTypeColumn[kStellarTypeColumnByType.find(star.stellarType)->column];
@@ -110,8 +110,8 @@ void layOutOrbits(Star& star, Dice& dice, Tr& trace) {
   }
 }
 
-template <class Tr>
-void rollSatelliteTypes(Star& star, Dice& dice, Tr& trace) {
+template <class D, class Tr>
+void rollSatelliteTypes(Star& star, D& dice, Tr& trace) {
   const int32_t n = star.naturalSatellitesHabitable;
   for (int32_t i = 0; i < n; ++i) {
     int32_t column = positionColumn(i, n);
@@ -123,8 +123,8 @@ void rollSatelliteTypes(Star& star, Dice& dice, Tr& trace) {
   }
 }
 
-template <class Tr>
-void placeEcosphere(Star& star, Dice& dice, Tr& trace) {
+template <class D, class Tr>
+void placeEcosphere(Star& star, D& dice, Tr& trace) {
   int32_t r = rollDice(dice, trace, 100, 1);
   const EcosphereRow* row = kEcospheresByRoll.find(star.starClass, r);
   star.planetsInEcosphere = row ? row->planetsInEcosphere : 0;
@@ -139,13 +139,13 @@ void placeEcosphere(Star& star, Dice& dice, Tr& trace) {
   }
 }
 
-#define ORVANE_INSTANTIATE(Tr) \
-  template void generate<Tr>(Star&, Dice&, Tr&); \
-  template void generatePlanets<Tr>(Star&, Dice&, Tr&); \
-  template void rollNaturalSatellites<Tr>(Star&, Dice&, Tr&); \
-  template void layOutOrbits<Tr>(Star&, Dice&, Tr&); \
-  template void rollSatelliteTypes<Tr>(Star&, Dice&, Tr&); \
-  template void placeEcosphere<Tr>(Star&, Dice&, Tr&);
+#define ORVANE_INSTANTIATE(D, Tr) \
+  template void generate<D, Tr>(Star&, D&, Tr&); \
+  template void generatePlanets<D, Tr>(Star&, D&, Tr&); \
+  template void rollNaturalSatellites<D, Tr>(Star&, D&, Tr&); \
+  template void layOutOrbits<D, Tr>(Star&, D&, Tr&); \
+  template void rollSatelliteTypes<D, Tr>(Star&, D&, Tr&); \
+  template void placeEcosphere<D, Tr>(Star&, D&, Tr&);
 ORVANE_INSTANTIATE_FOR_TRACES(ORVANE_INSTANTIATE)
 #undef ORVANE_INSTANTIATE
 
