@@ -85,6 +85,7 @@ constexpr const typename Table::value_type* lookupAscending(const Table& table, 
   // `last` ends on the last row that misses the key (or on row 0); the halving steps depend only
   // on the table's size, so the compiler unrolls them into selects.
   std::size_t last = 0;
+#pragma GCC unroll 8
   for (std::size_t length = table.size(); length > 1; length -= length / 2) {
     const std::size_t half = length / 2;
     last += holds(table[last + half].range, key) ? 0 : half;

@@ -47,7 +47,9 @@ void lookUpProperties(Star& star) {
   if (row == nullptr) return;
   int32_t column = kBrightnessColumnByDigit.find(star.brightness)->column;
   star.colourIndex = row->colourIndex[column];
-  star.description = kColourDescriptions[star.colourIndex];
+  // A scan rolls the same few descriptions over and over: most keys need no write at all.
+  const std::string_view description = kColourDescriptions[star.colourIndex];
+  if (star.description != description) star.description.assign(description.data(), description.size());
   if (star.stellarType < 1 || star.stellarType > 5) return;
   const Figures& figures = row->figures[star.stellarType - 1][column];
   if (!figures.known) return;

@@ -84,7 +84,15 @@ void Tally::add(const Star& star) {
     ++life[cell<kCodes>(p.life)];
     traits |= traitsOf(p);
   }
-  for (int bit = 0; bit < kTraitCount; ++bit) systemsWith[bit] += (traits >> bit) & 1u;
+  ++traitMasks[traits];
+}
+
+uint64_t Tally::systemsWith(int bit) const {
+  uint64_t count = 0;
+  for (uint32_t mask = 0; mask < traitMasks.size(); ++mask) {
+    if ((mask >> bit) & 1u) count += traitMasks[mask];
+  }
+  return count;
 }
 
 void Tally::merge(const Tally& o) {
@@ -101,7 +109,7 @@ void Tally::merge(const Tally& o) {
   addArray(water, o.water);
   addArray(climate, o.climate);
   addArray(life, o.life);
-  addArray(systemsWith, o.systemsWith);
+  addArray(traitMasks, o.traitMasks);
   reportedSlots += o.reportedSlots;
 }
 
@@ -147,7 +155,7 @@ std::vector<CensusTable> censusTables(const Tally& t) {
 
   CensusTable with{"systems_with", "Systems with at least one slot of", false, {}};
   for (int bit = 0; bit < kTraitCount; ++bit) {
-    with.rows.emplace_back(kTraitNames[static_cast<std::size_t>(bit)].name, t.systemsWith[bit]);
+    with.rows.emplace_back(kTraitNames[static_cast<std::size_t>(bit)].name, t.systemsWith(bit));
   }
   tables.push_back(std::move(with));
   return tables;

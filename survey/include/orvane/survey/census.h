@@ -20,6 +20,8 @@ class Tally {
   void add(const Star& star);
   // Adds another tally's counts to this one.
   void merge(const Tally& other);
+  // Systems with at least one reported slot of the trait with this bit (0 for kLife...).
+  uint64_t systemsWith(int bit) const;
 
   uint64_t systems = 0;  // systems counted (those that passed the filter)
   uint64_t scanned = 0;  // keys looked at; the caller counts them
@@ -39,7 +41,9 @@ class Tally {
   std::array<uint64_t, kCodes> water{};
   std::array<uint64_t, kCodes> climate{};
   std::array<uint64_t, kCodes> life{};
-  std::array<uint64_t, kTraitCount> systemsWith{};  // by bit of Trait
+  // Systems by the traits found among their slots (a Trait mask): one count per system here,
+  // split into "systems with" each trait when the tables are written.
+  std::array<uint64_t, 1u << kTraitCount> traitMasks{};
   uint64_t reportedSlots = 0;
 };
 
