@@ -100,7 +100,7 @@ void computeBaseGravity(Star& star, Tr& trace) {
     const double gravityProduct = powerOfTen(planet.circumferenceExponent) * k * planet.density;
     trace.put(" Round Circ for ", Fixed{planet.circumferenceMantissa}, " x 10^",
               planet.circumferenceExponent, " = ", truncateToInt(gravityProduct), "\n");
-    if (const GravityRow* row = lookupAscending(kGravities, gravityProduct))
+    if (const GravityRow* row = gravityRow(gravityProduct))
       planet.baseGravity = row->baseGravity;
   }
 }

@@ -197,6 +197,44 @@ static_assert(boundsAscend(kRockSizes) && boundsAscend(kGasGiantSizes),
               "the size tables are searched with lookupAscending");
 static_assert(boundsAscend(kGravities), "kGravities is searched with lookupAscending");
 
+// Every gravity bound is a whole number of thousands up to 900,000, so a product's thousands
+// point straight at its row (see gravityRow). Row index by thousands t: the first row whose
+// bound is above 1000 t.
+constexpr int32_t kGravityThousands = 900;
+struct GravityIndex {
+  uint8_t firstAbove[kGravityThousands + 1];
+};
+constexpr GravityIndex makeGravityIndex() {
+  GravityIndex index{};
+  for (int32_t t = 0; t <= kGravityThousands; ++t) {
+    uint8_t first = 0;
+    while (first < kGravities.size() && kGravities[first].range.bound <= 1000.0 * t) ++first;
+    index.firstAbove[t] = first;
+  }
+  return index;
+}
+constexpr bool boundsAreThousands() {
+  for (const GravityRow& row : kGravities) {
+    const double thousands = row.range.bound / 1000;
+    if (thousands != static_cast<int32_t>(thousands) || thousands > kGravityThousands) return false;
+  }
+  return true;
+}
+static_assert(boundsAreThousands(), "gravityRow() needs bounds in whole thousands");
+inline constexpr GravityIndex kGravityIndex = makeGravityIndex();
+
+// The same row as lookup(kGravities, product). p / 1000 is rounded, but never past a whole
+// number that p itself does not pass, so its thousands t are right or one too many (p just
+// below 1000 t); the row below is then the answer exactly when p is at most its bound.
+inline const GravityRow* gravityRow(double product) {
+  if (!(product > 0.0 && product <= 1000.0 * kGravityThousands)) {
+    return lookupAscending(kGravities, product);
+  }
+  std::size_t row = kGravityIndex.firstAbove[static_cast<std::size_t>(product / 1000.0)];
+  if (row > 0 && product <= kGravities[row - 1].range.bound) --row;
+  return &kGravities[row];
+}
+
 struct EnvironmentRow {
   Range range;  // up-and-down open-ended result (plus the life bonus for life)
   int32_t code;

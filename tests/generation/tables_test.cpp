@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <limits>
 #include <string>
@@ -134,6 +135,35 @@ TEST(Tables, IndexedTablesFindTheSameRowAsTheRowByRowSearch) {
     EXPECT_EQ(lookupClass(kProperties, starClass), kPropertiesByClass.find(starClass)) << c;
     EXPECT_EQ(lookupClass(kOrbitMultipliers, starClass), kOrbitMultipliersByClass.find(starClass))
         << c;
+  }
+}
+
+// The gravity row found from the product's thousands is the row the row-by-row search finds:
+// at every bound, one step of a double either side of it, at the products slots really have,
+// and outside the table.
+TEST(Tables, GravityRowByThousandsMatchesTheRowByRowSearch) {
+  std::vector<double> products = {0.0, -0.0, -1.0, 1e-300, 0.5, 999.9999, 1000.0, 900000.0,
+                                  900000.5, 1e300, -1e300,
+                                  std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+  for (int32_t t = 0; t <= 901; ++t) {
+    const double thousand = 1000.0 * t;
+    products.insert(products.end(),
+                    {thousand, std::nextafter(thousand, 0.0), std::nextafter(thousand, 1e9),
+                     thousand + 0.5, thousand - 0.5});
+  }
+  // Rounded circumference x 10^exponent x density, as the gravity stage forms them.
+  const double powers[] = {1, 1e3, 1e4, 1e5};
+  for (double power : powers) {
+    for (int ceiling = 0; ceiling <= 40; ++ceiling) {
+      for (int roll = 2; roll <= 60; ++roll) {
+        products.push_back(power * ceiling * (roll * 0.1));
+        products.push_back(power * ceiling * (roll * 0.02));
+      }
+    }
+  }
+  for (double product : products) {
+    ASSERT_EQ(lookup(kGravities, product), gravityRow(product)) << std::hexfloat << product;
   }
 }
 
