@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <tuple>
 #include <type_traits>
 
 namespace orvane::tables {
@@ -84,6 +85,14 @@ template <class Table, class Key>
 constexpr const typename Table::value_type* lookupAscending(const Table& table, Key key) {
   // `last` ends on the last row that misses the key (or on row 0); the halving steps depend only
   // on the table's size, so the compiler unrolls them into selects.
+  if constexpr (std::tuple_size<Table>::value <= 12) {
+    // Few rows: counting the rows that miss is shorter than halving, and has no chain of
+    // dependent loads.
+    std::size_t missed = 0;
+#pragma GCC unroll 12
+    for (const auto& row : table) missed += holds(row.range, key) ? 0 : 1;
+    return missed < table.size() ? &table[missed] : nullptr;
+  }
   std::size_t last = 0;
 #pragma GCC unroll 8
   for (std::size_t length = table.size(); length > 1; length -= length / 2) {

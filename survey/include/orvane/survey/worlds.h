@@ -45,22 +45,37 @@ inline constexpr std::array<TraitName, kTraitCount> kTraitNames{{
 }};
 
 namespace detail {
-constexpr bool within(int32_t code, int32_t lo, int32_t hi) {
-  return static_cast<uint32_t>(code - lo) <= static_cast<uint32_t>(hi - lo);
+// The traits a code gives, for codes 0..10; the last cell (any other code) gives none.
+using CodeTraits = std::array<uint8_t, 12>;
+constexpr CodeTraits codeTraits(int32_t lo, int32_t hi, uint32_t trait, int32_t also = -1,
+                                uint32_t alsoTrait = 0) {
+  CodeTraits traits{};
+  for (int32_t code = 0; code <= 10; ++code) {
+    traits[static_cast<std::size_t>(code)] = static_cast<uint8_t>(
+        (code >= lo && code <= hi ? trait : 0u) | (code == also ? alsoTrait : 0u));
+  }
+  return traits;
+}
+inline constexpr CodeTraits kLifeTraits = codeTraits(6, 10, kLife, 9, kSentient);
+inline constexpr CodeTraits kAtmosphereTraits = codeTraits(7, 10, kOxygen);
+inline constexpr CodeTraits kWaterTraits = codeTraits(3, 6, kWater);
+inline constexpr CodeTraits kClimateTraits = codeTraits(3, 5, kTemperate);
+inline uint32_t traitsByCode(const CodeTraits& traits, int32_t code) {
+  return traits[static_cast<uint32_t>(code) <= 10 ? static_cast<std::size_t>(code) : 11];
 }
 }  // namespace detail
 
 // The traits of one slot, without a branch per code (the census asks this of every slot).
 inline uint32_t traitsOf(const Planet& p) {
-  using detail::within;
-  const bool ecosphere = p.inEcosphere == 1;
-  const bool oxygen = within(p.atmosphere, 7, 10);
-  const bool water = within(p.water, 3, 6);
-  const bool temperate = within(p.climate, 3, 5);
-  const bool earthlike = p.satelliteType == RockPlanet && ecosphere && oxygen && water && temperate;
-  return (within(p.life, 6, 10) ? kLife : 0u) | (p.life == 9 ? kSentient : 0u) |
-         (oxygen ? kOxygen : 0u) | (water ? kWater : 0u) | (temperate ? kTemperate : 0u) |
-         (ecosphere ? kEcosphere : 0u) | (earthlike ? kEarthlike : 0u);
+  using namespace detail;
+  const uint32_t traits = traitsByCode(kLifeTraits, p.life) |
+                          traitsByCode(kAtmosphereTraits, p.atmosphere) |
+                          traitsByCode(kWaterTraits, p.water) |
+                          traitsByCode(kClimateTraits, p.climate) |
+                          (p.inEcosphere == 1 ? kEcosphere : 0u);
+  constexpr uint32_t kEarthNeeds = kEcosphere | kOxygen | kWater | kTemperate;
+  const bool earthlike = (traits & kEarthNeeds) == kEarthNeeds && p.satelliteType == RockPlanet;
+  return traits | (earthlike ? kEarthlike : 0u);
 }
 
 // The slot types a filter can ask for, by the name of --type.
