@@ -7,7 +7,8 @@
 #include <string>
 
 int main() {
-  const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+  const std::string text{std::istreambuf_iterator<char>(std::cin),
+                         std::istreambuf_iterator<char>()};
   try {
     const nlohmann::json document = nlohmann::json::parse(text);
     if (!document.contains("benchmarks") || !document["benchmarks"].is_array() ||

@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   tracedBytes();  // built before timing starts
   if (format == "json") return runWith<benchmark::JSONReporter>(stderr);
-  // Deprecated upstream but still a --benchmark_format that scripts may ask for.
+    // Deprecated upstream but still a --benchmark_format that scripts may ask for.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
   if (format == "csv") return runWith<benchmark::CSVReporter>(stderr);

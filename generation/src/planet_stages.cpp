@@ -100,8 +100,7 @@ void computeBaseGravity(Star& star, Tr& trace) {
     const double gravityProduct = powerOfTen(planet.circumferenceExponent) * k * planet.density;
     trace.put(" Round Circ for ", Fixed{planet.circumferenceMantissa}, " x 10^",
               planet.circumferenceExponent, " = ", truncateToInt(gravityProduct), "\n");
-    if (const GravityRow* row = gravityRow(gravityProduct))
-      planet.baseGravity = row->baseGravity;
+    if (const GravityRow* row = gravityRow(gravityProduct)) planet.baseGravity = row->baseGravity;
   }
 }
 
@@ -131,8 +130,8 @@ void rollEnvironment(Star& star, D& dice, Tr& trace) {
   }
 }
 
-#define ORVANE_INSTANTIATE(D, Tr) \
-  template void rollPlanetSizes<D, Tr>(Star&, D&, Tr&); \
+#define ORVANE_INSTANTIATE(D, Tr)                           \
+  template void rollPlanetSizes<D, Tr>(Star&, D&, Tr&);     \
   template void rollPlanetDensities<D, Tr>(Star&, D&, Tr&); \
   template void rollEnvironment<D, Tr>(Star&, D&, Tr&);
 ORVANE_INSTANTIATE_FOR_TRACES(ORVANE_INSTANTIATE)

@@ -48,8 +48,6 @@ void rollEnvironment(Star& star, D& dice, Tr& trace);
 // Every stage exists for the dice of the tests and of replays, traced or not, and for the dice
 // of scans, untraced.
 #define ORVANE_INSTANTIATE_FOR_TRACES(instantiate) \
-  instantiate(Dice, Trace)                         \
-  instantiate(Dice, NoTrace)                       \
-  instantiate(FreshDice, NoTrace)
+  instantiate(Dice, Trace) instantiate(Dice, NoTrace) instantiate(FreshDice, NoTrace)
 
 }  // namespace orvane

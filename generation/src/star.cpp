@@ -25,8 +25,9 @@ void Star::regenerate(int32_t newKey, std::FILE* sink) {
 void Star::rollFresh(int32_t newKey) {
   // Every field back to its initializer in the class. A new field must be reset here too; the
   // size check is a reminder, and a test compares with really fresh stars.
-  static_assert(sizeof(void*) != 8 || sizeof(Star) == 72 + sizeof(std::string) + sizeof(std::vector<Planet>),
-                "Star has changed: reset every new field in rollFresh()");
+  static_assert(
+      sizeof(void*) != 8 || sizeof(Star) == 72 + sizeof(std::string) + sizeof(std::vector<Planet>),
+      "Star has changed: reset every new field in rollFresh()");
   starClass = '?';
   stellarType = -1;
   colourIndex = -1;

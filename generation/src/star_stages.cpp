@@ -49,7 +49,8 @@ void lookUpProperties(Star& star) {
   star.colourIndex = row->colourIndex[column];
   // A scan rolls the same few descriptions over and over: most keys need no write at all.
   const std::string_view description = kColourDescriptions[star.colourIndex];
-  if (star.description != description) star.description.assign(description.data(), description.size());
+  if (star.description != description)
+    star.description.assign(description.data(), description.size());
   if (star.stellarType < 1 || star.stellarType > 5) return;
   const Figures& figures = row->figures[star.stellarType - 1][column];
   if (!figures.known) return;
@@ -58,14 +59,15 @@ void lookUpProperties(Star& star) {
 }
 
 void estimateMass(Star& star) {
-  if (const MassRow* row = lookupAscending(kMasses, star.brightnessVsSol)) star.massVsSol = row->massVsSol;
+  if (const MassRow* row = lookupAscending(kMasses, star.brightnessVsSol))
+    star.massVsSol = row->massVsSol;
 }
 
 void computeGravityWell(Star& star) {
   star.gravityWell = star.radiusVsSol * kGravityWellPerSolarRadius;
 }
 
-#define ORVANE_INSTANTIATE(D, Tr) \
+#define ORVANE_INSTANTIATE(D, Tr)                   \
   template int32_t rollStellarType<D, Tr>(D&, Tr&); \
   template void rollClass<D, Tr>(Star&, D&, Tr&);
 ORVANE_INSTANTIATE_FOR_TRACES(ORVANE_INSTANTIATE)

@@ -139,12 +139,12 @@ void placeEcosphere(Star& star, D& dice, Tr& trace) {
   }
 }
 
-#define ORVANE_INSTANTIATE(D, Tr) \
-  template void generate<D, Tr>(Star&, D&, Tr&); \
-  template void generatePlanets<D, Tr>(Star&, D&, Tr&); \
+#define ORVANE_INSTANTIATE(D, Tr)                             \
+  template void generate<D, Tr>(Star&, D&, Tr&);              \
+  template void generatePlanets<D, Tr>(Star&, D&, Tr&);       \
   template void rollNaturalSatellites<D, Tr>(Star&, D&, Tr&); \
-  template void layOutOrbits<D, Tr>(Star&, D&, Tr&); \
-  template void rollSatelliteTypes<D, Tr>(Star&, D&, Tr&); \
+  template void layOutOrbits<D, Tr>(Star&, D&, Tr&);          \
+  template void rollSatelliteTypes<D, Tr>(Star&, D&, Tr&);    \
   template void placeEcosphere<D, Tr>(Star&, D&, Tr&);
 ORVANE_INSTANTIATE_FOR_TRACES(ORVANE_INSTANTIATE)
 #undef ORVANE_INSTANTIATE

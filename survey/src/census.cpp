@@ -126,7 +126,8 @@ std::vector<CensusTable> censusTables(const Tally& t) {
   for (std::size_t i = 0; i < t.stellarType.size(); ++i) {
     raw.emplace_back(std::to_string(static_cast<int32_t>(i) - 1), t.stellarType[i]);
   }
-  for (const auto& [type, count] : t.otherStellarType) raw.emplace_back(std::to_string(type), count);
+  for (const auto& [type, count] : t.otherStellarType)
+    raw.emplace_back(std::to_string(type), count);
   tables.push_back({"stellar_type", "Stellar type", false, ordered(raw)});
 
   raw.clear();

@@ -23,18 +23,40 @@ double circumference(const Planet& p) {
 double escapeVelocity(const Planet& p) { return p.baseGravity * 11.0; }
 
 // Columns of the CSV: the star's first, then a slot's. One list for header and rows.
-constexpr const char* kStarColumns[] = {
-    "key",          "class",           "stellar_type",      "brightness",
-    "description",  "colour_index",    "brightness_vs_sol", "radius_vs_sol",
-    "mass_vs_sol",  "gravity_well_au", "natural_satellites", "habitable_satellites",
-    "planets_in_ecosphere"};
-constexpr const char* kSlotColumns[] = {
-    "number",         "orbital_radius", "orbital_speed",  "rotational_speed",
-    "type",           "type_code",      "circumference",  "circumference_mantissa",
-    "circumference_exponent", "density", "base_gravity", "escape_velocity_kps",
-    "in_ecosphere",   "atmosphere",     "atmosphere_code", "water",
-    "water_code",     "climate",        "climate_code",    "life",
-    "life_code"};
+constexpr const char* kStarColumns[] = {"key",
+                                        "class",
+                                        "stellar_type",
+                                        "brightness",
+                                        "description",
+                                        "colour_index",
+                                        "brightness_vs_sol",
+                                        "radius_vs_sol",
+                                        "mass_vs_sol",
+                                        "gravity_well_au",
+                                        "natural_satellites",
+                                        "habitable_satellites",
+                                        "planets_in_ecosphere"};
+constexpr const char* kSlotColumns[] = {"number",
+                                        "orbital_radius",
+                                        "orbital_speed",
+                                        "rotational_speed",
+                                        "type",
+                                        "type_code",
+                                        "circumference",
+                                        "circumference_mantissa",
+                                        "circumference_exponent",
+                                        "density",
+                                        "base_gravity",
+                                        "escape_velocity_kps",
+                                        "in_ecosphere",
+                                        "atmosphere",
+                                        "atmosphere_code",
+                                        "water",
+                                        "water_code",
+                                        "climate",
+                                        "climate_code",
+                                        "life",
+                                        "life_code"};
 
 std::string integer(int64_t value) { return std::to_string(value); }
 std::string textOrEmpty(const char* text) { return text ? csvField(text) : std::string(); }

@@ -16,7 +16,8 @@ constexpr auto kPollInterval = std::chrono::milliseconds(100);
 
 struct Chunks {
   Chunks(const KeyRange& range, uint64_t keysPerChunk)
-      : range(range), size(std::max<uint64_t>(keysPerChunk, 1)),
+      : range(range),
+        size(std::max<uint64_t>(keysPerChunk, 1)),
         count((range.count + size - 1) / size) {}
   int32_t key(uint64_t chunk, uint64_t i) const {
     return static_cast<int32_t>(range.first + static_cast<int64_t>(chunk * size + i));

@@ -5,19 +5,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <signal.h>
 
 #include <chrono>
 #include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <thread>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "capture.h"
@@ -239,9 +238,9 @@ TEST(RollCliExport, JsonAndCsvDescribeTheLastSystemWithoutTrace) {
     Outcome run = runRoll(c.args);
     EXPECT_EQ(0, run.exitCode);
     EXPECT_EQ("", run.err);
-    EXPECT_EQ(json ? survey::systemJson(star).dump() + "\n"
-                   : survey::csvHeader() + survey::csvRows(star),
-              run.out);
+    EXPECT_EQ(
+        json ? survey::systemJson(star).dump() + "\n" : survey::csvHeader() + survey::csvRows(star),
+        run.out);
   }
 }
 
@@ -389,8 +388,8 @@ TEST(RollCli, VersionAndHelpNameTheModes) {
   EXPECT_EQ(0, version.exitCode);
   EXPECT_EQ("orvane-roll " ORVANE_VERSION "\n", version.out);
   Outcome help = runRoll({"--help"});
-  for (const char* option : {"--find", "--census", "--format", "--jobs", "--earthlike",
-                             "--version", "--min-worlds"}) {
+  for (const char* option :
+       {"--find", "--census", "--format", "--jobs", "--earthlike", "--version", "--min-worlds"}) {
     EXPECT_NE(std::string::npos, help.out.find(option)) << option;
   }
 }

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -142,8 +142,17 @@ TEST(Tables, IndexedTablesFindTheSameRowAsTheRowByRowSearch) {
 // at every bound, one step of a double either side of it, at the products slots really have,
 // and outside the table.
 TEST(Tables, GravityRowByThousandsMatchesTheRowByRowSearch) {
-  std::vector<double> products = {0.0, -0.0, -1.0, 1e-300, 0.5, 999.9999, 1000.0, 900000.0,
-                                  900000.5, 1e300, -1e300,
+  std::vector<double> products = {0.0,
+                                  -0.0,
+                                  -1.0,
+                                  1e-300,
+                                  0.5,
+                                  999.9999,
+                                  1000.0,
+                                  900000.0,
+                                  900000.5,
+                                  1e300,
+                                  -1e300,
                                   std::numeric_limits<double>::infinity(),
                                   std::numeric_limits<double>::quiet_NaN()};
   for (int32_t t = 0; t <= 901; ++t) {

@@ -71,8 +71,8 @@ void expectSameSystem(const Star& want, const Star& got) {
 TEST(FreshRoll, AReusedStarRollsWhatANewStarRolls) {
   Star reused;
   reused.regenerate(kRichKey, nullptr);  // leave plenty behind to be cleared
-  std::vector<int32_t> keys = {kPhenomenonKey, kRichKey, kClusterKey, kNoSlotsKey, kRichKey,
-                               INT32_MIN,      INT32_MAX, -1,         0};
+  std::vector<int32_t> keys = {
+      kPhenomenonKey, kRichKey, kClusterKey, kNoSlotsKey, kRichKey, INT32_MIN, INT32_MAX, -1, 0};
   for (int32_t key = 1149249000; key < 1149249000 + 3000; ++key) keys.push_back(key);
   for (int32_t key : keys) {
     SCOPED_TRACE(::testing::Message() << "key " << key);
@@ -152,7 +152,8 @@ TEST(Export, JsonReadsBackAsTheStar) {
   const json rich = json::parse(systemJson(*freshSystem(kRichKey)).dump());
   EXPECT_EQ(11u, rich["planets"].size());
   EXPECT_TRUE(rich["planets"][0]["in_ecosphere"].get<bool>());
-  EXPECT_EQ("Plethora of toxic trace metals and gases in atmosphere", rich["planets"][0]["atmosphere"]);
+  EXPECT_EQ("Plethora of toxic trace metals and gases in atmosphere",
+            rich["planets"][0]["atmosphere"]);
   EXPECT_TRUE(json::parse(systemJson(*freshSystem(kPhenomenonKey)).dump())["planets"].empty());
 }
 
@@ -311,7 +312,8 @@ std::vector<SearchCase> searchCases() {
   twoGas.countWorlds = true;
   cases.push_back({"three gas giants", twoGas, [](const Star& s) {
                      int gas = 0;
-                     for (int32_t i = 0; i < reportedSlots(s); ++i) gas += s.planets[i].satelliteType == GasGiant;
+                     for (int32_t i = 0; i < reportedSlots(s); ++i)
+                       gas += s.planets[i].satelliteType == GasGiant;
                      return gas >= 3;
                    }});
   Filter earthlike;
@@ -343,8 +345,10 @@ TEST(Find, FindsWhatAPlainLoopFindsInKeyOrderWhateverTheThreads) {
   for (const SearchCase& c : searchCases()) {
     SCOPED_TRACE(c.name);
     std::vector<int32_t> expected;
-    for (int64_t key = kRange.first; key < kRange.first + static_cast<int64_t>(kRange.count); ++key) {
-      if (c.direct(*freshSystem(static_cast<int32_t>(key)))) expected.push_back(static_cast<int32_t>(key));
+    for (int64_t key = kRange.first; key < kRange.first + static_cast<int64_t>(kRange.count);
+         ++key) {
+      if (c.direct(*freshSystem(static_cast<int32_t>(key))))
+        expected.push_back(static_cast<int32_t>(key));
     }
     ASSERT_FALSE(expected.empty()) << "pick a range where the filter matches";
     for (int jobs : {1, 2, 3}) {
@@ -383,9 +387,8 @@ TEST(Find, StopsAtTheLimitOrWhenTheHandlerSaysSo) {
   EXPECT_EQ(std::vector<int32_t>(all.begin(), all.begin() + 3), firstThree);
 
   int calls = 0;
-  EXPECT_EQ(ScanEnd::Stopped, findSystems(kRange, life, UINT64_MAX, control, [&](const Star&) {
-              return ++calls < 2;
-            }));
+  EXPECT_EQ(ScanEnd::Stopped, findSystems(kRange, life, UINT64_MAX, control,
+                                          [&](const Star&) { return ++calls < 2; }));
   EXPECT_EQ(2, calls);
 }
 
@@ -409,7 +412,7 @@ TEST(Find, AnInterruptedScanEndsWithoutFinishing) {
 // The census tables built from the systems directly: texts from the report, the star's own
 // description string, every reported slot.
 std::map<std::string, std::map<std::string, uint64_t>> plainCensus(const Filter* filter,
-                                                                    const SearchCase* direct) {
+                                                                   const SearchCase* direct) {
   std::map<std::string, std::map<std::string, uint64_t>> t;
   for (int64_t key = kRange.first; key < kRange.first + static_cast<int64_t>(kRange.count); ++key) {
     const auto made = freshSystem(static_cast<int32_t>(key));
@@ -435,8 +438,8 @@ std::map<std::string, std::map<std::string, uint64_t>> plainCensus(const Filter*
       with[5] |= p.inEcosphere == 1;
       with[6] |= plainlyEarthlike(p);
     }
-    const char* names[7] = {"life", "sentient", "oxygen", "water", "temperate", "ecosphere",
-                            "earthlike"};
+    const char* names[7] = {"life",      "sentient",  "oxygen",   "water",
+                            "temperate", "ecosphere", "earthlike"};
     for (int i = 0; i < 7; ++i) t["systems_with"][names[i]] += with[i] ? 1 : 0;
     ++t["systems"][""];
   }

@@ -160,9 +160,8 @@ Filter parseFilter(const Options& o, CLI::App& app) {
     for (;;) {
       const std::size_t comma = o.stellarTypes.find(',', start);
       const std::string item = o.stellarTypes.substr(start, comma - start);
-      f.stellarTypes.push_back(
-          static_cast<int32_t>(parseCount("--stellar-type", item.empty() ? o.stellarTypes : item,
-                                          1, 5)));
+      f.stellarTypes.push_back(static_cast<int32_t>(
+          parseCount("--stellar-type", item.empty() ? o.stellarTypes : item, 1, 5)));
       if (comma == std::string::npos) break;
       start = comma + 1;
     }
@@ -179,10 +178,10 @@ Filter parseFilter(const Options& o, CLI::App& app) {
     }
     f.countWorlds = true;
   }
-  const std::pair<bool, Trait> conditions[] = {
-      {o.life, kLife},         {o.sentient, kSentient},   {o.oxygen, kOxygen},
-      {o.water, kWater},       {o.temperate, kTemperate}, {o.ecosphere, kEcosphere},
-      {o.earthlike, kEarthlike}};
+  const std::pair<bool, Trait> conditions[] = {{o.life, kLife},           {o.sentient, kSentient},
+                                               {o.oxygen, kOxygen},       {o.water, kWater},
+                                               {o.temperate, kTemperate}, {o.ecosphere, kEcosphere},
+                                               {o.earthlike, kEarthlike}};
   for (const auto& [given, trait] : conditions) {
     if (given) {
       f.traits |= trait;
@@ -211,8 +210,7 @@ class Progress {
     const double left = static_cast<double>(total_ - done) / rate;
     std::fprintf(stderr, "\r%llu of %llu keys, %.1f%%, %.2f M keys/s, %.0f s left\033[K",
                  static_cast<unsigned long long>(done), static_cast<unsigned long long>(total_),
-                 100.0 * static_cast<double>(done) / static_cast<double>(total_), rate / 1e6,
-                 left);
+                 100.0 * static_cast<double>(done) / static_cast<double>(total_), rate / 1e6, left);
     std::fflush(stderr);
     shown_ = true;
   }
@@ -277,8 +275,8 @@ int scan(const Options& o, CLI::App& app, Format format) {
       range.count = parseCount("--count", o.count, 1, kAllKeys);
       if (range.count > left) {
         throw UsageError{"--count " + o.count + " from key " + std::to_string(range.first) +
-                         " runs past the last key, 2147483647; at most " +
-                         std::to_string(left) + " keys are left"};
+                         " runs past the last key, 2147483647; at most " + std::to_string(left) +
+                         " keys are left"};
       }
     } else {
       range.count = o.find ? left : std::min<uint64_t>(1000000, left);
@@ -292,7 +290,8 @@ int scan(const Options& o, CLI::App& app, Format format) {
   ScanControl control;
   const unsigned cores = std::thread::hardware_concurrency();
   control.jobs = cores > 0 ? static_cast<int>(cores) : 1;
-  if (app.count("--jobs") > 0) control.jobs = static_cast<int>(parseCount("--jobs", o.jobs, 1, 1024));
+  if (app.count("--jobs") > 0)
+    control.jobs = static_cast<int>(parseCount("--jobs", o.jobs, 1, 1024));
   control.interrupted = &gInterrupted;
 
   struct sigaction action {};
@@ -305,18 +304,21 @@ int scan(const Options& o, CLI::App& app, Format format) {
 
   if (o.find) {
     if (format == Format::Csv && !writeText(csvHeader())) return writeFailed();
-    const ScanEnd end = findSystems(range, filter, limit, control, [&](const Star& star) {
-      progress.clear();
-      std::string text;
-      if (format == Format::Text) text = summaryLine(star, filter) + "\n";
-      if (format == Format::Json) text = systemJson(star).dump() + "\n";
-      if (format == Format::Csv) text = csvRows(star);
-      return writeText(text);
-    }, [] {
-      // Each chunk's matches are handed over at once: a reader (or `head`) sees them as they
-      // are found, not when a block fills.
-      return std::fflush(stdout) == 0;
-    });
+    const ScanEnd end = findSystems(
+        range, filter, limit, control,
+        [&](const Star& star) {
+          progress.clear();
+          std::string text;
+          if (format == Format::Text) text = summaryLine(star, filter) + "\n";
+          if (format == Format::Json) text = systemJson(star).dump() + "\n";
+          if (format == Format::Csv) text = csvRows(star);
+          return writeText(text);
+        },
+        [] {
+          // Each chunk's matches are handed over at once: a reader (or `head`) sees them as they
+          // are found, not when a block fills.
+          return std::fflush(stdout) == 0;
+        });
     progress.clear();
     if (end == ScanEnd::Stopped) return writeFailed();
     const int written = finishOutput();
@@ -400,10 +402,10 @@ int run(int argc, char** argv) {
     }
     return scan(o, app, format);
   }
-  for (const char* option : {"--from", "--count", "--all", "--limit", "--jobs", "--class",
-                             "--stellar-type", "--min-slots", "--type", "--ecosphere", "--oxygen",
-                             "--water", "--temperate", "--life", "--sentient", "--earthlike",
-                             "--min-worlds"}) {
+  for (const char* option :
+       {"--from", "--count", "--all", "--limit", "--jobs", "--class", "--stellar-type",
+        "--min-slots", "--type", "--ecosphere", "--oxygen", "--water", "--temperate", "--life",
+        "--sentient", "--earthlike", "--min-worlds"}) {
     if (app.count(option) > 0) throw UsageError{std::string(option) + " needs --find or --census"};
   }
 

@@ -69,8 +69,7 @@ class FreshDice {
 // D is Dice or FreshDice; Tr is Trace, or NoTrace for a generation that nobody reads (its calls
 // compile to nothing).
 template <class D, class Tr>
-[[gnu::always_inline]] inline int32_t rollDice(D& dice, Tr& trace, int32_t sides,
-                                               int32_t count) {
+[[gnu::always_inline]] inline int32_t rollDice(D& dice, Tr& trace, int32_t sides, int32_t count) {
   int32_t total = 0;
   for (int32_t i = 0; i < count; ++i) {
     int32_t face = dice.face(sides);

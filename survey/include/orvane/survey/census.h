@@ -28,15 +28,15 @@ class Tally {
 
   // Codes outside these ranges land in the last cell of their array ("other"); for the star's
   // fields, those are looked up in the overflow maps instead.
-  static constexpr int kCodes = 12;   // codes 0..10, then other
-  static constexpr int kSlots = 16;   // slot counts 0..14, then 15 and more
-  std::array<uint64_t, 256> starClass{};          // by the class character
-  std::array<uint64_t, 8> stellarType{};           // by type + 1 (types -1..6)
-  std::map<int32_t, uint64_t> otherStellarType;    // any type outside -1..6
-  std::array<uint64_t, 18> colour{};               // by colour index + 1 (-1 is "?")
-  std::map<int32_t, uint64_t> otherColour;         // any index outside -1..16
+  static constexpr int kCodes = 12;              // codes 0..10, then other
+  static constexpr int kSlots = 16;              // slot counts 0..14, then 15 and more
+  std::array<uint64_t, 256> starClass{};         // by the class character
+  std::array<uint64_t, 8> stellarType{};         // by type + 1 (types -1..6)
+  std::map<int32_t, uint64_t> otherStellarType;  // any type outside -1..6
+  std::array<uint64_t, 18> colour{};             // by colour index + 1 (-1 is "?")
+  std::map<int32_t, uint64_t> otherColour;       // any index outside -1..16
   std::array<uint64_t, kSlots> slots{};
-  std::array<uint64_t, 5 + 1> planetType{};        // SatelliteType codes 0..4, then other
+  std::array<uint64_t, 5 + 1> planetType{};  // SatelliteType codes 0..4, then other
   std::array<uint64_t, kCodes> atmosphere{};
   std::array<uint64_t, kCodes> water{};
   std::array<uint64_t, kCodes> climate{};

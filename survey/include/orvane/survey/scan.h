@@ -20,8 +20,8 @@ struct KeyRange {
 };
 
 struct ScanControl {
-  int jobs = 1;                   // worker threads, at least 1
-  uint64_t chunkKeys = 1 << 16;   // keys per chunk: the unit of work, of order and of stopping
+  int jobs = 1;                  // worker threads, at least 1
+  uint64_t chunkKeys = 1 << 16;  // keys per chunk: the unit of work, of order and of stopping
   // Polled once per chunk by every worker and between waits by the caller; a signal handler
   // may set it.
   const std::atomic<bool>* interrupted = nullptr;

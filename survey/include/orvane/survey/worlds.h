@@ -13,7 +13,8 @@ namespace orvane::survey {
 
 // The slots the report lists: below the habitable count and inside the records.
 inline int32_t reportedSlots(const Star& star) {
-  const int32_t habitable = star.naturalSatellitesHabitable > 0 ? star.naturalSatellitesHabitable : 0;
+  const int32_t habitable =
+      star.naturalSatellitesHabitable > 0 ? star.naturalSatellitesHabitable : 0;
   const auto records = static_cast<int32_t>(star.planets.size());
   return habitable < records ? habitable : records;
 }
@@ -68,11 +69,10 @@ inline uint32_t traitsByCode(const CodeTraits& traits, int32_t code) {
 // The traits of one slot, without a branch per code (the census asks this of every slot).
 inline uint32_t traitsOf(const Planet& p) {
   using namespace detail;
-  const uint32_t traits = traitsByCode(kLifeTraits, p.life) |
-                          traitsByCode(kAtmosphereTraits, p.atmosphere) |
-                          traitsByCode(kWaterTraits, p.water) |
-                          traitsByCode(kClimateTraits, p.climate) |
-                          (p.inEcosphere == 1 ? kEcosphere : 0u);
+  const uint32_t traits =
+      traitsByCode(kLifeTraits, p.life) | traitsByCode(kAtmosphereTraits, p.atmosphere) |
+      traitsByCode(kWaterTraits, p.water) | traitsByCode(kClimateTraits, p.climate) |
+      (p.inEcosphere == 1 ? kEcosphere : 0u);
   constexpr uint32_t kEarthNeeds = kEcosphere | kOxygen | kWater | kTemperate;
   const bool earthlike = (traits & kEarthNeeds) == kEarthNeeds && p.satelliteType == RockPlanet;
   return traits | (earthlike ? kEarthlike : 0u);
