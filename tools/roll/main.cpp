@@ -296,6 +296,8 @@ int scan(const Options& o, CLI::App& app, Format format) {
 
   struct sigaction action {};
   action.sa_handler = onInterrupt;
+  // Restarted, so that a write blocked on a full pipe is not cut short into a failed write.
+  action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
 
@@ -320,10 +322,13 @@ int scan(const Options& o, CLI::App& app, Format format) {
           return std::fflush(stdout) == 0;
         });
     progress.clear();
+    // Ctrl+C wins over whatever the write it fell into made of it.
+    if (end == ScanEnd::Interrupted || gInterrupted.load()) {
+      std::fflush(stdout);
+      return 130;
+    }
     if (end == ScanEnd::Stopped) return writeFailed();
-    const int written = finishOutput();
-    if (end == ScanEnd::Interrupted) return 130;
-    return written;
+    return finishOutput();
   }
 
   Tally tally;
