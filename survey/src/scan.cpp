@@ -107,6 +107,20 @@ ScanEnd findSystems(const KeyRange& range, const Filter& filter, uint64_t limit,
   {
     Workers workers;
     workers.start(jobs, work);
+    // On every way out of this block, exceptions included, the workers are told to stop
+    // before they are joined.
+    struct StopWorkers {
+      std::mutex& mutex;
+      bool& stop;
+      std::condition_variable& wake;
+      ~StopWorkers() {
+        {
+          std::lock_guard<std::mutex> lock(mutex);
+          stop = true;
+        }
+        wake.notify_all();
+      }
+    } stopWorkers{mutex, stop, workerWake};
     Star star;
     uint64_t found = 0;
     std::unique_lock<std::mutex> lock(mutex);
@@ -149,9 +163,6 @@ ScanEnd findSystems(const KeyRange& range, const Filter& filter, uint64_t limit,
         lock.lock();
       }
     }
-    stop = true;
-    lock.unlock();
-    workerWake.notify_all();
   }
   return end;
 }

@@ -8,6 +8,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "orvane/generation/star.h"
 #include "orvane/survey/worlds.h"
