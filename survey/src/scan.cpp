@@ -181,7 +181,9 @@ ScanEnd takeCensus(const KeyRange& range, const Filter& filter, const ScanContro
   int running = jobs;
 
   auto work = [&](int worker) {
-    Tally& own = tallies[static_cast<std::size_t>(worker)];
+    // Counted on the worker's own stack and handed over at the end: tallies side by side in
+    // one array would share the cache lines at their edges, which every key writes.
+    Tally own;
     Star star;
     for (;;) {
       const uint64_t chunk = nextChunk.fetch_add(1, std::memory_order_relaxed);
@@ -196,6 +198,7 @@ ScanEnd takeCensus(const KeyRange& range, const Filter& filter, const ScanContro
     }
     {
       std::lock_guard<std::mutex> lock(mutex);
+      tallies[static_cast<std::size_t>(worker)] = std::move(own);
       --running;
     }
     callerWake.notify_one();
