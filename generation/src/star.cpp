@@ -22,7 +22,9 @@ void Star::regenerate(int32_t newKey, std::FILE* sink) {
   generate(*this, dice, trace);
 }
 
-void Star::rollFresh(int32_t newKey) {
+// Flattened: the whole generation inlined here keeps the dice state in a register throughout
+// (the stages are in this unit: the library is built as one, see CMakeLists.txt).
+[[gnu::flatten]] void Star::rollFresh(int32_t newKey) {
   // Every field back to its initializer in the class. A new field must be reset here too; the
   // size check is a reminder, and a test compares with really fresh stars.
   static_assert(
