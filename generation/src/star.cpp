@@ -18,6 +18,11 @@ void Star::regenerate(std::FILE* trace) {
 void Star::regenerate(int32_t newKey, std::FILE* sink) {
   key = newKey;
   Dice dice(newKey);
+  if (sink == nullptr) {
+    NoTrace silent;
+    generate(*this, dice, silent);
+    return;
+  }
   Trace trace(sink);
   generate(*this, dice, trace);
 }
