@@ -1,16 +1,21 @@
 // How fast systems are rolled with and without their trace, against the cost of only writing
-// the bytes that the traced rolls produce. One generation per iteration in each benchmark; the
-// ratios are printed after the table.
+// the bytes that the traced rolls produce, and how fast a scan goes against the dice it must
+// roll. One generation (or one key) per iteration in each benchmark. The ratios follow the
+// table on stdout with the console format; with --benchmark_format=json or csv stdout carries
+// only that format and the ratios go to stderr.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "orvane/generation/dice.h"
 #include "orvane/generation/star.h"
+#include "orvane/survey/census.h"
 
 namespace {
 
@@ -72,14 +77,55 @@ void write_only(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+void roll_fresh(benchmark::State& state) {
+  orvane::Star star;
+  int32_t key = kFirstKey;
+  for (auto _ : state) {
+    star.rollFresh(key++);
+    benchmark::DoNotOptimize(star.naturalSatellites);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+// The floor of any scan: 20 dice of constant sizes per key from one generator, about what a
+// fresh generation rolls on average. Each die waits for the one before, as in a generation.
+void dice_floor(benchmark::State& state) {
+  orvane::Dice dice(kFirstKey);
+  for (auto _ : state) {
+    int32_t total = 0;
+    for (int i = 0; i < 10; ++i) total += dice.face(100) + dice.face(10);
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+// One key of a census: its fresh system rolled and counted.
+void census_key(benchmark::State& state) {
+  orvane::Star star;
+  orvane::survey::Tally tally;
+  int32_t key = kFirstKey;
+  for (auto _ : state) {
+    star.rollFresh(key++);
+    tally.add(star);
+  }
+  benchmark::DoNotOptimize(tally.systems);
+  state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(roll_fresh);
+BENCHMARK(dice_floor);
+BENCHMARK(census_key);
 BENCHMARK(roll_traced);
 BENCHMARK(roll_untraced);
 BENCHMARK(write_only);
 
 // Keeps each benchmark's CPU time per iteration (the median, when repeated) so that main can
-// print the ratios. CPU time, because the wall clock of a shared machine counts other processes.
-class RatioReporter : public benchmark::ConsoleReporter {
+// print the ratios, then reports as the chosen format would. CPU time, because the wall clock
+// of a shared machine counts other processes.
+template <class Format>
+class Collecting : public Format {
  public:
+  using Run = benchmark::BenchmarkReporter::Run;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       const std::string& name = run.run_name.function_name;
@@ -91,33 +137,66 @@ class RatioReporter : public benchmark::ConsoleReporter {
         nanoseconds[name] = run.GetAdjustedCPUTime();
       }
     }
-    ConsoleReporter::ReportRuns(runs);
+    Format::ReportRuns(runs);
   }
   std::map<std::string, double> nanoseconds;
   std::set<std::string> fromMedian;
 };
 
-}  // namespace
+// The value of --benchmark_format (console unless given).
+std::string formatOf(int argc, char** argv) {
+  constexpr char kFlag[] = "--benchmark_format=";
+  std::string format = "console";
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], kFlag, sizeof kFlag - 1) == 0) format = argv[i] + sizeof kFlag - 1;
+  }
+  return format;
+}
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  tracedBytes();  // built before timing starts
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-
-  auto& ns = reporter.nanoseconds;
+void printRatios(std::FILE* out, std::map<std::string, double>& ns) {
   if (ns.count("roll_traced") && ns.count("write_only")) {
-    std::printf("roll_traced / write_only = %.2f (target: at most 2)\n",
-                ns["roll_traced"] / ns["write_only"]);
+    std::fprintf(out, "roll_traced / write_only = %.2f\n", ns["roll_traced"] / ns["write_only"]);
   }
   if (ns.count("roll_untraced")) {
-    std::printf("roll_untraced = %.0f systems per second (target: at least 1000000)\n",
-                1e9 / ns["roll_untraced"]);
+    std::fprintf(out, "roll_untraced = %.0f systems per second\n", 1e9 / ns["roll_untraced"]);
+  }
+  if (ns.count("census_key") && ns.count("dice_floor")) {
+    std::fprintf(out, "census_key / dice_floor = %.2f (target: at most 3)\n",
+                 ns["census_key"] / ns["dice_floor"]);
+  }
+  if (ns.count("roll_fresh") && ns.count("dice_floor")) {
+    std::fprintf(out, "roll_fresh / dice_floor = %.2f\n", ns["roll_fresh"] / ns["dice_floor"]);
+  }
+  if (ns.count("census_key")) {
+    std::fprintf(out, "census of all 2^32 keys on one core: %.0f s\n",
+                 ns["census_key"] * 4294967296.0 / 1e9);
   }
   std::size_t bytes = 0;
   for (const std::string& trace : tracedBytes()) bytes += trace.size();
-  std::printf("average trace: %.0f bytes per system\n", static_cast<double>(bytes) / kKeys);
+  std::fprintf(out, "average trace: %.0f bytes per system\n", static_cast<double>(bytes) / kKeys);
+}
+
+template <class Format>
+int runWith(std::FILE* ratiosTo) {
+  Collecting<Format> reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  printRatios(ratiosTo, reporter.nanoseconds);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string format = formatOf(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  tracedBytes();  // built before timing starts
+  if (format == "json") return runWith<benchmark::JSONReporter>(stderr);
+    // Deprecated upstream but still a --benchmark_format that scripts may ask for.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  if (format == "csv") return runWith<benchmark::CSVReporter>(stderr);
+#pragma GCC diagnostic pop
+  return runWith<benchmark::ConsoleReporter>(stdout);
 }

@@ -11,19 +11,21 @@ using namespace tables;
 
 namespace {
 
-void rollRockPlanetSize(Planet& planet, Dice& dice, Trace& trace) {
+template <class D, class Tr>
+void rollRockPlanetSize(Planet& planet, D& dice, Tr& trace) {
   int32_t a = rollOpenEnded(dice, trace, 0);
   int32_t b = rollOpenEnded(dice, trace, 0);
   // Summed in 64 bits: two absurdly long open-ended chains must not overflow.
   double d = static_cast<double>((static_cast<int64_t>(a) + b) / 2);
-  const RockSizeRow& row = *lookup(kRockSizes, d);
+  const RockSizeRow& row = *lookupAscending(kRockSizes, d);
   planet.circumferenceMantissa = d / row.divisor;
   planet.circumferenceExponent = row.exponent;
 }
 
-void rollGasGiantSize(Planet& planet, double massVsSol, Dice& dice, Trace& trace) {
+template <class D, class Tr>
+void rollGasGiantSize(Planet& planet, double massVsSol, D& dice, Tr& trace) {
   double d = rollDice(dice, trace, 10, 2) / 2 + massVsSol / 4;
-  const GasGiantSizeRow& row = *lookup(kGasGiantSizes, d);
+  const GasGiantSizeRow& row = *lookupAscending(kGasGiantSizes, d);
   planet.circumferenceMantissa = d * row.multiplier;
   planet.circumferenceExponent = row.exponent;
 }
@@ -36,20 +38,22 @@ int32_t truncateToInt(double value) {
 }
 
 // 10^exponent, exact for the exponents a slot can have (0, 3, 4, 5) and cheaper than pow.
-double powerOfTen(int32_t exponent) {
+inline double powerOfTen(int32_t exponent) {
   constexpr double kExact[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11};
   if (exponent >= 0 && exponent < 12) return kExact[exponent];
   return std::pow(10.0, exponent);
 }
 
 // One band roll of the environment chain.
-const EnvironmentRow& rollBand(Dice& dice, Trace& trace, int32_t bonus) {
-  return *lookup(kEnvironment, rollOpenEnded(dice, trace, 1) + bonus);
+template <class D, class Tr>
+const EnvironmentRow& rollBand(D& dice, Tr& trace, int32_t bonus) {
+  return *kEnvironmentByRoll.find(rollOpenEnded(dice, trace, 1) + bonus);
 }
 
 }  // namespace
 
-void rollPlanetSizes(Star& star, Dice& dice, Trace& trace) {
+template <class D, class Tr>
+void rollPlanetSizes(Star& star, D& dice, Tr& trace) {
   for (int32_t i = 0; i < star.naturalSatellitesHabitable; ++i) {
     Planet& planet = star.planets[i];
     if (planet.satelliteType == RockPlanet) {
@@ -63,7 +67,8 @@ void rollPlanetSizes(Star& star, Dice& dice, Trace& trace) {
   }
 }
 
-void rollPlanetDensities(Star& star, Dice& dice, Trace& trace) {
+template <class D, class Tr>
+void rollPlanetDensities(Star& star, D& dice, Tr& trace) {
   // Deliberately not reset per slot: an open-ended roll of 20 builds on the last rolled density.
   double runningDensity = 1.0;
   for (int32_t i = 0; i < star.naturalSatellitesHabitable; ++i) {
@@ -87,19 +92,20 @@ void rollPlanetDensities(Star& star, Dice& dice, Trace& trace) {
   }
 }
 
-void computeBaseGravity(Star& star, Trace& trace) {
+template <class Tr>
+void computeBaseGravity(Star& star, Tr& trace) {
   for (int32_t i = 0; i < star.naturalSatellitesHabitable; ++i) {
     Planet& planet = star.planets[i];
     const double k = std::ceil(planet.circumferenceMantissa);
     const double gravityProduct = powerOfTen(planet.circumferenceExponent) * k * planet.density;
     trace.put(" Round Circ for ", Fixed{planet.circumferenceMantissa}, " x 10^",
               planet.circumferenceExponent, " = ", truncateToInt(gravityProduct), "\n");
-    if (const GravityRow* row = lookupAscending(kGravities, gravityProduct))
-      planet.baseGravity = row->baseGravity;
+    if (const GravityRow* row = gravityRow(gravityProduct)) planet.baseGravity = row->baseGravity;
   }
 }
 
-void rollEnvironment(Star& star, Dice& dice, Trace& trace) {
+template <class D, class Tr>
+void rollEnvironment(Star& star, D& dice, Tr& trace) {
   // Once any slot of this star has a rich oxygen atmosphere, every later life roll gets the bonus.
   int32_t lifeBonus = 0;
   for (int32_t i = 0; i < star.naturalSatellitesHabitable; ++i) {
@@ -123,5 +129,14 @@ void rollEnvironment(Star& star, Dice& dice, Trace& trace) {
     planet.life = rollBand(dice, trace, lifeBonus).code;
   }
 }
+
+#define ORVANE_INSTANTIATE(D, Tr)                           \
+  template void rollPlanetSizes<D, Tr>(Star&, D&, Tr&);     \
+  template void rollPlanetDensities<D, Tr>(Star&, D&, Tr&); \
+  template void rollEnvironment<D, Tr>(Star&, D&, Tr&);
+ORVANE_INSTANTIATE_FOR_TRACES(ORVANE_INSTANTIATE)
+#undef ORVANE_INSTANTIATE
+template void computeBaseGravity<Trace>(Star&, Trace&);
+template void computeBaseGravity<NoTrace>(Star&, NoTrace&);
 
 }  // namespace orvane

@@ -4,6 +4,7 @@
 #include <cstdarg>
 
 #include "tables_planet.h"
+#include "tables_star.h"
 
 namespace orvane {
 
@@ -78,6 +79,26 @@ std::array<std::string, 15> planetPanelLines(const Planet& planet) {
       codeLine(tables::kLifeTexts, planet.life),
   };
 }
+
+namespace {
+template <std::size_t N>
+const char* textOf(const std::array<const char*, N>& texts, int32_t code) {
+  return static_cast<uint32_t>(code) < N ? texts[static_cast<std::size_t>(code)] : nullptr;
+}
+}  // namespace
+
+const char* colourDescriptionText(int32_t colourIndex) {
+  // The views point into string literals, so they end in a NUL.
+  const auto& texts = tables::kColourDescriptions;
+  return static_cast<uint32_t>(colourIndex) < texts.size()
+             ? texts[static_cast<std::size_t>(colourIndex)].data()
+             : nullptr;
+}
+const char* satelliteTypeText(int32_t type) { return textOf(tables::kSatelliteTypeNames, type); }
+const char* atmosphereText(int32_t code) { return textOf(tables::kAtmosphereTexts, code); }
+const char* waterText(int32_t code) { return textOf(tables::kWaterTexts, code); }
+const char* climateText(int32_t code) { return textOf(tables::kClimateTexts, code); }
+const char* lifeText(int32_t code) { return textOf(tables::kLifeTexts, code); }
 
 void Planet::printReport(std::FILE* sink) const {
   if (sink == nullptr) return;

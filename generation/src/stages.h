@@ -11,26 +11,43 @@
 
 namespace orvane {
 
-void generate(Star& star, Dice& dice, Trace& trace);
+template <class D, class Tr>
+void generate(Star& star, D& dice, Tr& trace);
 
 // The star: class, brightness and type; then figures, colour, mass and gravity well by table.
-void rollClass(Star& star, Dice& dice, Trace& trace);
-int32_t rollStellarType(Dice& dice, Trace& trace);
+template <class D, class Tr>
+void rollClass(Star& star, D& dice, Tr& trace);
+template <class D, class Tr>
+int32_t rollStellarType(D& dice, Tr& trace);
 void lookUpProperties(Star& star);
 void estimateMass(Star& star);
 void computeGravityWell(Star& star);
 
 // The system: slot count, then (when there are slots) a new array, orbits, types, the
 // characteristics, the ecosphere and the environment.
-void generatePlanets(Star& star, Dice& dice, Trace& trace);
-void rollNaturalSatellites(Star& star, Dice& dice, Trace& trace);
+template <class D, class Tr>
+void generatePlanets(Star& star, D& dice, Tr& trace);
+template <class D, class Tr>
+void rollNaturalSatellites(Star& star, D& dice, Tr& trace);
 // Below: one pass over slots 0..naturalSatellitesHabitable-1; planets must hold that many.
-void layOutOrbits(Star& star, Dice& dice, Trace& trace);
-void rollSatelliteTypes(Star& star, Dice& dice, Trace& trace);
-void rollPlanetSizes(Star& star, Dice& dice, Trace& trace);
-void rollPlanetDensities(Star& star, Dice& dice, Trace& trace);
-void computeBaseGravity(Star& star, Trace& trace);
-void placeEcosphere(Star& star, Dice& dice, Trace& trace);
-void rollEnvironment(Star& star, Dice& dice, Trace& trace);
+template <class D, class Tr>
+void layOutOrbits(Star& star, D& dice, Tr& trace);
+template <class D, class Tr>
+void rollSatelliteTypes(Star& star, D& dice, Tr& trace);
+template <class D, class Tr>
+void rollPlanetSizes(Star& star, D& dice, Tr& trace);
+template <class D, class Tr>
+void rollPlanetDensities(Star& star, D& dice, Tr& trace);
+template <class Tr>
+void computeBaseGravity(Star& star, Tr& trace);
+template <class D, class Tr>
+void placeEcosphere(Star& star, D& dice, Tr& trace);
+template <class D, class Tr>
+void rollEnvironment(Star& star, D& dice, Tr& trace);
+
+// Every stage exists for the dice of the tests and of replays, traced or not, and for the dice
+// of scans, untraced.
+#define ORVANE_INSTANTIATE_FOR_TRACES(instantiate) \
+  instantiate(Dice, Trace) instantiate(Dice, NoTrace) instantiate(FreshDice, NoTrace)
 
 }  // namespace orvane

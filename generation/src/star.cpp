@@ -18,8 +18,44 @@ void Star::regenerate(std::FILE* trace) {
 void Star::regenerate(int32_t newKey, std::FILE* sink) {
   key = newKey;
   Dice dice(newKey);
+  if (sink == nullptr) {
+    NoTrace silent;
+    generate(*this, dice, silent);
+    return;
+  }
   Trace trace(sink);
   generate(*this, dice, trace);
+}
+
+// Flattened: the whole generation inlined here keeps the dice state in a register throughout
+// (the stages are in this unit: the library is built as one, see CMakeLists.txt).
+[[gnu::flatten]] void Star::rollFresh(int32_t newKey) {
+  // Every field back to its initializer in the class. A new field must be reset here too; the
+  // size check is a reminder, and a test compares with really fresh stars.
+  static_assert(
+      sizeof(void*) != 8 || sizeof(Star) == 72 + sizeof(std::string) + sizeof(std::vector<Planet>),
+      "Star has changed: reset every new field in rollFresh()");
+  starClass = '?';
+  stellarType = -1;
+  colourIndex = -1;
+  brightness = -1;
+  naturalSatellites = -1;
+  naturalSatellitesHabitable = -1;
+  brightnessVsSol = -1.0;
+  radiusVsSol = -1.0;
+  massVsSol = -1.0;
+  gravityWell = 0.0;
+  planetsInEcosphere = 0;
+  planets.resize(1);
+  planets[0] = Planet{};
+
+  key = newKey;
+  FreshDice dice(newKey);
+  NoTrace trace;
+  generate(*this, dice, trace);
+  // The description is written with the colour index or not at all, so it is reset only when
+  // no colour was looked up: one string write per key instead of two.
+  if (colourIndex == -1) description.assign(1, '?');
 }
 
 void Star::printReport(std::FILE* sink) const {

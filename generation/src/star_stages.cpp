@@ -7,12 +7,14 @@ namespace orvane {
 
 using namespace tables;
 
-int32_t rollStellarType(Dice& dice, Trace& trace) {
-  return lookup(kStellarTypes, rollDice(dice, trace, 10, 1))->stellarType;
+template <class D, class Tr>
+int32_t rollStellarType(D& dice, Tr& trace) {
+  return kStellarTypeByFace.find(rollDice(dice, trace, 10, 1))->stellarType;
 }
 
-void rollClass(Star& star, Dice& dice, Trace& trace) {
-  const ClassRow* row = lookup(kClassRolls, rollOpenEnded(dice, trace, 0));
+template <class D, class Tr>
+void rollClass(Star& star, D& dice, Tr& trace) {
+  const ClassRow* row = kClassByRoll.find(rollOpenEnded(dice, trace, 0));
   switch (row->kind) {
     case CentreKind::Phenomenon:
       star.starClass = row->starClass;
@@ -41,11 +43,14 @@ void rollClass(Star& star, Dice& dice, Trace& trace) {
 }
 
 void lookUpProperties(Star& star) {
-  const PropertyRow* row = lookupClass(kProperties, star.starClass);
+  const PropertyRow* row = kPropertiesByClass.find(star.starClass);
   if (row == nullptr) return;
-  int32_t column = lookup(kBrightnessColumns, star.brightness)->column;
+  int32_t column = kBrightnessColumnByDigit.find(star.brightness)->column;
   star.colourIndex = row->colourIndex[column];
-  star.description = kColourDescriptions[star.colourIndex];
+  // A scan rolls the same few descriptions over and over: most keys need no write at all.
+  const std::string_view description = kColourDescriptions[star.colourIndex];
+  if (star.description != description)
+    star.description.assign(description.data(), description.size());
   if (star.stellarType < 1 || star.stellarType > 5) return;
   const Figures& figures = row->figures[star.stellarType - 1][column];
   if (!figures.known) return;
@@ -54,11 +59,18 @@ void lookUpProperties(Star& star) {
 }
 
 void estimateMass(Star& star) {
-  if (const MassRow* row = lookup(kMasses, star.brightnessVsSol)) star.massVsSol = row->massVsSol;
+  if (const MassRow* row = lookupAscending(kMasses, star.brightnessVsSol))
+    star.massVsSol = row->massVsSol;
 }
 
 void computeGravityWell(Star& star) {
   star.gravityWell = star.radiusVsSol * kGravityWellPerSolarRadius;
 }
+
+#define ORVANE_INSTANTIATE(D, Tr)                   \
+  template int32_t rollStellarType<D, Tr>(D&, Tr&); \
+  template void rollClass<D, Tr>(Star&, D&, Tr&);
+ORVANE_INSTANTIATE_FOR_TRACES(ORVANE_INSTANTIATE)
+#undef ORVANE_INSTANTIATE
 
 }  // namespace orvane

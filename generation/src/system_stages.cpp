@@ -10,7 +10,36 @@ namespace orvane {
 
 using namespace tables;
 
-void generate(Star& star, Dice& dice, Trace& trace) {
+namespace {
+
+// The position column of slot i among n, answered in advance for the counts that rolls give
+// (3d4 and 1d10: at most 12 slots), so that no slot pays for a division.
+constexpr int32_t kMaxTabledSlots = 12;
+struct SlotColumns {
+  uint8_t column[kMaxTabledSlots + 1][kMaxTabledSlots];
+};
+constexpr int32_t positionColumnByTable(int32_t i, int32_t n) {
+  return kPositionColumns[rowIndex(kPositionColumns, (i + 1) * 100 / n)].column;
+}
+constexpr SlotColumns makeSlotColumns() {
+  SlotColumns columns{};
+  for (int32_t n = 1; n <= kMaxTabledSlots; ++n) {
+    for (int32_t i = 0; i < n; ++i) {
+      columns.column[n][i] = static_cast<uint8_t>(positionColumnByTable(i, n));
+    }
+  }
+  return columns;
+}
+constexpr SlotColumns kSlotColumns = makeSlotColumns();
+
+int32_t positionColumn(int32_t i, int32_t n) {
+  return n <= kMaxTabledSlots ? kSlotColumns.column[n][i] : positionColumnByTable(i, n);
+}
+
+}  // namespace
+
+template <class D, class Tr>
+void generate(Star& star, D& dice, Tr& trace) {
   rollClass(star, dice, trace);
   lookUpProperties(star);
   estimateMass(star);
@@ -18,7 +47,8 @@ void generate(Star& star, Dice& dice, Trace& trace) {
   generatePlanets(star, dice, trace);
 }
 
-void generatePlanets(Star& star, Dice& dice, Trace& trace) {
+template <class D, class Tr>
+void generatePlanets(Star& star, D& dice, Tr& trace) {
   rollNaturalSatellites(star, dice, trace);
   star.planetsInEcosphere = 0;
   if (star.naturalSatellitesHabitable <= 0) return;
@@ -35,9 +65,10 @@ void generatePlanets(Star& star, Dice& dice, Trace& trace) {
   rollEnvironment(star, dice, trace);
 }
 
-void rollNaturalSatellites(Star& star, Dice& dice, Trace& trace) {
+template <class D, class Tr>
+void rollNaturalSatellites(Star& star, D& dice, Tr& trace) {
   int32_t r = rollDice(dice, trace, 100, 1);
-  if (const SatelliteCountRow* row = lookup(kSatelliteCounts, star.starClass, r)) {
+  if (const SatelliteCountRow* row = kSatelliteCountsByRoll.find(star.starClass, r)) {
     switch (row->rule) {
       case CountRule::None:
         star.naturalSatellites = star.naturalSatellitesHabitable = 0;
@@ -58,10 +89,11 @@ void rollNaturalSatellites(Star& star, Dice& dice, Trace& trace) {
   trace.put(" *STUB* naturalSatellitesHabitable = ", star.naturalSatellitesHabitable, "\n");
 }
 
-void layOutOrbits(Star& star, Dice& dice, Trace& trace) {
+template <class D, class Tr>
+void layOutOrbits(Star& star, D& dice, Tr& trace) {
   double multiplier = kNoOrbitMultiplier;
-  if (const OrbitMultiplierRow* row = lookupClass(kOrbitMultipliers, star.starClass)) {
-    multiplier = row->byTypeColumn[lookup(kStellarTypeColumns, star.stellarType)->column];
+  if (const OrbitMultiplierRow* row = kOrbitMultipliersByClass.find(star.starClass)) {
+    multiplier = row->byTypeColumn[kStellarTypeColumnByType.find(star.stellarType)->column];
   }
   trace.put(" *STUB* Orbit Multiplier: ", Fixed{multiplier}, "\n");
   double current = rollDice(dice, trace, 10, 4) * (multiplier / 100);
@@ -78,11 +110,12 @@ void layOutOrbits(Star& star, Dice& dice, Trace& trace) {
   }
 }
 
-void rollSatelliteTypes(Star& star, Dice& dice, Trace& trace) {
+template <class D, class Tr>
+void rollSatelliteTypes(Star& star, D& dice, Tr& trace) {
   const int32_t n = star.naturalSatellitesHabitable;
   for (int32_t i = 0; i < n; ++i) {
-    int32_t column = lookup(kPositionColumns, (i + 1) * 100 / n)->column;
-    const SatelliteTypeRow* row = lookup(kSatelliteTypes, rollDice(dice, trace, 100, 1));
+    int32_t column = positionColumn(i, n);
+    const SatelliteTypeRow* row = kSatelliteTypeByRoll.find(rollDice(dice, trace, 100, 1));
     if (row->extraRoll) rollDice(dice, trace, 10, 1);
     SatelliteType type = row->byPositionColumn[column];
     star.planets[i].satelliteType = type;
@@ -90,9 +123,10 @@ void rollSatelliteTypes(Star& star, Dice& dice, Trace& trace) {
   }
 }
 
-void placeEcosphere(Star& star, Dice& dice, Trace& trace) {
+template <class D, class Tr>
+void placeEcosphere(Star& star, D& dice, Tr& trace) {
   int32_t r = rollDice(dice, trace, 100, 1);
-  const EcosphereRow* row = lookup(kEcospheres, star.starClass, r);
+  const EcosphereRow* row = kEcospheresByRoll.find(star.starClass, r);
   star.planetsInEcosphere = row ? row->planetsInEcosphere : 0;
   int32_t marked = 0;
   for (int32_t i = 0; i < star.naturalSatellitesHabitable && marked < star.planetsInEcosphere;
@@ -104,5 +138,15 @@ void placeEcosphere(Star& star, Dice& dice, Trace& trace) {
     }
   }
 }
+
+#define ORVANE_INSTANTIATE(D, Tr)                             \
+  template void generate<D, Tr>(Star&, D&, Tr&);              \
+  template void generatePlanets<D, Tr>(Star&, D&, Tr&);       \
+  template void rollNaturalSatellites<D, Tr>(Star&, D&, Tr&); \
+  template void layOutOrbits<D, Tr>(Star&, D&, Tr&);          \
+  template void rollSatelliteTypes<D, Tr>(Star&, D&, Tr&);    \
+  template void placeEcosphere<D, Tr>(Star&, D&, Tr&);
+ORVANE_INSTANTIATE_FOR_TRACES(ORVANE_INSTANTIATE)
+#undef ORVANE_INSTANTIATE
 
 }  // namespace orvane

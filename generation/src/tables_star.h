@@ -179,6 +179,14 @@ inline constexpr std::array<MassRow, 11> kMasses{{
     {{1000000}, 30.0},
 }};
 
+static_assert(boundsAscend(kMasses), "kMasses is searched with lookupAscending");
+
+// The rows of the random rolls by result, built from the tables above.
+inline constexpr IndexedTable<kClassRolls, 1, 201> kClassByRoll{};
+inline constexpr IndexedTable<kStellarTypes, 1, 10> kStellarTypeByFace{};
+inline constexpr IndexedTable<kBrightnessColumns, -1, 10> kBrightnessColumnByDigit{};
+inline constexpr ClassIndex<kProperties> kPropertiesByClass{};
+
 constexpr double kGravityWellPerSolarRadius = 3.74;  // astronomical units
 
 }  // namespace orvane::tables

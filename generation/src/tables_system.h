@@ -59,6 +59,8 @@ inline constexpr std::array<SatelliteCountRow, 31> kSatelliteCounts{{
     {'S', {96, 100}, CountRule::SatellitesOnly},
 }};
 
+inline constexpr ClassIndexedTable<kSatelliteCounts, 1, 100> kSatelliteCountsByRoll{};
+
 struct StellarTypeColumnRow {
   Range range;  // stellarType
   int32_t column;
@@ -71,6 +73,8 @@ inline constexpr std::array<StellarTypeColumnRow, 5> kStellarTypeColumns{{
     {{4, 4}, 3},
     {{5, kHighest}, 4},
 }};
+
+inline constexpr IndexedTable<kStellarTypeColumns, -1, 6> kStellarTypeColumnByType{};
 
 struct OrbitMultiplierRow {
   char starClass;
@@ -91,6 +95,8 @@ inline constexpr std::array<OrbitMultiplierRow, 9> kOrbitMultipliers{{
     {'N', {{60, 25, 12, 1, 1}}},
     {'S', {{60, 30, 15, 1, 1}}},
 }};
+
+inline constexpr ClassIndex<kOrbitMultipliers> kOrbitMultipliersByClass{};
 
 struct PositionColumnRow {
   Range range;  // slot position in percent of the system, 100 for the outermost
@@ -120,6 +126,8 @@ inline constexpr std::array<SatelliteTypeRow, 6> kSatelliteTypes{{
     {{96, 100}, false, {{EmptyOrbit, EmptyOrbit, EmptyOrbit, EmptyOrbit, EmptyOrbit}}},
 }};
 
+inline constexpr IndexedTable<kSatelliteTypes, 1, 100> kSatelliteTypeByRoll{};
+
 struct EcosphereRow {
   char starClass;
   Range range;  // 1d100
@@ -143,6 +151,8 @@ inline constexpr std::array<EcosphereRow, 14> kEcospheres{{
     {'M', {31, 95}, 1},
     {'M', {96, 100}, 2},
 }};
+
+inline constexpr ClassIndexedTable<kEcospheres, 1, 100> kEcospheresByRoll{};
 
 // Size bands: the circumference is d / divisor (rock planets) or d x multiplier (gas giants)
 // times 10^exponent. Written as the same operation the rule names, so that the doubles come out
@@ -183,7 +193,47 @@ inline constexpr std::array<GravityRow, 25> kGravities{{
     {{90000}, 2.25},  {{100000}, 2.5},  {{200000}, 4.25}, {{300000}, 6.5},  {{400000}, 8.5},
     {{500000}, 10.0}, {{600000}, 13.0}, {{700000}, 15.0}, {{800000}, 17.0}, {{900000}, 19.0},
 }};
+static_assert(boundsAscend(kRockSizes) && boundsAscend(kGasGiantSizes),
+              "the size tables are searched with lookupAscending");
 static_assert(boundsAscend(kGravities), "kGravities is searched with lookupAscending");
+
+// Every gravity bound is a whole number of thousands up to 900,000, so a product's thousands
+// point straight at its row (see gravityRow). Row index by thousands t: the first row whose
+// bound is above 1000 t.
+constexpr int32_t kGravityThousands = 900;
+struct GravityIndex {
+  uint8_t firstAbove[kGravityThousands + 1];
+};
+constexpr GravityIndex makeGravityIndex() {
+  GravityIndex index{};
+  for (int32_t t = 0; t <= kGravityThousands; ++t) {
+    uint8_t first = 0;
+    while (first < kGravities.size() && kGravities[first].range.bound <= 1000.0 * t) ++first;
+    index.firstAbove[t] = first;
+  }
+  return index;
+}
+constexpr bool boundsAreThousands() {
+  for (const GravityRow& row : kGravities) {
+    const double thousands = row.range.bound / 1000;
+    if (thousands != static_cast<int32_t>(thousands) || thousands > kGravityThousands) return false;
+  }
+  return true;
+}
+static_assert(boundsAreThousands(), "gravityRow() needs bounds in whole thousands");
+inline constexpr GravityIndex kGravityIndex = makeGravityIndex();
+
+// The same row as lookup(kGravities, product). p / 1000 is rounded, but never past a whole
+// number that p itself does not pass, so its thousands t are right or one too many (p just
+// below 1000 t); the row below is then the answer exactly when p is at most its bound.
+inline const GravityRow* gravityRow(double product) {
+  if (!(product > 0.0 && product <= 1000.0 * kGravityThousands)) {
+    return lookupAscending(kGravities, product);
+  }
+  std::size_t row = kGravityIndex.firstAbove[static_cast<std::size_t>(product / 1000.0)];
+  if (row > 0 && product <= kGravities[row - 1].range.bound) --row;
+  return &kGravities[row];
+}
 
 struct EnvironmentRow {
   Range range;  // up-and-down open-ended result (plus the life bonus for life)
@@ -206,6 +256,9 @@ inline constexpr std::array<EnvironmentRow, 10> kEnvironment{{
     {{240, 249}, 9, true, true, true, true},
     {{250, kHighest}, 10, true, true, true, false},
 }};
+
+// Open-ended results beyond these bounds are rare enough to be searched row by row.
+inline constexpr IndexedTable<kEnvironment, -100, 400> kEnvironmentByRoll{};
 
 constexpr int32_t kLifeBonus = 100;
 

@@ -5,18 +5,23 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <ctime>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "capture.h"
 #include "orvane/generation/star.h"
+#include "orvane/survey/export.h"
 
 extern char** environ;
 
@@ -32,7 +37,9 @@ struct Outcome {
 };
 
 // Runs orvane-roll; its stdout goes to `stdoutPath` instead of the pipe when one is given.
-Outcome runRoll(const std::vector<std::string>& args, const char* stdoutPath = nullptr) {
+// With `interruptAfter`, it gets a SIGINT (Ctrl+C) once that time has passed.
+Outcome runRoll(const std::vector<std::string>& args, const char* stdoutPath = nullptr,
+                std::chrono::milliseconds interruptAfter = std::chrono::milliseconds(0)) {
   std::vector<char*> argv;
   std::string program = ORVANE_ROLL_PATH;
   argv.push_back(program.data());
@@ -61,6 +68,13 @@ Outcome runRoll(const std::vector<std::string>& args, const char* stdoutPath = n
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   close(err[1]);
+  std::thread interrupter;
+  if (interruptAfter.count() > 0) {
+    interrupter = std::thread([pid, interruptAfter] {
+      std::this_thread::sleep_for(interruptAfter);
+      kill(pid, SIGINT);
+    });
+  }
 
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   std::string* texts[2] = {&run.out, &run.err};
@@ -82,6 +96,7 @@ Outcome runRoll(const std::vector<std::string>& args, const char* stdoutPath = n
   }
   int status = 0;
   waitpid(pid, &status, 0);
+  if (interrupter.joinable()) interrupter.join();
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }
@@ -193,6 +208,190 @@ TEST(RollCli, RichSystemMatchesTheGolden) {
         << "\n  output: " << (moreGot ? got : "<end>");
   }
   EXPECT_EQ(golden.str(), run.out);  // also catches a differing final line feed
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+TEST(RollCliExport, JsonAndCsvDescribeTheLastSystemWithoutTrace) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<int32_t> keys;
+  };
+  const Case cases[] = {
+      {{"-f", "json", "1765500179"}, {1765500179}},
+      {{"--format", "csv", "1765500179"}, {1765500179}},
+      {{"--format=json", "-5"}, {-5}},
+      {{"-f", "csv", "1149249861"}, {1149249861}},
+      // A replay carries over what the phenomenon does not roll, as the text report does.
+      {{"1765500179", "1149249861", "-f", "json"}, {1765500179, 1149249861}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args.back());
+    Star star;
+    for (int32_t key : c.keys) star.regenerate(key, nullptr);
+    const bool json = std::find(c.args.begin(), c.args.end(), "csv") == c.args.end();
+    Outcome run = runRoll(c.args);
+    EXPECT_EQ(0, run.exitCode);
+    EXPECT_EQ("", run.err);
+    EXPECT_EQ(
+        json ? survey::systemJson(star).dump() + "\n" : survey::csvHeader() + survey::csvRows(star),
+        run.out);
+  }
+}
+
+TEST(RollCliScan, BadScanArgumentsExitTwoWithNothingOnStdout) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* named;  // the part of the message that names what is wrong
+  };
+  const Case cases[] = {
+      {{"--find", "--census"}, "--census"},
+      {{"--find", "5"}, "'5'"},
+      {{"--census", "-7"}, "'-7'"},
+      {{"--format", "xml"}, "'xml'"},
+      {{"-f", "json", "--find", "--format", "yaml"}, ""},
+      {{"--find", "--type", "moon"}, "'moon'"},
+      {{"--find", "--class", ""}, "--class"},
+      {{"--find", "--class", "GQ"}, "'Q'"},
+      {{"--find", "--stellar-type", "6"}, "'6'"},
+      {{"--find", "--stellar-type", "1,,2"}, "--stellar-type"},
+      {{"--find", "--min-slots", "-1"}, "--min-slots"},
+      {{"--find", "--min-worlds", "x"}, "'x'"},
+      {{"--find", "--from", "2147483648"}, "'2147483648'"},
+      {{"--find", "--from", "1e3"}, "'1e3'"},
+      {{"--census", "--count", "0"}, "'0'"},
+      {{"--census", "--count", "4294967297"}, "'4294967297'"},
+      {{"--census", "--count", "12abc"}, "'12abc'"},
+      {{"--census", "--from", "2147483000", "--count", "1000"}, "last key"},
+      {{"--find", "--from", "-2147483648", "--count", "4294967296", "--limit", "1"}, ""},
+      {{"--find", "--all", "--from", "0"}, "--all"},
+      {{"--census", "--limit", "3"}, "--limit"},
+      {{"--find", "--limit", "0"}, "'0'"},
+      {{"--find", "--jobs", "0"}, "'0'"},
+      {{"--census", "-j", "many"}, "'many'"},
+      {{"--class", "G"}, "--class"},
+      {{"--earthlike", "1"}, "--earthlike"},
+      {{"--find", "--bogus"}, "'--bogus'"},
+      {{"--find", "--from"}, "--from"},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    // The one range that fits exactly is valid: it must start scanning, not be refused.
+    if (std::string(c.named).empty() && c.args.back() == "1") {
+      Outcome run = runRoll(c.args);
+      EXPECT_EQ(0, run.exitCode) << run.err;
+      continue;
+    }
+    Outcome run = runRoll(c.args);
+    EXPECT_EQ(2, run.exitCode);
+    EXPECT_EQ("", run.out);
+    EXPECT_NE(std::string::npos, run.err.find(c.named)) << run.err;
+    EXPECT_EQ(2u, lines(run.err).size()) << "one line naming the problem, then the usage";
+  }
+}
+
+TEST(RollCliScan, OutputIsTheSameWhateverTheJobs) {
+  const std::vector<std::vector<std::string>> scans = {
+      {"--find", "--life", "--from", "-90000", "--count", "60000", "--limit", "1000"},
+      {"--find", "--class", "FG", "--min-slots", "8", "--from", "-90000", "--count", "60000",
+       "--limit", "1000", "-f", "json"},
+      {"--find", "--type", "gas", "--min-worlds", "4", "--count", "30000", "--limit", "50", "-f",
+       "csv"},
+      {"--census", "--from", "-90000", "--count", "200000"},
+      {"--census", "--class", "K", "--count", "100000", "-f", "json"},
+      {"--census", "--count", "100000", "-f", "csv"},
+  };
+  for (const auto& args : scans) {
+    SCOPED_TRACE(args[0] + " " + args[1] + " " + args.back());
+    std::vector<std::string> one = args, two = args;
+    one.insert(one.end(), {"--jobs", "1"});
+    two.insert(two.end(), {"-j", "2"});
+    Outcome a = runRoll(one);
+    Outcome b = runRoll(two);
+    EXPECT_EQ(0, a.exitCode);
+    EXPECT_EQ(0, b.exitCode);
+    EXPECT_EQ("", a.err);
+    EXPECT_FALSE(a.out.empty());
+    EXPECT_EQ(a.out, b.out);
+  }
+}
+
+TEST(RollCliScan, FindPrintsKeysInOrderAndJsonLinesThatParse) {
+  Outcome text = runRoll({"--find", "--oxygen", "--ecosphere", "--from", "-90000", "--limit", "7"});
+  Outcome json = runRoll(
+      {"--find", "--oxygen", "--ecosphere", "--from", "-90000", "--limit", "7", "-f", "json"});
+  ASSERT_EQ(0, text.exitCode);
+  ASSERT_EQ(0, json.exitCode);
+  const auto textLines = lines(text.out);
+  const auto jsonLines = lines(json.out);
+  ASSERT_EQ(7u, textLines.size());
+  ASSERT_EQ(7u, jsonLines.size());
+  int64_t previous = INT64_MIN;
+  for (std::size_t i = 0; i < 7; ++i) {
+    const nlohmann::json system = nlohmann::json::parse(jsonLines[i]);
+    const int32_t key = system.at("key").get<int32_t>();
+    EXPECT_GT(key, previous);
+    previous = key;
+    // The key comes first on a text line, then the worlds that matched.
+    EXPECT_EQ(0u, textLines[i].find(std::to_string(key) + "  class ")) << textLines[i];
+    EXPECT_NE(std::string::npos, textLines[i].find("(")) << textLines[i];
+    Star star;
+    star.regenerate(key, nullptr);
+    EXPECT_EQ(survey::systemJson(star).dump(), jsonLines[i]);
+  }
+}
+
+TEST(RollCliScan, CensusJsonHasItsTables) {
+  Outcome run = runRoll({"--census", "--count", "5000", "-f", "json"});
+  ASSERT_EQ(0, run.exitCode);
+  const nlohmann::json census = nlohmann::json::parse(run.out);
+  EXPECT_EQ(5000u, census.at("scanned").get<uint64_t>());
+  EXPECT_EQ(5000u, census.at("systems").get<uint64_t>());
+  for (const char* table : {"star_class", "stellar_type", "description", "slots", "planet_type",
+                            "atmosphere", "water", "climate", "life", "systems_with"}) {
+    uint64_t sum = 0;
+    for (const auto& [row, count] : census.at(table).items()) sum += count.get<uint64_t>();
+    if (std::string(table) == "star_class" || std::string(table) == "slots") {
+      EXPECT_EQ(5000u, sum) << table;
+    } else {
+      EXPECT_GT(sum, 0u) << table;
+    }
+  }
+  EXPECT_EQ(7u, census.at("systems_with").size());
+}
+
+TEST(RollCliScan, CtrlCStopsAScanWithStatus130) {
+  using std::chrono::milliseconds;
+  // A census of every key takes minutes; interrupted, it prints nothing partial.
+  const auto started = std::chrono::steady_clock::now();
+  Outcome census = runRoll({"--census", "--all"}, nullptr, milliseconds(500));
+  EXPECT_EQ(130, census.exitCode);
+  EXPECT_EQ("", census.out);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  // A search keeps the matches it has printed, each a whole line.
+  Outcome find = runRoll({"--find", "--all", "--limit", "4000000000"}, nullptr, milliseconds(500));
+  EXPECT_EQ(130, find.exitCode);
+  ASSERT_FALSE(find.out.empty());
+  EXPECT_EQ('\n', find.out.back());
+  EXPECT_EQ(0u, find.out.find("-2147483648  class "));
+}
+
+TEST(RollCli, VersionAndHelpNameTheModes) {
+  Outcome version = runRoll({"--version"});
+  EXPECT_EQ(0, version.exitCode);
+  EXPECT_EQ("orvane-roll " ORVANE_VERSION "\n", version.out);
+  Outcome help = runRoll({"--help"});
+  for (const char* option :
+       {"--find", "--census", "--format", "--jobs", "--earthlike", "--version", "--min-worlds"}) {
+    EXPECT_NE(std::string::npos, help.out.find(option)) << option;
+  }
 }
 
 }  // namespace

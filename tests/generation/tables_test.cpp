@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -88,15 +89,91 @@ TEST(Tables, AscendingSearchFindsTheSameRowAsTheRowByRowSearch) {
   for (const MassRow& row : kMasses) {
     keys.insert(keys.end(), {row.range.bound * 0.99, row.range.bound, row.range.bound * 1.01});
   }
+  for (const RockSizeRow& row : kRockSizes) {
+    keys.insert(keys.end(), {row.range.bound - 0.5, row.range.bound, row.range.bound + 0.5});
+  }
+  for (const GasGiantSizeRow& row : kGasGiantSizes) {
+    keys.insert(keys.end(), {row.range.bound - 0.5, row.range.bound, row.range.bound + 0.5});
+  }
   for (double key : keys) {
     EXPECT_EQ(lookup(kGravities, key), lookupAscending(kGravities, key)) << "gravity key " << key;
     EXPECT_EQ(lookup(kMasses, key), lookupAscending(kMasses, key)) << "mass key " << key;
+    EXPECT_EQ(lookup(kRockSizes, key), lookupAscending(kRockSizes, key)) << "rock key " << key;
+    EXPECT_EQ(lookup(kGasGiantSizes, key), lookupAscending(kGasGiantSizes, key)) << "gas " << key;
   }
   struct Unsorted {
     Below range;
   };
   constexpr std::array<Unsorted, 2> unsorted{{{{2.0}}, {{1.0}}}};
   EXPECT_FALSE(boundsAscend(unsorted));
+}
+
+// The indexes answer every key as the row-by-row search does: inside their range, at its edges
+// and far outside it (where they fall back to that search), for every class letter and beyond.
+TEST(Tables, IndexedTablesFindTheSameRowAsTheRowByRowSearch) {
+  std::vector<int32_t> keys = {kLowest, kLowest + 1, -1000, kHighest - 1, kHighest};
+  for (int32_t key = -150; key <= 450; ++key) keys.push_back(key);
+  for (int32_t key : keys) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(lookup(kClassRolls, key), kClassByRoll.find(key));
+    EXPECT_EQ(lookup(kStellarTypes, key), kStellarTypeByFace.find(key));
+    EXPECT_EQ(lookup(kBrightnessColumns, key), kBrightnessColumnByDigit.find(key));
+    EXPECT_EQ(lookup(kStellarTypeColumns, key), kStellarTypeColumnByType.find(key));
+    EXPECT_EQ(lookup(kSatelliteTypes, key), kSatelliteTypeByRoll.find(key));
+    EXPECT_EQ(lookup(kEnvironment, key), kEnvironmentByRoll.find(key));
+    for (int c = 0; c < 256; ++c) {
+      const char starClass = static_cast<char>(c);
+      ASSERT_EQ(lookup(kSatelliteCounts, starClass, key),
+                kSatelliteCountsByRoll.find(starClass, key))
+          << "class " << c;
+      ASSERT_EQ(lookup(kEcospheres, starClass, key), kEcospheresByRoll.find(starClass, key))
+          << "class " << c;
+    }
+  }
+  for (int c = 0; c < 256; ++c) {
+    const char starClass = static_cast<char>(c);
+    EXPECT_EQ(lookupClass(kProperties, starClass), kPropertiesByClass.find(starClass)) << c;
+    EXPECT_EQ(lookupClass(kOrbitMultipliers, starClass), kOrbitMultipliersByClass.find(starClass))
+        << c;
+  }
+}
+
+// The gravity row found from the product's thousands is the row the row-by-row search finds:
+// at every bound, one step of a double either side of it, at the products slots really have,
+// and outside the table.
+TEST(Tables, GravityRowByThousandsMatchesTheRowByRowSearch) {
+  std::vector<double> products = {0.0,
+                                  -0.0,
+                                  -1.0,
+                                  1e-300,
+                                  0.5,
+                                  999.9999,
+                                  1000.0,
+                                  900000.0,
+                                  900000.5,
+                                  1e300,
+                                  -1e300,
+                                  std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+  for (int32_t t = 0; t <= 901; ++t) {
+    const double thousand = 1000.0 * t;
+    products.insert(products.end(),
+                    {thousand, std::nextafter(thousand, 0.0), std::nextafter(thousand, 1e9),
+                     thousand + 0.5, thousand - 0.5});
+  }
+  // Rounded circumference x 10^exponent x density, as the gravity stage forms them.
+  const double powers[] = {1, 1e3, 1e4, 1e5};
+  for (double power : powers) {
+    for (int ceiling = 0; ceiling <= 40; ++ceiling) {
+      for (int roll = 2; roll <= 60; ++roll) {
+        products.push_back(power * ceiling * (roll * 0.1));
+        products.push_back(power * ceiling * (roll * 0.02));
+      }
+    }
+  }
+  for (double product : products) {
+    ASSERT_EQ(lookup(kGravities, product), gravityRow(product)) << std::hexfloat << product;
+  }
 }
 
 TEST(Tables, EveryStarClassHasFiguresWhereItCanLand) {

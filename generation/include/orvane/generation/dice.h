@@ -37,10 +37,28 @@ class Dice {
  private:
   int32_t scriptedFace(int32_t sides);
 
-  uint32_t state_ = 0;
+  // The generator is 32 bits wide; it is kept in 64, whose low 32 bits follow the same rule,
+  // because a uint32_t may alias the int32_t fields that stages write between rolls, which
+  // would send the state through memory on every die.
+  uint64_t state_ = 0;
   bool scripted_ = false;
   std::vector<int32_t> script_;
   std::size_t next_ = 0;
+};
+
+// The same generator without scripted faces, for scans of many keys: with nothing but the state,
+// a stage can keep it in a register from one die to the next.
+class FreshDice {
+ public:
+  explicit FreshDice(int32_t seed) : state_(static_cast<uint32_t>(seed)) {}
+  int32_t rand() {
+    state_ = state_ * 214013u + 2531011u;
+    return static_cast<int32_t>((state_ >> 16) & 32767u);
+  }
+  int32_t face(int32_t sides) { return rand() % sides + 1; }
+
+ private:
+  uint64_t state_ = 0;  // as in Dice
 };
 
 // The rolls are defined here, inline, because every stage rolls a die of a constant size: seen at
@@ -48,8 +66,10 @@ class Dice {
 
 // `count` dice of `sides` faces (faces first, as in the tables); prints each face and a summary.
 // A count of 0 or less rolls nothing and returns 0.
-[[gnu::always_inline]] inline int32_t rollDice(Dice& dice, Trace& trace, int32_t sides,
-                                               int32_t count) {
+// D is Dice or FreshDice; Tr is Trace, or NoTrace for a generation that nobody reads (its calls
+// compile to nothing).
+template <class D, class Tr>
+[[gnu::always_inline]] inline int32_t rollDice(D& dice, Tr& trace, int32_t sides, int32_t count) {
   int32_t total = 0;
   for (int32_t i = 0; i < count; ++i) {
     int32_t face = dice.face(sides);
@@ -62,7 +82,8 @@ class Dice {
 
 namespace detail {
 
-inline int32_t rollUpward(Dice& dice, Trace& trace) {
+template <class D, class Tr>
+inline int32_t rollUpward(D& dice, Tr& trace) {
   int32_t total = 0;
   int32_t r = dice.face(100);
   trace.putFace(r);
@@ -78,7 +99,8 @@ inline int32_t rollUpward(Dice& dice, Trace& trace) {
 
 // A 1 to 5 anywhere in the chain counts with the current sign and flips it for what follows;
 // a 96 to 100 continues with the current sign. The continuation label follows the roll before.
-inline int32_t rollUpAndDown(Dice& dice, Trace& trace) {
+template <class D, class Tr>
+inline int32_t rollUpAndDown(D& dice, Tr& trace) {
   int32_t total = 0;
   int32_t sign = 1;
   int32_t r = dice.face(100);
@@ -102,7 +124,8 @@ inline int32_t rollUpAndDown(Dice& dice, Trace& trace) {
 }  // namespace detail
 
 // One open-ended percentile roll: upward only, or upward and downward when upAndDown is 1.
-inline int32_t rollOpenEnded(Dice& dice, Trace& trace, int32_t upAndDown) {
+template <class D, class Tr>
+inline int32_t rollOpenEnded(D& dice, Tr& trace, int32_t upAndDown) {
   return upAndDown == 1 ? detail::rollUpAndDown(dice, trace) : detail::rollUpward(dice, trace);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "orvane/generation/planet.h"
@@ -19,5 +20,14 @@ std::array<std::string, 13> starPanelLines(const Star& star);
 // velocity, ecosphere, atmosphere, water, climate, life. An empty string is a line that prints
 // nothing (a code outside its table, a slot outside the ecosphere).
 std::array<std::string, 15> planetPanelLines(const Planet& planet);
+
+// The texts that the report prints for a coded field, or null for a code outside its table
+// (which the report leaves out).
+const char* colourDescriptionText(int32_t colourIndex);
+const char* satelliteTypeText(int32_t satelliteType);
+const char* atmosphereText(int32_t code);
+const char* waterText(int32_t code);
+const char* climateText(int32_t code);
+const char* lifeText(int32_t code);
 
 }  // namespace orvane

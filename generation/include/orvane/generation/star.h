@@ -28,6 +28,11 @@ class Star {
   // The same with a given key, as if the clock had shown it.
   void regenerate(int32_t key, std::FILE* trace);
 
+  // Becomes exactly what a newly constructed Star is after regenerate(key, nullptr): the system
+  // of `key` on its own, with nothing carried over. Reuses this star's storage, so a scan over
+  // millions of keys allocates nothing per key, and formats no trace at all.
+  void rollFresh(int32_t key);
+
   // The star report followed by every planet's report.
   void printReport(std::FILE* sink) const;
 

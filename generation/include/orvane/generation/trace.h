@@ -199,4 +199,16 @@ class Trace {
   char buffer_[kCapacity];
 };
 
+// The trace of a generation that nobody reads. Stages are templates over their trace, so with
+// this one every formatting call, and the branch deciding whether to format, compiles away.
+struct NoTrace {
+  static constexpr bool on() { return false; }
+  template <class... Pieces>
+  NoTrace& put(const Pieces&...) {
+    return *this;
+  }
+  NoTrace& putFace(int32_t) { return *this; }
+  void flush() {}
+};
+
 }  // namespace orvane

@@ -1,0 +1,51 @@
+// Scanning a range of keys on worker threads: each key's system is the first generation of a
+// fresh star. The range is cut into fixed chunks, and results are put back in key order, so the
+// output and every count are the same whatever the number of threads.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+#include "orvane/generation/star.h"
+#include "orvane/survey/census.h"
+#include "orvane/survey/worlds.h"
+
+namespace orvane::survey {
+
+// Keys first .. first + count - 1; the caller keeps them within 32 bits.
+struct KeyRange {
+  int64_t first = 0;
+  uint64_t count = 0;
+};
+
+struct ScanControl {
+  int jobs = 1;                  // worker threads, at least 1
+  uint64_t chunkKeys = 1 << 16;  // keys per chunk: the unit of work, of order and of stopping
+  // Polled once per chunk by every worker and between waits by the caller; a signal handler
+  // may set it.
+  const std::atomic<bool>* interrupted = nullptr;
+  // Called from the calling thread a few times a second with the keys done so far.
+  std::function<void(uint64_t done)> progress;
+};
+
+enum class ScanEnd {
+  Complete,     // every key scanned (or, for a search, the limit reached)
+  Interrupted,  // *interrupted was set
+  Stopped,      // the match handler asked to stop
+};
+
+// Calls onMatch for each system that passes `filter`, in key order and from the calling thread,
+// until `limit` systems have matched, and afterBatch (when given) after each run of matches
+// handed over together: the moment to flush. Either returns false to stop the scan (a failed
+// write).
+ScanEnd findSystems(const KeyRange& range, const Filter& filter, uint64_t limit,
+                    const ScanControl& control, const std::function<bool(const Star&)>& onMatch,
+                    const std::function<bool()>& afterBatch = {});
+
+// Tallies the systems that pass `filter` (all systems when it asks nothing). On interruption
+// the tally is incomplete and should not be shown.
+ScanEnd takeCensus(const KeyRange& range, const Filter& filter, const ScanControl& control,
+                   Tally& tally);
+
+}  // namespace orvane::survey
