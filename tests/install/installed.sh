@@ -54,14 +54,9 @@ for program in "${PROGRAMS[@]}"; do
   [ -z "$warnings" ] || fail "groff warns on $program.6: $warnings"
   MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q "^EXIT STATUS" || fail "$program.6 has no exit status"
 
-  # Every program's --help names --version; a program whose help does not yet is reported, not
-  # failed, so that this test can land before that program gains the option.
-  if "$P/bin/$program" --help 2>/dev/null | grep -q -- "--version"; then
-    version=$("$P/bin/$program" --version) || fail "$program --version failed"
-    [ "$version" = "$program $VERSION" ] || fail "$program --version printed '$version'"
-  else
-    echo "note: $program --help does not mention --version yet"
-  fi
+  "$P/bin/$program" --help 2>/dev/null | grep -q -- "--version" || fail "$program --help does not mention --version"
+  version=$("$P/bin/$program" --version) || fail "$program --version failed"
+  [ "$version" = "$program $VERSION" ] || fail "$program --version printed '$version'"
 done
 
 # From a folder without images, through a symlink that lies outside the prefix.
