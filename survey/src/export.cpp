@@ -214,7 +214,8 @@ std::string summaryLine(const Star& star, const Filter& filter) {
     line += separator;
     separator = "; ";
     const char* type = satelliteTypeText(p.satelliteType);
-    line += std::to_string(p.planetNumber) + " " + (type ? type : "?");
+    // "#" keeps the planet's number from reading as a count of worlds.
+    line += "#" + std::to_string(p.planetNumber) + " " + (type ? type : "?");
     const uint32_t traits = traitsOf(p);
     const char* open = " (";
     for (const TraitName& t : kTraitNames) {
