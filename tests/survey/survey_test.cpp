@@ -90,8 +90,8 @@ TEST(FreshRoll, AReusedStarRollsWhatANewStarRolls) {
 TEST(OutlineRoll, MatchesTheFreshRollInEveryOutlineField) {
   Star reused;
   reused.regenerate(kRichKey, nullptr);
-  std::vector<int32_t> keys = {kPhenomenonKey, kRichKey,  kClusterKey, kNoSlotsKey,
-                               kRichKey,       INT32_MIN, INT32_MAX,   -1, 0};
+  std::vector<int32_t> keys = {
+      kPhenomenonKey, kRichKey, kClusterKey, kNoSlotsKey, kRichKey, INT32_MIN, INT32_MAX, -1, 0};
   for (int32_t key = 1149249000; key < 1149249000 + 20000; ++key) keys.push_back(key);
   for (int32_t key : keys) {
     SCOPED_TRACE(::testing::Message() << "key " << key);

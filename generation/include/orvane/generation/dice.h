@@ -62,7 +62,7 @@ class FreshDice {
   // affine map (state * A_k + C_k), so a run of unread dice costs one multiply instead of a
   // chain of k dependent ones.
   void skip(int32_t steps) {
-    if (steps >= 0 && steps < 64) {
+    if (steps >= 0 && steps < kJumpSteps) {
       const Jump& jump = jumps()[static_cast<std::size_t>(steps)];
       state_ = static_cast<uint32_t>(state_) * jump.mul + jump.add;
       return;
@@ -71,12 +71,13 @@ class FreshDice {
   }
 
  private:
+  static constexpr int32_t kJumpSteps = 64;  // an outline skips at most 4 + 4 x 12 at once
   struct Jump {
     uint32_t mul;
     uint32_t add;
   };
-  static constexpr std::array<Jump, 64> makeJumps() {
-    std::array<Jump, 64> jumps{};
+  static constexpr std::array<Jump, kJumpSteps> makeJumps() {
+    std::array<Jump, kJumpSteps> jumps{};
     Jump jump{1u, 0u};
     for (Jump& entry : jumps) {
       entry = jump;
@@ -84,8 +85,8 @@ class FreshDice {
     }
     return jumps;
   }
-  static const std::array<Jump, 64>& jumps() {
-    static constexpr std::array<Jump, 64> kJumps = makeJumps();
+  static const std::array<Jump, kJumpSteps>& jumps() {
+    static constexpr std::array<Jump, kJumpSteps> kJumps = makeJumps();
     return kJumps;
   }
 
