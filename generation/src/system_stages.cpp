@@ -59,12 +59,13 @@ void generateOutline(Star& star, D& dice) {
   if (star.planets.size() < static_cast<std::size_t>(n)) {
     star.planets.resize(static_cast<std::size_t>(n));
   }
-  for (int32_t i = 0; i < n; ++i) star.planets[i].inEcosphere = -1;
   // The orbits are 4d10, then 2d10, 1d120 and 1d120 a slot: a fixed count, none of it read.
   dice.skip(4 + 4 * n);
   rollSatelliteTypes(star, dice, trace);
   // Sizes: only the open-ended chains of a rock planet vary in length; a gas giant is 2d10.
+  // The same pass clears the ecosphere marks of the records' previous system (one loop fewer).
   for (int32_t i = 0; i < n; ++i) {
+    star.planets[i].inEcosphere = -1;
     const int32_t type = star.planets[i].satelliteType;
     if (type == RockPlanet) {
       orvane::detail::rollUpward(dice, trace);
