@@ -19,7 +19,7 @@ namespace orvane::survey {
 class Tally {
  public:
   // Counts `star` (which must be the system of one key, or its outline: see Star::rollOutline)
-  // as one system.
+  // as one system. Reads nothing outside the outline, as a census rolls only that.
   void add(const Star& star);
   // Adds another tally's counts to this one.
   void merge(const Tally& other);
