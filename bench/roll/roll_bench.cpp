@@ -99,13 +99,13 @@ void dice_floor(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-// One key of a census: its fresh system rolled and counted.
+// One key of a census: its fresh system rolled, as far as a census reads it, and counted.
 void census_key(benchmark::State& state) {
   orvane::Star star;
   orvane::survey::Tally tally;
   int32_t key = kFirstKey;
   for (auto _ : state) {
-    star.rollFresh(key++);
+    star.rollOutline(key++);
     tally.add(star);
   }
   benchmark::DoNotOptimize(tally.systems);

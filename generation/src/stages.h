@@ -13,6 +13,11 @@ namespace orvane {
 
 template <class D, class Tr>
 void generate(Star& star, D& dice, Tr& trace);
+// The outline of Star::rollOutline: the dice of generate(), untraced, with every roll that
+// decides nothing in the outline skipped, and no figures worked out. Expects the outline's
+// fields reset as rollOutline resets them.
+template <class D>
+void generateOutline(Star& star, D& dice);
 
 // The star: class, brightness and type; then figures, colour, mass and gravity well by table.
 template <class D, class Tr>
@@ -20,6 +25,7 @@ void rollClass(Star& star, D& dice, Tr& trace);
 template <class D, class Tr>
 int32_t rollStellarType(D& dice, Tr& trace);
 void lookUpProperties(Star& star);
+void lookUpColour(Star& star);  // the colour index alone, as lookUpProperties sets it
 void estimateMass(Star& star);
 void computeGravityWell(Star& star);
 

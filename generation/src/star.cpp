@@ -58,6 +58,20 @@ void Star::regenerate(int32_t newKey, std::FILE* sink) {
   if (colourIndex == -1) description.assign(1, '?');
 }
 
+[[gnu::flatten]] void Star::rollOutline(int32_t newKey) {
+  // The fields that rollFresh resets and that the outline may leave unwritten.
+  starClass = '?';
+  stellarType = -1;
+  colourIndex = -1;
+  brightness = -1;
+  naturalSatellites = -1;
+  naturalSatellitesHabitable = -1;
+  planetsInEcosphere = 0;
+  key = newKey;
+  FreshDice dice(newKey);
+  generateOutline(*this, dice);
+}
+
 void Star::printReport(std::FILE* sink) const {
   if (sink == nullptr) return;
   const auto lines = starPanelLines(*this);

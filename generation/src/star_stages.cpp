@@ -58,6 +58,12 @@ void lookUpProperties(Star& star) {
   star.radiusVsSol = figures.radiusVsSol;
 }
 
+void lookUpColour(Star& star) {
+  const PropertyRow* row = kPropertiesByClass.find(star.starClass);
+  if (row == nullptr) return;
+  star.colourIndex = row->colourIndex[kBrightnessColumnByDigit.find(star.brightness)->column];
+}
+
 void estimateMass(Star& star) {
   if (const MassRow* row = lookupAscending(kMasses, star.brightnessVsSol))
     star.massVsSol = row->massVsSol;

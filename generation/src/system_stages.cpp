@@ -47,6 +47,46 @@ void generate(Star& star, D& dice, Tr& trace) {
   generatePlanets(star, dice, trace);
 }
 
+template <class D>
+void generateOutline(Star& star, D& dice) {
+  NoTrace trace;
+  rollClass(star, dice, trace);
+  lookUpColour(star);
+  rollNaturalSatellites(star, dice, trace);
+  const int32_t n = star.naturalSatellitesHabitable;
+  if (n <= 0) return;
+  // Records beyond n may stay: readers stop at the habitable count.
+  if (star.planets.size() < static_cast<std::size_t>(n)) {
+    star.planets.resize(static_cast<std::size_t>(n));
+  }
+  // The orbits are 4d10, then 2d10, 1d120 and 1d120 a slot: a fixed count, none of it read.
+  dice.skip(4 + 4 * n);
+  rollSatelliteTypes(star, dice, trace);
+  // Sizes: only the open-ended chains of a rock planet vary in length; a gas giant is 2d10.
+  // The same pass clears the ecosphere marks of the records' previous system (one loop fewer).
+  for (int32_t i = 0; i < n; ++i) {
+    star.planets[i].inEcosphere = -1;
+    const int32_t type = star.planets[i].satelliteType;
+    if (type == RockPlanet) {
+      orvane::detail::rollUpward(dice, trace);
+      orvane::detail::rollUpward(dice, trace);
+    } else if (type == GasGiant) {
+      dice.skip(2);
+    }
+  }
+  // Densities: 2d10 for each rock planet and gas giant, rolled again for as long as it shows 20.
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t type = star.planets[i].satelliteType;
+    if (type == RockPlanet || type == GasGiant) {
+      while (rollDice(dice, trace, 10, 2) == 20) {
+      }
+    }
+  }
+  placeEcosphere(star, dice, trace);
+  rollEnvironment(star, dice, trace);
+}
+template void generateOutline<FreshDice>(Star&, FreshDice&);
+
 template <class D, class Tr>
 void generatePlanets(Star& star, D& dice, Tr& trace) {
   rollNaturalSatellites(star, dice, trace);

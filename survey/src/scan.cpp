@@ -91,7 +91,8 @@ ScanEnd findSystems(const KeyRange& range, const Filter& filter, uint64_t limit,
       const uint64_t n = chunks.keysIn(chunk);
       for (uint64_t i = 0; i < n && matches.size() < limit; ++i) {
         const int32_t key = chunks.key(chunk, i);
-        star.rollFresh(key);
+        // A filter reads only the outline; a match is rolled in full when it is handed over.
+        star.rollOutline(key);
         if (filter.matches(star)) matches.push_back(key);
       }
       keysDone.fetch_add(n, std::memory_order_relaxed);
@@ -190,7 +191,8 @@ ScanEnd takeCensus(const KeyRange& range, const Filter& filter, const ScanContro
       if (chunk >= chunks.count || interrupted(control)) break;
       const uint64_t n = chunks.keysIn(chunk);
       for (uint64_t i = 0; i < n; ++i) {
-        star.rollFresh(chunks.key(chunk, i));
+        // The filter and the tally read only the outline of a system.
+        star.rollOutline(chunks.key(chunk, i));
         if (!filtered || filter.matches(star)) own.add(star);
       }
       own.scanned += n;

@@ -30,6 +30,21 @@ TEST(Dice, ReplaysTheGeneratorOfTheKeys) {
   EXPECT_EQ(38, zero.rand());
 }
 
+// A skip lands exactly where rolling the same number of dice one by one lands, on both sides of
+// the jump table's end and from seeds whose high bit is set.
+TEST(FreshDice, SkippingIsRollingWithoutLooking) {
+  for (int32_t seed : {1, 0, -1, INT32_MIN, 1765500179}) {
+    for (int32_t steps : {0, 1, 2, 4, 51, 63, 64, 65, 200}) {
+      SCOPED_TRACE(::testing::Message() << "seed " << seed << ", " << steps << " steps");
+      FreshDice rolled(seed);
+      FreshDice skipped(seed);
+      for (int32_t i = 0; i < steps; ++i) rolled.rand();
+      skipped.skip(steps);
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(rolled.rand(), skipped.rand());
+    }
+  }
+}
+
 TEST(Dice, MapsGeneratorValuesToFacesByRemainder) {
   struct Case {
     int32_t expectedFace;

@@ -84,6 +84,44 @@ TEST(FreshRoll, AReusedStarRollsWhatANewStarRolls) {
   }
 }
 
+// The outline must be what a new star rolls, field for field, in every kind of system and
+// whatever the reused star held before; the key range holds long open-ended chains in the slot
+// sizes and densities rolled again on a 20, whose dice the outline steps over without using.
+TEST(OutlineRoll, MatchesTheFreshRollInEveryOutlineField) {
+  Star reused;
+  reused.regenerate(kRichKey, nullptr);
+  std::vector<int32_t> keys = {
+      kPhenomenonKey, kRichKey, kClusterKey, kNoSlotsKey, kRichKey, INT32_MIN, INT32_MAX, -1, 0};
+  for (int32_t key = 1149249000; key < 1149249000 + 20000; ++key) keys.push_back(key);
+  for (int32_t key : keys) {
+    SCOPED_TRACE(::testing::Message() << "key " << key);
+    Star fresh;
+    fresh.regenerate(key, nullptr);
+    reused.rollOutline(key);
+    EXPECT_EQ(fresh.key, reused.key);
+    EXPECT_EQ(fresh.starClass, reused.starClass);
+    EXPECT_EQ(fresh.stellarType, reused.stellarType);
+    EXPECT_EQ(fresh.brightness, reused.brightness);
+    EXPECT_EQ(fresh.colourIndex, reused.colourIndex);
+    EXPECT_EQ(fresh.naturalSatellites, reused.naturalSatellites);
+    EXPECT_EQ(fresh.naturalSatellitesHabitable, reused.naturalSatellitesHabitable);
+    EXPECT_EQ(fresh.planetsInEcosphere, reused.planetsInEcosphere);
+    ASSERT_EQ(reportedSlots(fresh), reportedSlots(reused));
+    for (int32_t i = 0; i < reportedSlots(fresh); ++i) {
+      SCOPED_TRACE(::testing::Message() << "slot " << i);
+      const Planet& a = fresh.planets[static_cast<std::size_t>(i)];
+      const Planet& b = reused.planets[static_cast<std::size_t>(i)];
+      EXPECT_EQ(a.satelliteType, b.satelliteType);
+      EXPECT_EQ(a.inEcosphere, b.inEcosphere);
+      EXPECT_EQ(a.atmosphere, b.atmosphere);
+      EXPECT_EQ(a.water, b.water);
+      EXPECT_EQ(a.climate, b.climate);
+      EXPECT_EQ(a.life, b.life);
+    }
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
 // A newly constructed star with the system of `key` (stars cannot be copied).
 std::unique_ptr<Star> freshSystem(int32_t key) {
   auto star = std::make_unique<Star>();

@@ -3,6 +3,7 @@
 // replays the same rolls. Standard library only.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -57,7 +58,38 @@ class FreshDice {
   }
   int32_t face(int32_t sides) { return rand() % sides + 1; }
 
+  // Passes over `steps` rolls whose faces nobody needs. Why: k steps of the generator are one
+  // affine map (state * A_k + C_k), so a run of unread dice costs one multiply instead of a
+  // chain of k dependent ones.
+  void skip(int32_t steps) {
+    if (steps >= 0 && steps < kJumpSteps) {
+      const Jump& jump = jumps()[static_cast<std::size_t>(steps)];
+      state_ = static_cast<uint32_t>(state_) * jump.mul + jump.add;
+      return;
+    }
+    for (int32_t i = 0; i < steps; ++i) rand();
+  }
+
  private:
+  static constexpr int32_t kJumpSteps = 64;  // an outline skips at most 4 + 4 x 12 at once
+  struct Jump {
+    uint32_t mul;
+    uint32_t add;
+  };
+  static constexpr std::array<Jump, kJumpSteps> makeJumps() {
+    std::array<Jump, kJumpSteps> jumps{};
+    Jump jump{1u, 0u};
+    for (Jump& entry : jumps) {
+      entry = jump;
+      jump = {jump.mul * 214013u, jump.add * 214013u + 2531011u};
+    }
+    return jumps;
+  }
+  static const std::array<Jump, kJumpSteps>& jumps() {
+    static constexpr std::array<Jump, kJumpSteps> kJumps = makeJumps();
+    return kJumps;
+  }
+
   uint64_t state_ = 0;  // as in Dice
 };
 

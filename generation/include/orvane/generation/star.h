@@ -33,6 +33,13 @@ class Star {
   // millions of keys allocates nothing per key, and formats no trace at all.
   void rollFresh(int32_t key);
 
+  // Cheaper than rollFresh, for scans that count kinds of systems: only the outline of the
+  // system of `key` is rolled, the same as rollFresh gives it. The outline is the key, the star's
+  // class, stellar type, brightness and colour index, both slot counts, the ecosphere count, and
+  // for slots 0..naturalSatellitesHabitable-1 the type, ecosphere mark and the four environment
+  // codes. Every other field, and any slot record beyond those, holds no meaning afterwards.
+  void rollOutline(int32_t key);
+
   // The star report followed by every planet's report.
   void printReport(std::FILE* sink) const;
 

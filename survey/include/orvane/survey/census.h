@@ -18,7 +18,8 @@ namespace orvane::survey {
 
 class Tally {
  public:
-  // Counts `star` (which must be the system of one key) as one system.
+  // Counts `star` (which must be the system of one key, or its outline: see Star::rollOutline)
+  // as one system. Reads nothing outside the outline, as a census rolls only that.
   void add(const Star& star);
   // Adds another tally's counts to this one.
   void merge(const Tally& other);

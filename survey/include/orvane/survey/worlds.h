@@ -104,6 +104,8 @@ struct Filter {
 
   bool any() const;  // whether anything at all is asked
   bool isWorld(const Planet& planet) const;
+  // Reads only the outline of a system (Star::rollOutline), which scans roll in place of the
+  // whole system: a condition on any other field needs a wider outline first.
   bool matches(const Star& star) const;
 };
 
