@@ -27,6 +27,17 @@ void Star::regenerate(int32_t newKey, std::FILE* sink) {
   generate(*this, dice, trace);
 }
 
+void Star::resetOutline(int32_t newKey) {
+  starClass = '?';
+  stellarType = -1;
+  colourIndex = -1;
+  brightness = -1;
+  naturalSatellites = -1;
+  naturalSatellitesHabitable = -1;
+  planetsInEcosphere = 0;
+  key = newKey;
+}
+
 // Flattened: the whole generation inlined here keeps the dice state in a register throughout
 // (the stages are in this unit: the library is built as one, see CMakeLists.txt).
 [[gnu::flatten]] void Star::rollFresh(int32_t newKey) {
@@ -35,21 +46,14 @@ void Star::regenerate(int32_t newKey, std::FILE* sink) {
   static_assert(
       sizeof(void*) != 8 || sizeof(Star) == 72 + sizeof(std::string) + sizeof(std::vector<Planet>),
       "Star has changed: reset every new field in rollFresh()");
-  starClass = '?';
-  stellarType = -1;
-  colourIndex = -1;
-  brightness = -1;
-  naturalSatellites = -1;
-  naturalSatellitesHabitable = -1;
+  resetOutline(newKey);
   brightnessVsSol = -1.0;
   radiusVsSol = -1.0;
   massVsSol = -1.0;
   gravityWell = 0.0;
-  planetsInEcosphere = 0;
   planets.resize(1);
   planets[0] = Planet{};
 
-  key = newKey;
   FreshDice dice(newKey);
   NoTrace trace;
   generate(*this, dice, trace);
@@ -59,15 +63,7 @@ void Star::regenerate(int32_t newKey, std::FILE* sink) {
 }
 
 [[gnu::flatten]] void Star::rollOutline(int32_t newKey) {
-  // The fields that rollFresh resets and that the outline may leave unwritten.
-  starClass = '?';
-  stellarType = -1;
-  colourIndex = -1;
-  brightness = -1;
-  naturalSatellites = -1;
-  naturalSatellitesHabitable = -1;
-  planetsInEcosphere = 0;
-  key = newKey;
+  resetOutline(newKey);
   FreshDice dice(newKey);
   generateOutline(*this, dice);
 }

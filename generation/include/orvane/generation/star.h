@@ -66,6 +66,8 @@ class Star {
  private:
   // Every member, so that copyFrom cannot miss one added later.
   Star& operator=(const Star&) = default;
+  // Back to their initializers: the outline's fields that a generation may leave unwritten.
+  void resetOutline(int32_t newKey);
 };
 
 }  // namespace orvane
