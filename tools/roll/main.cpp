@@ -276,7 +276,7 @@ int scan(const Options& o, CLI::App& app, Format format) {
       if (range.count > left) {
         throw UsageError{"--count " + o.count + " from key " + std::to_string(range.first) +
                          " runs past the last key, 2147483647; at most " + std::to_string(left) +
-                         " keys are left"};
+                         (left == 1 ? " key is left" : " keys are left")};
       }
     } else {
       range.count = o.find ? left : std::min<uint64_t>(1000000, left);
