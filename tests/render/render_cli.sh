@@ -84,6 +84,9 @@ mkdir lone && cp "$RENDER" lone/orvane-render
 RC=$?
 [ "$RC" = 1 ] || fail "no images: exit $RC, not 1"
 grep -q "no image could be read" "$TMP/err" || fail "no images: $(cat "$TMP/err")"
+tried="Data, $PWD/lone/Data, $PWD/share/orvane/Data"
+grep -qxF "orvane-render: no images found: none of these folders exists: $tried" "$TMP/err" ||
+  fail "no images: the folders tried are not listed: $(cat "$TMP/err")"
 [ ! -e "lone/orvane-$KEY.png" ] || fail "no images, yet a file was written"
 
 run --version

@@ -3,9 +3,7 @@
 // --help or --version: the picture is the result, and messages go to stderr.
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "app/data_dir.h"
 #include "image/png_file.h"
@@ -21,13 +19,6 @@ constexpr int kExitInterrupted = 130;
 
 volatile std::sig_atomic_t interrupted = 0;
 extern "C" void onInterrupt(int) { interrupted = 1; }
-
-// The folder of this program's real file: the data lookup searches beside it.
-std::string executableDir() {
-  std::error_code failed;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
-  return failed ? std::string() : self.parent_path().string();
-}
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "orvane-render: %s\n", message.c_str());
@@ -54,10 +45,14 @@ int main(int argc, char** argv) {
 
   orvane::Star star;
   star.regenerate(options.key, nullptr);
-  const std::string dataDir = orvane::findDataDir(executableDir());
+  // The viewer's lookup, beside this program's real file, and its message when nothing is found.
+  const orvane::DataDirSearch data = orvane::searchDataDir(orvane::realExecutableDir());
+  if (!data.found) {
+    std::fprintf(stderr, "orvane-render: %s\n", orvane::describeMissingData(data).c_str());
+  }
   std::string error;
   const std::optional<orvane::PixelImage> picture =
-      orvane::renderPicture(star, options.view, options.width, options.height, dataDir, error);
+      orvane::renderPicture(star, options.view, options.width, options.height, data.dir, error);
   if (!picture) return fail(error);
   if (interrupted) return kExitInterrupted;
 
