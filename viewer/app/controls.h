@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/input.h"
-#include "view_state.h"
+#include "render/view_state.h"
 
 namespace orvane {
 

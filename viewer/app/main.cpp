@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/data_dir.h"
+#include "assets/data_dir.h"
 #include "app/main_loop.h"
 #include "app/messages.h"
 #include "app/options.h"

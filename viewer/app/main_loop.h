@@ -7,7 +7,7 @@
 #include "app/mouse.h"
 #include "app/viewer_window.h"
 #include "orvane/generation/star.h"
-#include "view_state.h"
+#include "render/view_state.h"
 
 namespace orvane {
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "view_state.h"
+#include "render/view_state.h"
 
 namespace orvane {
 

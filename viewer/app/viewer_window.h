@@ -10,7 +10,7 @@
 #include "orvane/generation/star.h"
 #include "platform/platform.h"
 #include "render/scene.h"
-#include "view_state.h"
+#include "render/view_state.h"
 
 namespace orvane {
 

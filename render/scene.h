@@ -8,7 +8,7 @@
 #include "render/sphere.h"
 #include "render/text.h"
 #include "render/textures.h"
-#include "view_state.h"
+#include "render/view_state.h"
 
 namespace orvane {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/data_dir.h"
+#include "assets/data_dir.h"
 #include "image/png_file.h"
 #include "orvane/generation/star.h"
 #include "picture.h"

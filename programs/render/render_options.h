@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "view_state.h"
+#include "render/view_state.h"
 
 namespace orvane {
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <vector>
 
-#include "app/data_dir.h"
+#include "assets/data_dir.h"
 
 namespace orvane {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "orvane/generation/star.h"
-#include "view_state.h"
+#include "render/view_state.h"
 
 namespace orvane {
 

@@ -1,4 +1,4 @@
-#include "app/data_dir.h"
+#include "assets/data_dir.h"
 
 #include <filesystem>
 #include <system_error>

@@ -7,7 +7,7 @@
 
 #include "image/png_file.h"
 #include "orvane/generation/star.h"
-#include "view_state.h"
+#include "render/view_state.h"
 
 namespace orvane {
 

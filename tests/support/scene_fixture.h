@@ -10,7 +10,7 @@
 #include "offscreen_gl.h"
 #include "orvane/generation/star.h"
 #include "render/scene.h"
-#include "view_state.h"
+#include "render/view_state.h"
 
 namespace orvane::testing {
 
