@@ -143,6 +143,18 @@ if(ORVANE_TESTS AND TARGET orvane)
                                                     RUN_SERIAL TRUE)
 endif()
 
+# examples/ built outside the tree against a fresh install, once with the CMake package and once
+# with pkg-config. Not in a sanitizer build: the installed archives would then need the sanitizer
+# runtimes, which an outside program does not link.
+if(ORVANE_TESTS AND NOT ORVANE_SANITIZE)
+  foreach(mode cmake pkg-config)
+    add_test(NAME install_example_${mode}
+             COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/example.sh ${mode}
+                     ${CMAKE_BINARY_DIR} $<TARGET_FILE:orvane-roll>)
+    set_tests_properties(install_example_${mode} PROPERTIES LABELS install TIMEOUT 300)
+  endforeach()
+endif()
+
 # The Debian package. Its library dependencies are worked out by dpkg-shlibdeps (dpkg-dev) from
 # the installed programs. Two things they cannot show: SDL opens libGL (and through it Mesa's
 # drivers) only at run time, and the panels want their font.
