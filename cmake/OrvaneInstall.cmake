@@ -82,10 +82,14 @@ install(FILES ${CMAKE_BINARY_DIR}/package/orvane.pc DESTINATION ${CMAKE_INSTALL_
 # The package's documents where Debian keeps them (named after the package, not the project):
 # the licence as a machine-readable copyright file and the changelog, compressed as Debian does.
 set(ORVANE_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/orvane)
+# Both are read here at configure time; an edit to either configures again.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE
+                                                               ${PROJECT_SOURCE_DIR}/dist/changelog)
 set(CPACK_PACKAGE_CONTACT "Orvane developers <orvane@example.org>")
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE ORVANE_LICENSE)
 if(NOT ORVANE_LICENSE MATCHES "Copyright \\(c\\) ([^\n]+)\n\n(.*[^\n])\n*$")
-  message(FATAL_ERROR "LICENSE: expected a 'Copyright (c) YEAR HOLDER' line, a blank line, then the licence text")
+  message(FATAL_ERROR "LICENSE: expected a 'Copyright (c) YEAR HOLDER' line, a blank line, "
+                      "then the licence text")
 endif()
 set(ORVANE_COPYRIGHT ${CMAKE_MATCH_1})
 # A field's continuation lines start with a space; an empty line is written " .".
@@ -97,7 +101,8 @@ install(FILES ${CMAKE_BINARY_DIR}/package/copyright DESTINATION ${ORVANE_DOC_DIR
 # The latest changelog entry is the release being built: its version must be the project's, and
 # its date is the release date the metainfo shows.
 file(STRINGS ${PROJECT_SOURCE_DIR}/dist/changelog ORVANE_CHANGELOG_TOP LIMIT_COUNT 1)
-if(NOT ORVANE_CHANGELOG_TOP MATCHES "^orvane \\(${PROJECT_VERSION}\\) ")
+string(REPLACE "." "\\." ORVANE_VERSION_PATTERN ${PROJECT_VERSION})
+if(NOT ORVANE_CHANGELOG_TOP MATCHES "^orvane \\(${ORVANE_VERSION_PATTERN}\\) ")
   message(FATAL_ERROR "dist/changelog starts with '${ORVANE_CHANGELOG_TOP}': add an entry for "
                       "version ${PROJECT_VERSION} (the project() version) at the top")
 endif()
