@@ -22,8 +22,24 @@ mv "$E2E_TMP/prefix" "$E2E_TMP/moved"
 P=$E2E_TMP/moved
 
 # Exactly these files: anything more is a test, a benchmark or a tool that leaked into the install.
+# The library folder and the build type (in a file name of the CMake package) are the build's.
+SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$BUILD/CMakeCache.txt"; }
+libdir=$(cached CMAKE_INSTALL_LIBDIR)
+config=$(cached CMAKE_BUILD_TYPE | tr '[:upper:]' '[:lower:]')
 expected=$E2E_TMP/expected
 {
+  for library in generation survey; do
+    echo "$libdir/liborvane_$library.a"
+    (cd "$SOURCE/$library/include" && find . -type f | sed 's|^\./|include/|')
+  done
+  for file in OrvaneConfig OrvaneConfigVersion OrvaneTargets "OrvaneTargets-${config:-noconfig}"; do
+    echo "$libdir/cmake/Orvane/$file.cmake"
+  done
+  echo "$libdir/pkgconfig/orvane.pc"
+  echo "share/doc/orvane/copyright"
+  echo "share/doc/orvane/changelog.gz"
+  echo "share/metainfo/org.example.orvane.metainfo.xml"
   for program in "${PROGRAMS[@]}"; do
     echo "bin/$program"
     echo "share/man/man6/$program.6.gz"
@@ -40,6 +56,12 @@ expected=$E2E_TMP/expected
 diff "$expected" "$E2E_TMP/found" >&2 || fail "the installed files differ from the expected ones"
 
 desktop-file-validate "$P/share/applications/orvane.desktop" >&2 || fail "the desktop entry is invalid"
+appstreamcli validate --no-net "$P/share/metainfo/org.example.orvane.metainfo.xml" >&2 ||
+  fail "the AppStream metainfo is invalid"
+grep -qxF '  <launchable type="desktop-id">orvane.desktop</launchable>' \
+  "$P/share/metainfo/org.example.orvane.metainfo.xml" || fail "the metainfo does not name orvane.desktop"
+gzip -dc "$P/share/doc/orvane/changelog.gz" | cmp -s - "$SOURCE/dist/changelog" ||
+  fail "the installed changelog is not dist/changelog"
 grep -qx "Exec=orvane" "$P/share/applications/orvane.desktop" || fail "the desktop entry runs no orvane"
 for size in 16 24 32 48 64 128 256; do
   got=$(identify -format "%wx%h %[channels]" "$P/share/icons/hicolor/${size}x${size}/apps/orvane.png")
