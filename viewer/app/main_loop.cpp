@@ -124,21 +124,27 @@ void MainLoop::goBack() {
 }
 
 void MainLoop::pasteKey() {
-  std::string error;
-  const std::optional<std::string> text = platform::clipboardText(error);
-  if (!text) {
-    std::fprintf(stderr, "orvane: cannot read the clipboard: %s\n", error.c_str());
+  const platform::ClipboardText read = platform::readClipboard(kLongestKeyText);
+  if (read.status == platform::ClipboardText::Unreadable) {
+    std::fprintf(stderr, "orvane: cannot read the clipboard: %s\n", read.reason.c_str());
     return;
   }
+  if (read.status == platform::ClipboardText::TooLarge) {
+    const std::string size = read.bytes > 0 ? " (" + std::to_string(read.bytes) + " bytes)" : "";
+    std::fprintf(stderr, "orvane: the clipboard holds more text than a key could ever be%s\n",
+                 size.c_str());
+    return;
+  }
+  const std::string& text = read.text;
   int32_t key = 0;
-  if (!keyFromClipboardText(*text, key)) {
-    if (text->empty()) {
+  if (!keyFromClipboardText(text, key)) {
+    if (text.empty()) {
       std::fprintf(stderr, "orvane: the clipboard holds no text, so no key to show\n");
     } else {
       std::fprintf(stderr,
                    "orvane: the clipboard holds \"%s\", not a key; a key is a whole number from "
                    "-2147483648 to 2147483647\n",
-                   printableExcerpt(*text).c_str());
+                   printableExcerpt(text).c_str());
     }
     return;
   }
