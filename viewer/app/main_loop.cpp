@@ -1,6 +1,7 @@
 #include "app/main_loop.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -20,6 +21,9 @@ constexpr int kMinimizedWaitMs = 50;
 constexpr unsigned kSettleMs = 1000;
 
 }  // namespace
+
+MainLoop::MainLoop(Star& star, ViewerWindow& window)
+    : star_(star), window_(window), reportFrames_(std::getenv("ORVANE_REPORT_FRAMES") != nullptr) {}
 
 void MainLoop::unsettle() { settleUntilMs_ = platform::milliseconds() + kSettleMs; }
 
@@ -47,6 +51,7 @@ int MainLoop::run() {
         drawnView_ = view_;
         window_.drawFrame(star_, view_, takePicture ? &picture : nullptr);
         frames_.drawn();
+        ++framesDrawn_;
         if (takePicture) {
           pictureWanted_ = false;
           savePicture(picture);
@@ -62,6 +67,12 @@ int MainLoop::run() {
 bool MainLoop::handle(const InputEvent& event) {
   switch (event.kind) {
     case InputKind::KeyDown:
+      if (reportFrames_) {
+        const bool owed =
+            frames_.due() || settling() || view_.xSpeed != 0.0f || view_.ySpeed != 0.0f;
+        std::fprintf(stderr, "orvane: frames drawn: %lu (%s)\n", framesDrawn_,
+                     owed ? "more to come" : "idle");
+      }
       pressKey(controls_, event.key);
       break;
     case InputKind::KeyUp:
