@@ -22,7 +22,7 @@ constexpr char kFooter[] =
     "degrees, --zoom the distance the Page keys change (more negative is farther).\n"
     "\n"
     "Exit status: 0 written, 1 failed (no OpenGL, no images, file not written),\n"
-    "2 bad usage.\n"
+    "2 bad usage (or -o - to a terminal).\n"
     "\n"
     "Example: orvane-render --key 1765500179 --size 1280x720 --select 3 -o system.png";
 
