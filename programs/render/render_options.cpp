@@ -95,7 +95,8 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
   app.add_option("--key", key, "the system's key, a whole number as `orvane --key` takes")
       ->required()
       ->type_name("KEY");
-  app.add_option("-o,--output", output, "the PNG file to write, - for standard output (default orvane-KEY.png)")
+  app.add_option("-o,--output", output,
+                 "the PNG file to write, - for standard output (default orvane-KEY.png)")
       ->type_name("FILE");
   app.add_option("--size", size, "the picture's size in pixels (default 640x480)")
       ->type_name("WxH");
