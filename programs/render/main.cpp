@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
 constexpr int kExitInterrupted = 130;
 
 volatile std::sig_atomic_t interrupted = 0;
@@ -58,6 +59,10 @@ int main(int argc, char** argv) {
 
   const orvane::PngWrite written =
       orvane::writePngFile(options.output, *picture, /*replaceExisting=*/true, &error);
+  if (written == orvane::PngWrite::Terminal) {
+    std::fprintf(stderr, "orvane-render: -o -: %s\n", error.c_str());
+    return kExitUsage;
+  }
   if (written != orvane::PngWrite::Written) {
     return fail("cannot write " + options.output + ": " + error);
   }

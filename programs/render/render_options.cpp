@@ -22,7 +22,7 @@ constexpr char kFooter[] =
     "degrees, --zoom the distance the Page keys change (more negative is farther).\n"
     "\n"
     "Exit status: 0 written, 1 failed (no OpenGL, no images, file not written),\n"
-    "2 bad usage.\n"
+    "2 bad usage (or -o - to a terminal).\n"
     "\n"
     "Example: orvane-render --key 1765500179 --size 1280x720 --select 3 -o system.png";
 
@@ -95,7 +95,8 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
   app.add_option("--key", key, "the system's key, a whole number as `orvane --key` takes")
       ->required()
       ->type_name("KEY");
-  app.add_option("-o,--output", output, "the PNG file to write (default orvane-KEY.png)")
+  app.add_option("-o,--output", output,
+                 "the PNG file to write, - for standard output (default orvane-KEY.png)")
       ->type_name("FILE");
   app.add_option("--size", size, "the picture's size in pixels (default 640x480)")
       ->type_name("WxH");
