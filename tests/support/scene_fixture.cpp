@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "assets/image_files.h"
+
 namespace orvane::testing {
 namespace {
 
@@ -64,10 +66,8 @@ DataFolder::DataFolder(Images images) {
   char pattern[] = "/tmp/orvane-scene-XXXXXX";
   if (mkdtemp(pattern) == nullptr) return;
   path_ = pattern;
-  const char* names[] = {"sunmap.bmp",   "earthcloudmap.bmp", "earthcloudmapmask.bmp",
-                         "earthmap.bmp", "jupitermap.bmp",    "venusmap.bmp"};
   int seed = 0;
-  for (const char* name : names) writeBmp(path_ + "/" + name, images, seed++);
+  for (const char* name : kImageFiles) writeBmp(path_ + "/" + name, images, seed++);
 }
 
 DataFolder::~DataFolder() {

@@ -300,13 +300,9 @@ std::vector<std::uint8_t> encodeBmp(const Image& image) {
   return out;
 }
 
-const MapFile kMapFiles[6] = {
-    {"sunmap.bmp", makeSunMap},
-    {"earthcloudmap.bmp", makeCloudMap},
-    {"earthcloudmapmask.bmp", makeCloudMaskMap},
-    {"earthmap.bmp", makeEarthMap},
-    {"jupitermap.bmp", makeJupiterMap},
-    {"venusmap.bmp", makeVenusMap},
+// sunmap, earthcloudmap, earthcloudmapmask, earthmap, jupitermap, venusmap.
+const std::array<MapPainter, kImageFiles.size()> kMapPainters{
+    makeSunMap, makeCloudMap, makeCloudMaskMap, makeEarthMap, makeJupiterMap, makeVenusMap,
 };
 
 bool writeMaps(const std::string& directory, int width, int height) {
@@ -317,9 +313,9 @@ bool writeMaps(const std::string& directory, int width, int height) {
                  directory.c_str(), error.message().c_str());
     return false;
   }
-  for (const MapFile& file : kMapFiles) {
-    const std::string path = (std::filesystem::path(directory) / file.fileName).string();
-    const std::vector<std::uint8_t> bytes = encodeBmp(file.make(width, height));
+  for (std::size_t i = 0; i < kImageFiles.size(); ++i) {
+    const std::string path = (std::filesystem::path(directory) / kImageFiles[i]).string();
+    const std::vector<std::uint8_t> bytes = encodeBmp(kMapPainters[i](width, height));
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
