@@ -19,9 +19,6 @@ double circumference(const Planet& p) {
   return p.circumferenceMantissa * std::pow(10.0, p.circumferenceExponent);
 }
 
-// The report's escape velocity: base gravity x 11 km/s.
-double escapeVelocity(const Planet& p) { return p.baseGravity * 11.0; }
-
 // Columns of the CSV: the star's first, then a slot's. One list for header and rows.
 constexpr const char* kStarColumns[] = {"key",
                                         "class",
