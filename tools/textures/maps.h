@@ -36,8 +36,7 @@ Image makeCloudMaskMap(int width,
 Image makeJupiterMap(int width, int height);
 Image makeVenusMap(int width, int height);
 
-// Uncompressed 24-bit BMP: 14-byte file header, 40-byte information header, no colour table,
-// rows bottom first, each padded to a multiple of 4 bytes, pixels blue-green-red.
+// The image as a BMP file (image/bmp_file.h's writer).
 std::vector<std::uint8_t> encodeBmp(const Image& image);
 
 // The painter of each file of kImageFiles (assets/image_files.h), in that order.
