@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -570,6 +571,41 @@ TEST(Census, CountsOnlyTheSystemsThatPassTheFilter) {
   Tally tally;
   ASSERT_EQ(ScanEnd::Complete, takeCensus(kRange, gk.filter, control, tally));
   expectCensusEquals(plain, json::parse(censusJson(tally).dump()));
+}
+
+}  // namespace
+}  // namespace orvane::survey
+
+namespace orvane::survey {
+namespace {
+
+// A find line names each world by the slot number that --select and End use (slot k is record
+// k - 1), with the report's planet number beside it.
+TEST(FindLine, NamesWorldsBySlotWithThePlanetNumber) {
+  Filter life;
+  life.traits = kLife;
+  life.countWorlds = true;
+  ScanControl control;
+  control.jobs = 2;
+  int worlds = 0;
+  findSystems({0, 2000000}, life, 20, control, [&](const Star& star) {
+    const std::string line = summaryLine(star, life);
+    std::size_t at = 0;
+    while ((at = line.find("slot ", at)) != std::string::npos) {
+      int slot = 0, planet = 0;
+      EXPECT_EQ(2, std::sscanf(line.c_str() + at, "slot %d (planet #%d)", &slot, &planet)) << line;
+      EXPECT_GE(slot, 1) << line;
+      EXPECT_LE(slot, reportedSlots(star)) << line;
+      if (slot < 1 || slot > reportedSlots(star)) return false;
+      const Planet& p = star.planets[static_cast<std::size_t>(slot - 1)];
+      EXPECT_EQ(p.planetNumber, planet) << line;
+      EXPECT_TRUE(life.isWorld(p)) << line;
+      ++worlds;
+      at += 5;
+    }
+    return true;
+  });
+  EXPECT_GE(worlds, 20);
 }
 
 }  // namespace

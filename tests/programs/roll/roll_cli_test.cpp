@@ -196,6 +196,29 @@ TEST(RollCli, BadArgumentsAreRejectedBeforeAnythingIsPrinted) {
   EXPECT_NE(std::string::npos, runRoll({"--frobnicate"}).err.find("unknown option"));
 }
 
+// A bad key and an unknown option read the same in every program: the program's name, the
+// option, then one sentence.
+TEST(RollCli, BadKeysAndUnknownOptionsUseTheSharedSentences) {
+  const std::string notAKey =
+      "'x' is not a key; a key is a whole number from -2147483648 to 2147483647";
+  struct Case {
+    std::string expected;  // the first line on stderr
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {"orvane-roll: " + notAKey, {"x"}},
+      {"orvane-roll: --from " + notAKey, {"--census", "--from", "x"}},
+      {"orvane-roll: --from " + notAKey, {"--find", "--from", "x"}},
+      {"orvane-roll: unknown option '--frobnicate'; see --help", {"--frobnicate"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    const Outcome run = runRoll(c.args);
+    EXPECT_EQ(2, run.exitCode);
+    EXPECT_EQ(c.expected + "\nusage: orvane-roll [KEY ...]\n", run.err);
+  }
+}
+
 TEST(RollCli, HelpGoesToStdout) {
   Outcome run = runRoll({"--help"});
   EXPECT_EQ(0, run.exitCode);
