@@ -1,5 +1,7 @@
 #include "picture.h"
 
+#include <cstdio>
+
 #include "offscreen/offscreen_context.h"
 #include "render/frame_capture.h"
 #include "render/projection.h"
@@ -16,7 +18,11 @@ std::optional<PixelImage> renderPicture(const Star& star, const ViewState& view,
   resizeScene(width, height);
   // Declared after the context, so its GL names go while the context still holds them.
   Scene scene;
-  if (!scene.init(dataDir)) {
+  const bool ready = scene.init(dataDir);
+  for (const std::string& problem : scene.problems()) {
+    std::fprintf(stderr, "orvane-render: %s\n", problem.c_str());
+  }
+  if (!ready) {
     error = "no image could be read from " + dataDir;
     return std::nullopt;
   }

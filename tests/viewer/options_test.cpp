@@ -69,6 +69,10 @@ TEST(Options, BadCommandLinesNameTheArgument) {
     EXPECT_FALSE(parsed.options);
     EXPECT_NE(std::string::npos, parsed.error.find(c.named));
   }
+  // The sentences every program shares.
+  EXPECT_EQ("--key 'x' is not a key; a key is a whole number from -2147483648 to 2147483647",
+            parse({"--key", "x"}).error);
+  EXPECT_EQ("unknown option '--full'; see --help", parse({"--full"}).error);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "app/clipboard_key.h"
 #include "app/picture_file.h"
+#include "orvane/cli/command_line.h"
 #include "platform/platform.h"
 #include "render/picking.h"
 
@@ -152,10 +153,9 @@ void MainLoop::pasteKey() {
     if (text.empty()) {
       std::fprintf(stderr, "orvane: the clipboard holds no text, so no key to show\n");
     } else {
-      std::fprintf(stderr,
-                   "orvane: the clipboard holds \"%s\", not a key; a key is a whole number from "
-                   "-2147483648 to 2147483647\n",
-                   printableExcerpt(text).c_str());
+      std::fprintf(stderr, "orvane: the clipboard's text %s
+",
+                   cli::notAKey(printableExcerpt(text)).c_str());
     }
     return;
   }
