@@ -153,8 +153,7 @@ void MainLoop::pasteKey() {
     if (text.empty()) {
       std::fprintf(stderr, "orvane: the clipboard holds no text, so no key to show\n");
     } else {
-      std::fprintf(stderr, "orvane: the clipboard's text %s
-",
+      std::fprintf(stderr, "orvane: the clipboard's text %s\n",
                    cli::notAKey(printableExcerpt(text)).c_str());
     }
     return;
