@@ -39,7 +39,8 @@ press "$win" ctrl+v
 wait_stderr_lines $((quiet + 1)) || fail "Ctrl+V with no key on the clipboard said nothing"
 [ "$(read_clipboard)" = untouched ] || fail "plain C changed the clipboard"
 [ "$(stderr_lines)" = $((quiet + 1)) ] || fail "plain C or V said something: $(tail -2 "$E2E_TMP/stderr")"
-grep -q 'holds "untouched", not a key' "$E2E_TMP/stderr" || fail "Ctrl+V did not name the text"
+grep -qF "the clipboard's text 'untouched' is not a key" "$E2E_TMP/stderr" ||
+  fail "Ctrl+V did not name the text"
 press "$win" ctrl+c
 clipboard_becomes "$KEY" || fail "Ctrl+C put '$(read_clipboard)' on the clipboard, not $KEY"
 
@@ -57,7 +58,7 @@ bad_paste() {
   tail -1 "$E2E_TMP/stderr" | grep -qF "copied key $KEY" || fail "$1: the key changed"
 }
 set_clipboard "key = 12"
-bad_paste "text that is no key" 'orvane: the clipboard holds "key = 12", not a key'
+bad_paste "text that is no key" "orvane: the clipboard's text 'key = 12' is not a key; a key is a whole number from -2147483648 to 2147483647"
 head -c 1048576 /dev/zero | tr '\0' 7 | xclip -selection clipboard
 bad_paste "1 MiB of text" "orvane: the clipboard holds more text than a key could ever be"
 head -c 5000 /dev/zero | tr '\0' 7 | xclip -selection clipboard
