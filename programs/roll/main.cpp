@@ -21,6 +21,7 @@
 #include "orvane/generation/star.h"
 #include "orvane/survey/census.h"
 #include "orvane/survey/export.h"
+#include "orvane/survey/html.h"
 #include "orvane/survey/scan.h"
 #include "orvane/survey/worlds.h"
 
@@ -31,7 +32,7 @@ using namespace orvane::survey;
 
 constexpr char kUsage[] =
     "usage: orvane-roll [KEY ...]\n"
-    "       orvane-roll --format json|csv [KEY ...]\n"
+    "       orvane-roll --format json|csv|html [KEY ...]\n"
     "       orvane-roll --find [FILTER ...] [--from KEY] [--count N | --all] [--limit M]\n"
     "       orvane-roll --census [FILTER ...] [--from KEY] [--count N | --all]\n";
 
@@ -49,11 +50,14 @@ constexpr char kHelp[] =
     "\n"
     "Output:\n"
     "  -f, --format FORMAT  text (the default: trace and report), json (one object for the last\n"
-    "                       system, no trace) or csv (a header, then one row per reported slot)\n"
+    "                       system, no trace), csv (a header, then one row per reported slot)\n"
+    "                       or html (a printable page: the system's sheet with its orbit\n"
+    "                       diagram; with --find, every system found; with --census, charts)\n"
     "\n"
     "Searching and counting, where a key's system is the first generation of a fresh star:\n"
     "  --find         print each system that passes the filters, key first, in key order;\n"
-    "                 with --format json one object a line, with csv rows as above\n"
+    "                 with --format json one object a line, with csv rows as above, with\n"
+    "                 html one page once the search ends\n"
     "  --census       count star classes, types, descriptions, slots, slot types,\n"
     "                 atmospheres, water, climates, life and systems with each kind of world,\n"
     "                 over the systems that pass the filters\n"
@@ -133,13 +137,14 @@ struct Options {
   bool help = false, version = false;
 };
 
-enum class Format { Text, Json, Csv };
+enum class Format { Text, Json, Csv, Html };
 
 Format parseFormat(const std::string& text) {
   if (text == "text") return Format::Text;
   if (text == "json") return Format::Json;
   if (text == "csv") return Format::Csv;
-  throw UsageError{"unknown --format '" + text + "'; it is text, json or csv"};
+  if (text == "html") return Format::Html;
+  throw UsageError{"unknown --format '" + text + "'; it is text, json, csv or html"};
 }
 
 Filter parseFilter(const Options& o, CLI::App& app) {
@@ -244,8 +249,10 @@ int finishOutput() {
   return 0;
 }
 
-int exportSystem(const Star& star, Format format) {
-  if (format == Format::Json) {
+int exportSystem(const Star& star, Format format, const std::vector<int32_t>& keys) {
+  if (format == Format::Html) {
+    writeText(htmlSheet(star, keys));
+  } else if (format == Format::Json) {
     writeText(systemJson(star).dump() + "\n");
   } else {
     writeText(csvHeader() + csvRows(star));
@@ -306,6 +313,8 @@ int scan(const Options& o, CLI::App& app, Format format) {
 
   if (o.find) {
     if (format == Format::Csv && !writeText(csvHeader())) return writeFailed();
+    // A page's summary comes first, so the page is written once the search ends.
+    HtmlFindPage page(range, filter);
     const ScanEnd end = findSystems(
         range, filter, limit, control,
         [&](const Star& star) {
@@ -314,6 +323,7 @@ int scan(const Options& o, CLI::App& app, Format format) {
           if (format == Format::Text) text = summaryLine(star, filter) + "\n";
           if (format == Format::Json) text = systemJson(star).dump() + "\n";
           if (format == Format::Csv) text = csvRows(star);
+          if (format == Format::Html) page.add(star);
           return writeText(text);
         },
         [] {
@@ -328,6 +338,7 @@ int scan(const Options& o, CLI::App& app, Format format) {
       return 130;
     }
     if (end == ScanEnd::Stopped) return writeFailed();
+    if (format == Format::Html && !writeText(page.page())) return writeFailed();
     return finishOutput();
   }
 
@@ -338,6 +349,7 @@ int scan(const Options& o, CLI::App& app, Format format) {
   if (format == Format::Text) writeText(censusText(tally));
   if (format == Format::Json) writeText(censusJson(tally).dump(2) + "\n");
   if (format == Format::Csv) writeText(censusCsv(tally));
+  if (format == Format::Html) writeText(htmlCensusPage(tally, range, filter));
   return finishOutput();
 }
 
@@ -425,7 +437,7 @@ int run(int argc, char** argv) {
   } else {
     for (int32_t key : keys) star.regenerate(key, traced ? stdout : nullptr);
   }
-  if (!traced) return exportSystem(star, format);
+  if (!traced) return exportSystem(star, format, keys);
   star.printReport(stdout);
   return finishOutput();
 }
