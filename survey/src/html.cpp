@@ -101,8 +101,9 @@ th, td { text-align: left; vertical-align: top; padding: 0.6mm 1.2mm;
   border-bottom: 0.5pt solid #aaa; }
 th { border-bottom: 1pt solid #000; font-weight: bold; }
 td.t { white-space: nowrap; }
-td.n, th.n { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
-td.wide { min-width: 32mm; }
+td.n, th.n { text-align: right; font-variant-numeric: tabular-nums; }
+td.n { white-space: nowrap; }
+td.wide { min-width: 22mm; }
 tr.eco td { background: #e4f0dc; }
 tr { break-inside: avoid; }
 footer { margin-top: 3mm; font-size: 8pt; color: #444; border-top: 0.5pt solid #aaa;
@@ -185,7 +186,7 @@ std::string axisSvg(const AuAxis& axis) {
       const double au = m * std::pow(10.0, decade);
       if (au < axis.lo || au > axis.hi) continue;
       const double x = axis.x(au);
-      const bool labelled = m == 1 || (decades <= 2.5 && (m == 2 || m == 5));
+      const bool labelled = m == 1 || (decades <= 3 && (m == 2 || m == 5));
       out += format(
           "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#000\" "
           "stroke-width=\"%s\"/>",
@@ -266,12 +267,12 @@ std::string bodySvg(const Planet& p, int slot, double x) {
     if ((traits & t.trait) == 0) continue;
     const bool eco = t.trait == kEcosphere;
     out += format(
-        "<g class=\"trait\" data-trait=\"%s\"><rect x=\"%.3f\" y=\"%.1f\" width=\"13\" "
-        "height=\"13\" rx=\"2\" fill=\"%s\" stroke=\"#000\" stroke-width=\"0.8\"/>"
-        "<text x=\"%.3f\" y=\"%.1f\" text-anchor=\"middle\" font-size=\"10.5\" "
+        "<g class=\"trait\" data-trait=\"%s\"><rect x=\"%.3f\" y=\"%.1f\" width=\"16\" "
+        "height=\"16\" rx=\"2\" fill=\"%s\" stroke=\"#000\" stroke-width=\"0.8\"/>"
+        "<text x=\"%.3f\" y=\"%.1f\" text-anchor=\"middle\" font-size=\"13\" "
         "font-weight=\"bold\" fill=\"%s\">%s</text></g>",
-        t.name, x - 6.5, y - 13, eco ? "#000" : "#fff", x, y - 3, eco ? "#fff" : "#000", t.letter);
-    y -= 15;
+        t.name, x - 8, y - 16, eco ? "#000" : "#fff", x, y - 3.5, eco ? "#fff" : "#000", t.letter);
+    y -= 18;
   }
   out += format(
       "<text class=\"number\" x=\"%.3f\" y=\"%.1f\" text-anchor=\"middle\" font-size=\"14\" "
@@ -656,6 +657,7 @@ std::string htmlCensusPage(const Tally& tally, const KeyRange& range, const Filt
 std::string describeRange(const KeyRange& range) {
   if (range.count == (uint64_t{1} << 32)) return "every key";
   if (range.count == 0) return "no keys";
+  if (range.count == 1) return format("key %lld", static_cast<long long>(range.first));
   const int64_t last = range.first + static_cast<int64_t>(range.count) - 1;
   return format("keys %lld to %lld (%llu keys)", static_cast<long long>(range.first),
                 static_cast<long long>(last), static_cast<unsigned long long>(range.count));
