@@ -96,14 +96,11 @@ figure { margin: 2mm 0; }
 svg.orbits { display: block; width: 100%; height: auto; border: 0.6pt solid #999; }
 figcaption, .note { font-size: 8pt; color: #333; }
 table { border-collapse: collapse; width: 100%; }
-table.slots { font-size: 7.5pt; line-height: 1.2; }
+table.slots { font-size: 7pt; line-height: 1.15; table-layout: fixed; }
 th, td { text-align: left; vertical-align: top; padding: 0.6mm 1.2mm;
   border-bottom: 0.5pt solid #aaa; }
 th { border-bottom: 1pt solid #000; font-weight: bold; }
-td.t { white-space: nowrap; }
 td.n, th.n { text-align: right; font-variant-numeric: tabular-nums; }
-td.n { white-space: nowrap; }
-td.wide { min-width: 22mm; }
 tr.eco td { background: #e4f0dc; }
 tr { break-inside: avoid; }
 footer { margin-top: 3mm; font-size: 8pt; color: #444; border-top: 0.5pt solid #aaa;
@@ -439,17 +436,25 @@ std::string slotsTable(const Star& star) {
   const int32_t slots = reportedSlots(star);
   if (slots == 0) return "";
   std::string out =
-      "<table class=\"slots\">\n<thead><tr><th class=\"n\">#</th><th>Type</th>"
-      "<th class=\"n\">Orbit AU</th><th class=\"n\">Speed: orbit / spin</th>"
-      "<th class=\"n\">Circum&shy;ference</th><th class=\"n\">Density</th>"
-      "<th class=\"n\">Gravity</th><th class=\"n\">Escape km/s</th><th>Eco&shy;sphere</th>"
-      "<th>Atmosphere<br>Water</th><th>Climate<br>Life</th></tr></thead>\n<tbody>\n";
+      "<table class=\"slots\">\n"
+      // Fixed widths: the figures take what they need, the texts the rest, so that twelve
+      // slots of the longest texts still fit a page at three lines a slot.
+      "<colgroup><col style=\"width:3%\"><col style=\"width:8%\"><col style=\"width:9.5%\">"
+      "<col style=\"width:6.5%\"><col style=\"width:7.5%\"><col style=\"width:4.5%\">"
+      "<col style=\"width:4.5%\"><col style=\"width:5%\"><col style=\"width:5%\"><col>"
+      "</colgroup>\n"
+      "<thead><tr><th class=\"n\">#</th><th>Type</th><th class=\"n\">Orbit AU</th>"
+      "<th class=\"n\">Speed orbit / spin</th><th class=\"n\">Circum&shy;ference</th>"
+      "<th class=\"n\">Den&shy;sity</th><th class=\"n\">Grav&shy;ity</th>"
+      "<th class=\"n\">Escape km/s</th><th>Eco&shy;sphere</th>"
+      "<th>Atmosphere &middot; water &middot; climate &middot; life</th></tr></thead>\n"
+      "<tbody>\n";
   for (int32_t i = 0; i < slots; ++i) {
     const Planet& p = star.planets[static_cast<std::size_t>(i)];
     const bool eco = p.inEcosphere == 1;
     out += format("<tr data-slot=\"%d\"%s>", i + 1, eco ? " class=\"eco\"" : "");
     out += format("<td class=\"n\">%d</td>", i + 1);
-    out += "<td class=\"t\">" + esc(satelliteTypeText(p.satelliteType)) + "</td>";
+    out += "<td>" + esc(satelliteTypeText(p.satelliteType)) + "</td>";
     out += "<td class=\"n\">" + figure("%f", p.orbitalRadius) + "</td>";
     out += "<td class=\"n\">" + figure("%f", p.orbitalSpeed) + " / " +
            figure("%f", p.rotationalSpeed) + "</td>";
@@ -459,9 +464,8 @@ std::string slotsTable(const Star& star) {
     out += "<td class=\"n\">" + figure("%.2f", p.baseGravity) + "</td>";
     out += "<td class=\"n\">" + figure("%f", p.baseGravity * 11.0) + "</td>";
     out += std::string("<td>") + (eco ? "yes" : "") + "</td>";
-    out += "<td class=\"wide\">" + esc(atmosphereText(p.atmosphere)) + "<br>" +
-           esc(waterText(p.water)) + "</td>";
-    out += "<td class=\"wide\">" + esc(climateText(p.climate)) + "<br>" + esc(lifeText(p.life)) +
+    out += "<td>" + esc(atmosphereText(p.atmosphere)) + " &middot; " + esc(waterText(p.water)) +
+           " &middot; " + esc(climateText(p.climate)) + " &middot; " + esc(lifeText(p.life)) +
            "</td>";
     out += "</tr>\n";
   }
