@@ -101,6 +101,7 @@ th, td { text-align: left; vertical-align: top; padding: 0.6mm 1.2mm;
   border-bottom: 0.5pt solid #aaa; }
 th { border-bottom: 1pt solid #000; font-weight: bold; }
 td.n, th.n { text-align: right; font-variant-numeric: tabular-nums; }
+td.n { white-space: nowrap; }
 tr.eco td { background: #e4f0dc; }
 tr { break-inside: avoid; }
 footer { margin-top: 3mm; font-size: 8pt; color: #444; border-top: 0.5pt solid #aaa;
@@ -439,8 +440,8 @@ std::string slotsTable(const Star& star) {
       "<table class=\"slots\">\n"
       // Fixed widths: the figures take what they need, the texts the rest, so that twelve
       // slots of the longest texts still fit a page at three lines a slot.
-      "<colgroup><col style=\"width:3%\"><col style=\"width:8%\"><col style=\"width:9.5%\">"
-      "<col style=\"width:6.5%\"><col style=\"width:7.5%\"><col style=\"width:4.5%\">"
+      "<colgroup><col style=\"width:3%\"><col style=\"width:10%\"><col style=\"width:9.5%\">"
+      "<col style=\"width:7%\"><col style=\"width:8%\"><col style=\"width:4.5%\">"
       "<col style=\"width:4.5%\"><col style=\"width:5%\"><col style=\"width:5%\"><col>"
       "</colgroup>\n"
       "<thead><tr><th class=\"n\">#</th><th>Type</th><th class=\"n\">Orbit AU</th>"
