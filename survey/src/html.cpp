@@ -578,7 +578,7 @@ std::string HtmlFindPage::page() const {
                 systems_ == 1 ? "" : "s") +
          "</h1>\n";
   out +=
-      "<p>Searched " + esc(describeRange(range_)) + "; " + esc(describeFilter(filter_)) + ".</p>\n";
+      "<p>Search over " + esc(describeRange(range_)) + "; " + esc(describeFilter(filter_)) + ".</p>\n";
   if (systems_ > 0) {
     out +=
         "<table class=\"summary\">\n<thead><tr><th class=\"n\">Key</th><th>Star</th>"
