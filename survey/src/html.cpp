@@ -302,6 +302,23 @@ constexpr const char kSvgDefs[] =
     "<rect width=\"2\" height=\"8\" fill=\"#aaa\"/></pattern>"
     "</defs>\n";
 
+// A search page holds many diagrams in one document, so the patterns' ids carry the key: ids
+// must be unique in a page.
+std::string keyedIds(std::string svg, int32_t key) {
+  for (const char* id : {"gas", "band", "unknown"}) {
+    const std::string suffix = "-" + std::to_string(key);
+    for (const std::string& use :
+         {std::string("id=\"") + id + "\"", std::string("url(#") + id + ")"}) {
+      const std::string keyed = use.substr(0, use.size() - 1) + suffix + use.back();
+      for (std::size_t at = svg.find(use); at != std::string::npos;
+           at = svg.find(use, at + keyed.size())) {
+        svg.replace(at, use.size(), keyed);
+      }
+    }
+  }
+  return svg;
+}
+
 std::string orbitsSvg(const Star& star) {
   const int32_t slots = reportedSlots(star);
   const std::string open = format(
@@ -492,7 +509,7 @@ std::string systemSection(const Star& star, const std::vector<int32_t>& keys, bo
          format("</%s>\n", heading);
   out += "<p class=\"cmd\">" + commandLine(star, keys) + "</p>\n";
   out += starFigures(star);
-  out += "<figure>\n" + orbitsSvg(star);
+  out += "<figure>\n" + keyedIds(orbitsSvg(star), star.key);
   if (reportedSlots(star) > 0) out += kLegend;
   out += "</figure>\n";
   out += slotsTable(star);
@@ -577,8 +594,8 @@ std::string HtmlFindPage::page() const {
          format("%llu system%s found", static_cast<unsigned long long>(systems_),
                 systems_ == 1 ? "" : "s") +
          "</h1>\n";
-  out +=
-      "<p>Search over " + esc(describeRange(range_)) + "; " + esc(describeFilter(filter_)) + ".</p>\n";
+  out += "<p>Search over " + esc(describeRange(range_)) + "; " + esc(describeFilter(filter_)) +
+         ".</p>\n";
   if (systems_ > 0) {
     out +=
         "<table class=\"summary\">\n<thead><tr><th class=\"n\">Key</th><th>Star</th>"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,18 @@ TEST(Html, FindPageHasASummaryRowAndASectionPerSystemInOrder) {
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(std::to_string(keys[i]), sections[i].at("data-key"));
     EXPECT_EQ("#" + sections[i].at("id"), links[i].at("href"));
+  }
+  // Three diagrams in one document, and still every id once, each reference to one of them.
+  std::set<std::string> ids;
+  for (std::size_t at = html.find(" id=\""); at != std::string::npos;
+       at = html.find(" id=\"", at + 1)) {
+    const std::string id = html.substr(at + 5, html.find('"', at + 5) - at - 5);
+    EXPECT_TRUE(ids.insert(id).second) << "id " << id << " twice";
+  }
+  for (std::size_t at = html.find("url(#"); at != std::string::npos;
+       at = html.find("url(#", at + 1)) {
+    const std::string id = html.substr(at + 5, html.find(')', at) - at - 5);
+    EXPECT_EQ(1u, ids.count(id)) << "url(#" << id << ") names no id";
   }
   // The worlds column names the three ecosphere worlds of the rich system.
   EXPECT_NE(std::string::npos, html.find("Rock Planet (")) << html.substr(0, 4000);
