@@ -54,7 +54,8 @@ const char* typeName(int32_t type) {
   return "other";
 }
 
-// The star's swatch: the viewer's colours by colour index, as sRGB hex.
+// The star's swatch: the viewer's star colours by colour index (render/bodies.cpp), as sRGB
+// hex. Copied, not shared: the survey library must not depend on the drawing code.
 constexpr const char* kStarColours[] = {
     "#e3e3f7", "#c9cff7", "#96a3f7", "#e6e0f7", "#f7f7f7", "#f7f7d4",
     "#f7f7bd", "#f7f700", "#f7d145", "#f7b000", "#ff9900", "#ff6600",
