@@ -29,6 +29,11 @@ std::string format(const char* pattern, ...) {
 }
 
 std::string esc(std::string_view text) { return htmlEscape(text); }
+
+// "1 system", "2 systems".
+std::string counted(uint64_t n, const char* noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
 std::string esc(const char* text) { return htmlEscape(text ? text : "?"); }
 
 // A figure as the report prints it (printf's %f and friends), without the trailing zeros that
@@ -660,12 +665,10 @@ std::string chartSvg(const CensusTable& table, uint64_t whole) {
 
 std::string htmlCensusPage(const Tally& tally, const KeyRange& range, const Filter& filter) {
   std::string out = pageStart("Census");
-  out +=
-      format("<h1>Census of %llu systems</h1>\n", static_cast<unsigned long long>(tally.systems));
-  out += "<p>" + esc(describeRange(range)) + "; " + esc(describeFilter(filter)) +
-         format("; %llu systems passed, %llu reported slots.</p>\n",
-                static_cast<unsigned long long>(tally.systems),
-                static_cast<unsigned long long>(tally.reportedSlots));
+  out += "<h1>Census of " + counted(tally.systems, "system") + "</h1>\n";
+  out += "<p>" + esc(describeRange(range)) + "; " + esc(describeFilter(filter)) + "; " +
+         counted(tally.systems, "system") + " passed, " +
+         counted(tally.reportedSlots, "reported slot") + ".</p>\n";
   for (const CensusTable& table : censusTables(tally)) {
     const uint64_t whole = table.ofSlots ? tally.reportedSlots : tally.systems;
     out += "<div class=\"chart-box\">\n<h2>" + esc(table.title) + "</h2>\n";
@@ -695,7 +698,9 @@ std::string describeFilter(const Filter& filter) {
       list += (list.empty() ? "" : ",") + std::to_string(type);
     parts.push_back("stellar type " + list);
   }
-  if (filter.minSlots > 0) parts.push_back(format("at least %d slots", filter.minSlots));
+  if (filter.minSlots > 0) {
+    parts.push_back("at least " + counted(static_cast<uint64_t>(filter.minSlots), "slot"));
+  }
   if (filter.countWorlds) {
     std::string world;
     if (filter.type >= 0) world = typeName(filter.type);

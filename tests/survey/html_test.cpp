@@ -222,12 +222,26 @@ TEST(Html, CensusChartsCountWhatTheCensusJsonCounts) {
   EXPECT_GE(tables, 10u);
 }
 
+TEST(Html, CensusOfOneSystemSaysSystem) {
+  Tally tally;
+  Star star;
+  star.rollOutline(kRichKey);
+  tally.add(star);
+  tally.scanned = 1;
+  const std::string page = htmlCensusPage(tally, {kRichKey, 1}, Filter{});
+  EXPECT_NE(std::string::npos, page.find("<h1>Census of 1 system</h1>"));
+  EXPECT_NE(std::string::npos,
+            page.find("key 1765500179; no filter; 1 system passed, 11 reported slots."));
+}
+
 TEST(Html, RangesAndFiltersInWords) {
   EXPECT_EQ("every key", describeRange({INT32_MIN, uint64_t{1} << 32}));
   EXPECT_EQ("key 7", describeRange({7, 1}));
   EXPECT_EQ("keys -2 to 1 (4 keys)", describeRange({-2, 4}));
   Filter f;
   EXPECT_EQ("no filter", describeFilter(f));
+  f.minSlots = 1;
+  EXPECT_EQ("filter: at least 1 slot", describeFilter(f));
   f.classes = "GK";
   f.stellarTypes = {4, 5};
   f.minSlots = 8;
