@@ -1,7 +1,7 @@
 // orvane-roll: rolls star systems without a window. By default it prints what the viewer prints
 // at start: the trace of every generation, then the report of the last system. It also exports
-// a system as JSON or CSV, finds keys whose systems hold what a filter asks for, and takes a
-// census of many keys. main reads the command line into a Request, then runs one mode; the
+// a system as JSON, CSV or an HTML page, finds keys whose systems hold what a filter asks for, and
+// takes a census of many keys. main reads the command line into a Request, then runs one mode; the
 // modes never see the command line. Links the generation, survey and cli libraries only.
 #include <unistd.h>
 
@@ -22,6 +22,7 @@
 #include "orvane/generation/star.h"
 #include "orvane/survey/census.h"
 #include "orvane/survey/export.h"
+#include "orvane/survey/html.h"
 #include "orvane/survey/scan.h"
 #include "orvane/survey/worlds.h"
 
@@ -34,7 +35,7 @@ using cli::UsageError;
 
 constexpr char kUsage[] =
     "usage: orvane-roll [KEY ...]\n"
-    "       orvane-roll --format json|csv [KEY ...]\n"
+    "       orvane-roll --format json|csv|html [KEY ...]\n"
     "       orvane-roll --find [FILTER ...] [--from KEY] [--count N | --all] [--limit M]\n"
     "       orvane-roll --census [FILTER ...] [--from KEY] [--count N | --all]\n";
 
@@ -52,13 +53,15 @@ constexpr char kHelp[] =
     "\n"
     "Output:\n"
     "  -f, --format FORMAT  text (the default: trace and report), json (one object for the last\n"
-    "                       system, no trace) or csv (a header, then one row per reported slot)\n"
+    "                       system, no trace), csv (a header, then one row per reported slot)\n"
+    "                       or html (a printable page: the system's sheet with its orbit\n"
+    "                       diagram; with --find, every system found; with --census, charts)\n"
     "\n"
     "Searching and counting, where a key's system is the first generation of a fresh star:\n"
     "  --find         print each system that passes the filters, key first, in key order;\n"
     "                 worlds are named by the slot number that the viewer's End key and\n"
     "                 orvane-render --select use; with --format json one object a line,\n"
-    "                 with csv rows as above\n"
+    "                 with csv rows as above, with html one page once the search ends\n"
     "  --census       count star classes, types, descriptions, slots, slot types,\n"
     "                 atmospheres, water, climates, life and systems with each kind of world,\n"
     "                 over the systems that pass the filters\n"
@@ -95,7 +98,7 @@ constexpr uint64_t kAllKeys = uint64_t{1} << 32;
 
 // The output formats, by their --format names. A new format is a row here and a case in each
 // mode that writes it.
-enum class Format { Text, Json, Csv };
+enum class Format { Text, Json, Csv, Html };
 struct FormatName {
   Format format;
   const char* name;
@@ -104,6 +107,7 @@ constexpr FormatName kFormats[] = {
     {Format::Text, "text"},
     {Format::Json, "json"},
     {Format::Csv, "csv"},
+    {Format::Html, "html"},
 };
 
 enum class Mode { Roll, Find, Census };
@@ -300,6 +304,9 @@ int rollKeys(const Request& r) {
     case Format::Csv:
       writeText(csvHeader() + csvRows(star));
       break;
+    case Format::Html:
+      writeText(htmlSheet(star, r.keys));
+      break;
   }
   return finishOutput();
 }
@@ -310,6 +317,8 @@ int findKeys(const Request& r) {
   const ScanControl control = scanControl(r, progress);
   cli::RecordOutput out(STDOUT_FILENO, &SignalCatcher::flag());
   if (r.format == Format::Csv) out.add(csvHeader());
+  // A page's summary comes first, so the page is written once the search ends.
+  HtmlFindPage page(r.range, r.filter);
   const ScanEnd end = findSystems(
       r.range, r.filter, r.limit, control,
       [&](const Star& star) {
@@ -321,6 +330,9 @@ int findKeys(const Request& r) {
             return out.add(systemJson(star).dump() + "\n");
           case Format::Csv:
             return out.add(csvRows(star));
+          case Format::Html:
+            page.add(star);
+            return true;
         }
         return false;
       },
@@ -331,6 +343,7 @@ int findKeys(const Request& r) {
   if (end == ScanEnd::Interrupted || SignalCatcher::caught()) {
     return SignalCatcher::status(cli::kInterrupted);
   }
+  if (r.format == Format::Html && end == ScanEnd::Complete) out.add(page.page());
   if (end == ScanEnd::Stopped || !out.flush()) return writeFailed(out.error());
   return cli::kDone;
 }
@@ -351,6 +364,9 @@ int takeCensusOf(const Request& r) {
       break;
     case Format::Csv:
       writeText(censusCsv(tally));
+      break;
+    case Format::Html:
+      writeText(htmlCensusPage(tally, r.range, r.filter));
       break;
   }
   return finishOutput();

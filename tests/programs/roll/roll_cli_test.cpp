@@ -24,7 +24,10 @@
 
 #include "capture.h"
 #include "orvane/generation/star.h"
+#include "orvane/survey/census.h"
 #include "orvane/survey/export.h"
+#include "orvane/survey/html.h"
+#include "orvane/survey/scan.h"
 
 extern char** environ;
 
@@ -284,6 +287,52 @@ TEST(RollCliExport, JsonAndCsvDescribeTheLastSystemWithoutTrace) {
     EXPECT_EQ(
         json ? survey::systemJson(star).dump() + "\n" : survey::csvHeader() + survey::csvRows(star),
         run.out);
+  }
+}
+
+// The pages are the library's, for the system, search or census the options describe.
+TEST(RollCliExport, HtmlPagesAreTheLibrarysForWhatTheOptionsAsk) {
+  Star replayed;
+  replayed.regenerate(5, nullptr);
+  replayed.regenerate(1765500179, nullptr);
+  Star fresh;
+  fresh.rollFresh(1149249861);
+
+  survey::Filter tenSlots;
+  tenSlots.minSlots = 10;
+  survey::HtmlFindPage found({0, uint64_t{1} << 31}, tenSlots);
+  for (int32_t key : {45, 74}) {
+    Star star;
+    star.rollFresh(key);
+    found.add(star);
+  }
+
+  survey::Filter gk;
+  gk.classes = "GK";
+  survey::Tally tally;
+  ASSERT_EQ(survey::ScanEnd::Complete,
+            survey::takeCensus({-100, 3000}, gk, survey::ScanControl{}, tally));
+
+  struct Case {
+    std::vector<std::string> args;
+    std::string page;
+  };
+  const Case cases[] = {
+      {{"-f", "html", "5", "1765500179"}, survey::htmlSheet(replayed, {5, 1765500179})},
+      {{"--format=html", "1149249861"}, survey::htmlSheet(fresh, {1149249861})},
+      {{"--find", "--min-slots", "10", "--limit", "2", "-f", "html"}, found.page()},
+      {{"--census", "--class", "gk", "--from", "-100", "--count", "3000", "-f", "html", "-j", "2"},
+       survey::htmlCensusPage(tally, {-100, 3000}, gk)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    Outcome run = runRoll(c.args);
+    EXPECT_EQ(0, run.exitCode);
+    EXPECT_EQ("", run.err);
+    EXPECT_TRUE(run.out == c.page) << run.out.substr(0, 400);
+    Outcome full = runRoll(c.args, "/dev/full");
+    EXPECT_EQ(1, full.exitCode);
+    EXPECT_NE(std::string::npos, full.err.find("could not write")) << full.err;
   }
 }
 

@@ -1,0 +1,56 @@
+// Systems and censuses as pages to look at, print or share: one self-contained HTML5 file each
+// (UTF-8, inline CSS and SVG, no script, nothing fetched). Beside what a reader sees, the pages
+// carry data-* attributes with the same values the JSON export and census JSON hold, so that
+// scripts and tests read the DOM rather than the text. Pure: builds strings, no I/O.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "orvane/generation/star.h"
+#include "orvane/survey/census.h"
+#include "orvane/survey/scan.h"
+#include "orvane/survey/worlds.h"
+
+namespace orvane::survey {
+
+// `text` with &, <, >, " and ' written as character references: safe in content and in
+// attribute values.
+std::string htmlEscape(std::string_view text);
+
+// The sheet of one system: a whole page. `keys` are the keys regenerated in turn to reach
+// `star` (one key for a key's own system; empty means star.key alone); the heading shows the
+// command that rolls the same system again.
+std::string htmlSheet(const Star& star, const std::vector<int32_t>& keys);
+
+// The page of a search: a summary table of the systems found, then one section per system with
+// the content of its sheet, each printed on its own page. Systems are shown in the order added.
+class HtmlFindPage {
+ public:
+  // `range` and `filter` describe the search in the heading; the filter's world conditions
+  // also pick the worlds that the summary lists.
+  HtmlFindPage(const KeyRange& range, const Filter& filter);
+  void add(const Star& star);
+  std::string page() const;
+
+ private:
+  KeyRange range_;
+  Filter filter_;
+  std::string rows_;      // of the summary table
+  std::string sections_;  // one per system
+  uint64_t systems_ = 0;
+};
+
+// The census as bar charts, one per table of censusTables(), with the range, the filters and
+// the number of systems in the heading.
+std::string htmlCensusPage(const Tally& tally, const KeyRange& range, const Filter& filter);
+
+// "keys 0 to 999999 (1000000 keys)", "key 7"; "every key" for the whole key space.
+std::string describeRange(const KeyRange& range);
+// The filter's conditions as words, e.g. "class GK; at least 8 slots; worlds: rock planet,
+// ecosphere"; "no filter" when it asks nothing.
+std::string describeFilter(const Filter& filter);
+
+}  // namespace orvane::survey

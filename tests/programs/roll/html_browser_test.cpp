@@ -1,0 +1,300 @@
+// orvane-roll's pages in a real browser: headless Chromium prints them to PDF (poppler's pdfinfo
+// counts the pages) and dumps their DOM after layout. A small script added to a copy of each page
+// writes where the browser drew every body and the ecosphere band into data-shown-* attributes,
+// so that the diagram's geometry is checked as drawn, not as the writer meant it.
+// Skipped, with a message, where chromium or pdfinfo is missing.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "html_tags.h"
+#include "orvane/generation/star.h"
+#include "orvane/survey/html.h"
+
+extern char** environ;
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::Attributes;
+using test_support::tagsStartingWith;
+
+std::string findProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "/usr/bin:/bin");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    const fs::path candidate = fs::path(dir.empty() ? "." : dir) / name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  }
+  return "";
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Runs a program to its exit, stdout into `out` and stderr into `err`; returns its status.
+int run(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Pages are tested in copies: printed on a given paper, or measured by a script. Neither is
+// part of what orvane-roll writes.
+constexpr char kMeasure[] =
+    "<script>\n"
+    "for (const g of document.querySelectorAll('svg.orbits .body')) {\n"
+    "  const r = g.querySelector('.shape').getBoundingClientRect();\n"
+    "  g.setAttribute('data-shown-x', String((r.left + r.right) / 2));\n"
+    "}\n"
+    "for (const b of document.querySelectorAll('svg.orbits .ecosphere .band')) {\n"
+    "  const r = b.getBoundingClientRect();\n"
+    "  b.parentNode.setAttribute('data-shown-x0', String(r.left));\n"
+    "  b.parentNode.setAttribute('data-shown-x1', String(r.right));\n"
+    "}\n"
+    "</script>\n";
+
+class Browser : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    chromium_ = findProgram("chromium");
+    pdfinfo_ = findProgram("pdfinfo");
+    if (chromium_.empty() || pdfinfo_.empty()) {
+      GTEST_SKIP() << "browser tests need chromium and pdfinfo on PATH (Debian packages "
+                      "chromium and poppler-utils); not found, so skipped";
+    }
+    char pattern[] = "/tmp/orvane-html-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  // orvane-roll's stdout for `args`, in a file of the temporary folder.
+  fs::path roll(const std::vector<std::string>& args, const std::string& name) {
+    std::vector<std::string> all{ORVANE_ROLL_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    const fs::path out = dir_ / name;
+    EXPECT_EQ(0, run(all, out, dir_ / (name + ".err"))) << readFile(dir_ / (name + ".err"));
+    return out;
+  }
+
+  // Chromium's headless run with a profile of its own, waited for to its exit.
+  bool chromium(const std::vector<std::string>& args, const fs::path& out) {
+    std::vector<std::string> all{chromium_,
+                                 "--headless",
+                                 "--no-sandbox",
+                                 "--disable-gpu",
+                                 "--no-first-run",
+                                 "--disable-dev-shm-usage",
+                                 "--user-data-dir=" + (dir_ / "profile").string()};
+    all.insert(all.end(), args.begin(), args.end());
+    const fs::path err = dir_ / "chromium.err";
+    const int status = run(all, out, err);
+    EXPECT_EQ(0, status) << readFile(err);
+    return status == 0;
+  }
+
+  // Pages of `page` printed on `paper` ("A4" or "letter").
+  int printedPages(const fs::path& page, const std::string& paper) {
+    const fs::path copy = dir_ / (page.stem().string() + "-" + paper + ".html");
+    writeFile(copy, readFile(page) + "<style>@page { size: " + paper + "; }</style>\n");
+    const fs::path pdf = dir_ / (copy.stem().string() + ".pdf");
+    if (!chromium(
+            {"--no-pdf-header-footer", "--print-to-pdf=" + pdf.string(), "file://" + copy.string()},
+            dir_ / "print.out")) {
+      return -1;
+    }
+    const fs::path info = dir_ / "pdfinfo.out";
+    EXPECT_EQ(0, run({pdfinfo_, pdf.string()}, info, dir_ / "pdfinfo.err"));
+    const std::string text = readFile(info);
+    const std::size_t at = text.find("Pages:");
+    if (at == std::string::npos) return -1;
+    return std::atoi(text.c_str() + at + 6);
+  }
+
+  // The DOM of `page` after layout, with the measured positions.
+  std::string measuredDom(const fs::path& page) {
+    const fs::path copy = dir_ / (page.stem().string() + "-measured.html");
+    writeFile(copy, readFile(page) + kMeasure);
+    const fs::path dom = dir_ / (page.stem().string() + ".dom");
+    chromium({"--dump-dom", "file://" + copy.string()}, dom);
+    return readFile(dom);
+  }
+
+  std::string chromium_, pdfinfo_;
+  fs::path dir_;
+};
+
+// The tallest sheet there can be: the most slots, every text the longest of its table.
+std::string tallestSheet() {
+  Star star;
+  star.rollFresh(474);  // 12 slots, the most a system has
+  for (int32_t i = 0; i < star.naturalSatellitesHabitable; ++i) {
+    Planet& p = star.planets[static_cast<std::size_t>(i)];
+    p.atmosphere = 9;  // "Oxygen/Nitrogen with significant ozone component in stratosphere"
+    p.water = 7;       // "Water vapor is major component of atmosphere"
+    p.climate = 10;    // "Variable due to an unusual rotation period"
+    p.life = 1;        // "Biotoxins in atmosphere. They are so exotic as to be ..."
+    p.orbitalRadius = 1234.567891 * (i + 1);
+  }
+  return survey::htmlSheet(star, {474});
+}
+
+TEST_F(Browser, EverySheetPrintsOnOnePageOfA4AndOfLetter) {
+  struct Case {
+    const char* name;
+    std::string key;
+  };
+  const Case cases[] = {
+      {"10 slots", "45"}, {"12 slots", "474"},       {"11 slots, 3 in the ecosphere", "1765500179"},
+      {"no slots", "1"},  {"cluster", "1149249953"}, {"phenomenon", "1149249861"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path page = roll({"-f", "html", c.key}, "sheet-" + c.key + ".html");
+    EXPECT_EQ(1, printedPages(page, "A4"));
+    EXPECT_EQ(1, printedPages(page, "letter"));
+  }
+  SCOPED_TRACE("12 slots of the longest texts");
+  writeFile(dir_ / "tallest.html", tallestSheet());
+  EXPECT_EQ(1, printedPages(dir_ / "tallest.html", "A4"));
+  EXPECT_EQ(1, printedPages(dir_ / "tallest.html", "letter"));
+}
+
+TEST_F(Browser, FindPagePrintsTheSummaryAndThenEachSystemOnAPageOfItsOwn) {
+  const fs::path page =
+      roll({"--find", "--min-slots", "10", "--limit", "3", "-f", "html"}, "find.html");
+  EXPECT_EQ(4, printedPages(page, "A4"));
+  const std::string dom = measuredDom(page);
+  EXPECT_EQ(3u, tagsStartingWith(dom, "<section class=\"system\"").size());
+}
+
+// The diagrams of many systems as drawn, against the JSON of the same systems.
+TEST_F(Browser, DiagramsDrawBodiesInOrderOfRadiusAndTheBandAroundTheEcosphere) {
+  const std::vector<std::string> search{"--find",       "--min-slots", "8",       "--ecosphere",
+                                        "--min-worlds", "2",           "--limit", "25"};
+  std::vector<std::string> html = search, json = search;
+  html.insert(html.end(), {"-f", "html"});
+  json.insert(json.end(), {"-f", "json"});
+  const std::string dom = measuredDom(roll(html, "diagrams.html"));
+  std::stringstream lines(readFile(roll(json, "diagrams.jsonl")));
+
+  std::vector<std::string> sections;
+  const std::string open = "<section class=\"system\"";
+  for (std::size_t at = dom.find(open); at != std::string::npos;) {
+    const std::size_t next = dom.find(open, at + 1);
+    sections.push_back(dom.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    at = next;
+  }
+  ASSERT_EQ(25u, sections.size());
+  int unmarkedInBand = 0;
+  std::string line;
+  for (const std::string& section : sections) {
+    ASSERT_TRUE(std::getline(lines, line));
+    const nlohmann::json system = nlohmann::json::parse(line);
+    const auto& planets = system["planets"];
+    SCOPED_TRACE("key " + std::to_string(system["key"].get<int>()));
+    EXPECT_EQ(std::to_string(system["key"].get<int>()),
+              tagsStartingWith(section, open)[0].at("data-key"));
+    const std::vector<Attributes> bodies = tagsStartingWith(section, "<g class=\"body\"");
+    ASSERT_EQ(planets.size(), bodies.size());
+    EXPECT_EQ(planets.size(), tagsStartingWith(section, "<tr data-slot=").size());
+    const std::vector<Attributes> bands = tagsStartingWith(section, "<g class=\"ecosphere\"");
+    ASSERT_EQ(1u, bands.size());
+    const double x0 = std::stod(bands[0].at("data-shown-x0"));
+    const double x1 = std::stod(bands[0].at("data-shown-x1"));
+    double lastX = -1e9, lastAu = 0;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+      SCOPED_TRACE("slot " + bodies[i].at("data-slot"));
+      const auto& p = planets[i];
+      EXPECT_EQ(std::to_string(i + 1), bodies[i].at("data-slot"));
+      EXPECT_EQ(p["orbital_radius"].get<double>(), std::stod(bodies[i].at("data-au")));
+      const double x = std::stod(bodies[i].at("data-shown-x"));
+      const double au = std::stod(bodies[i].at("data-au"));
+      ASSERT_GT(au, lastAu);
+      EXPECT_GT(x, lastX + 1);  // to the right of the previous body, visibly
+      lastX = x;
+      lastAu = au;
+      const bool inBand = x >= x0 && x <= x1;
+      const bool marked = p["in_ecosphere"].get<bool>();
+      EXPECT_EQ(marked, bodies[i].at("data-ecosphere") == "true");
+      // In the band when marked; outside, never marked; a rock in it, always marked.
+      EXPECT_TRUE(!marked || inBand) << x << " outside " << x0 << ".." << x1;
+      EXPECT_TRUE(inBand || !marked);
+      EXPECT_TRUE(!inBand || bodies[i].at("data-type") != "rock" || marked)
+          << "an unmarked rock planet at " << x << " inside " << x0 << ".." << x1;
+      if (inBand && !marked) ++unmarkedInBand;
+    }
+  }
+  // The case the band must show rightly: an unmarked gas giant, field or empty orbit inside it.
+  EXPECT_GT(unmarkedInBand, 0);
+}
+
+TEST_F(Browser, CensusChartsCountWhatTheCensusJsonCounts) {
+  const std::vector<std::string> census{"--census", "--class", "GKM", "--count", "30000"};
+  std::vector<std::string> html = census, json = census;
+  html.insert(html.end(), {"-f", "html"});
+  json.insert(json.end(), {"-f", "json"});
+  const std::string dom = measuredDom(roll(html, "census.html"));
+  const nlohmann::ordered_json counts =
+      nlohmann::ordered_json::parse(readFile(roll(json, "census.json")));
+  EXPECT_NE(
+      std::string::npos,
+      dom.find("Census of " + std::to_string(counts["systems"].get<uint64_t>()) + " systems"));
+  EXPECT_NE(std::string::npos, dom.find("keys 0 to 29999 (30000 keys); filter: class GKM"));
+  std::size_t tables = 0;
+  for (const auto& [name, rows] : counts.items()) {
+    if (!rows.is_object()) continue;
+    SCOPED_TRACE(name);
+    ++tables;
+    const std::size_t at = dom.find("<svg class=\"chart\" data-table=\"" + name + "\"");
+    ASSERT_NE(std::string::npos, at);
+    const std::vector<Attributes> bars =
+        tagsStartingWith(dom.substr(at, dom.find("</svg>", at) - at), "<rect data-row=");
+    ASSERT_EQ(rows.size(), bars.size());
+    std::size_t i = 0;
+    for (const auto& [row, n] : rows.items()) {
+      EXPECT_EQ(row, bars[i].at("data-row"));
+      EXPECT_EQ(std::to_string(n.get<uint64_t>()), bars[i].at("data-count"));
+      ++i;
+    }
+  }
+  EXPECT_EQ(tables, tagsStartingWith(dom, "<svg class=\"chart\"").size());
+}
+
+}  // namespace
+}  // namespace orvane

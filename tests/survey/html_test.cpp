@@ -1,0 +1,259 @@
+// The HTML pages read as data: every mark the pages promise to scripts, checked against the JSON
+// export and the census JSON of the same systems, and every text escaped. How the pages look and
+// print is checked in a browser (tests/programs/roll/html_browser_test.cpp).
+#include "orvane/survey/html.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "html_tags.h"
+#include "orvane/generation/star.h"
+#include "orvane/survey/census.h"
+#include "orvane/survey/export.h"
+#include "orvane/survey/scan.h"
+#include "orvane/survey/worlds.h"
+
+namespace orvane::survey {
+namespace {
+
+using test_support::Attributes;
+using test_support::tagsStartingWith;
+
+constexpr int32_t kRichKey = 1765500179;        // G star, 11 slots, 3 in the ecosphere
+constexpr int32_t kNoSlotsKey = 1;              // M star without slots
+constexpr int32_t kClusterKey = 1149249953;     // cluster
+constexpr int32_t kPhenomenonKey = 1149249861;  // phenomenon
+
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// What every page must be: one self-contained UTF-8 file that runs and fetches nothing.
+void expectSelfContained(const std::string& page) {
+  EXPECT_EQ(0u, page.rfind("<!DOCTYPE html>\n", 0));
+  EXPECT_NE(std::string::npos, page.find("<meta charset=\"utf-8\">"));
+  EXPECT_EQ(std::string::npos, page.find("<script"));
+  EXPECT_EQ(std::string::npos, page.find(" src="));
+  EXPECT_EQ(std::string::npos, page.find("@import"));
+  EXPECT_EQ(std::string::npos, page.find("<link"));
+  // The SVG namespace is the only address on the page, and it is a name, not a fetch.
+  EXPECT_EQ(count(page, "http"), count(page, "xmlns=\"http://www.w3.org/2000/svg\""));
+  EXPECT_NE(std::string::npos, page.find("orvane-roll " ORVANE_VERSION));
+  EXPECT_EQ(page.size() - 8, page.rfind("</html>\n"));
+}
+
+TEST(Html, EscapesEveryCharacterThatCouldOpenMarkup) {
+  EXPECT_EQ("plain text", htmlEscape("plain text"));
+  EXPECT_EQ("&lt;b&gt;&amp;amp;&quot;&#39;", htmlEscape("<b>&amp;\"'"));
+  EXPECT_EQ("", htmlEscape(""));
+  EXPECT_EQ("Ümlaut ✓", htmlEscape("Ümlaut ✓"));  // UTF-8 passes through untouched
+}
+
+TEST(Html, SheetEscapesTheTextsItShows) {
+  Star star;
+  star.rollFresh(kRichKey);
+  star.description = "<script>alert(\"x\")</script> & 'so'";
+  const std::string page = htmlSheet(star, {kRichKey});
+  expectSelfContained(page);
+  EXPECT_EQ(std::string::npos, page.find("alert(\"x\")"));
+  EXPECT_NE(std::string::npos,
+            page.find("&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt; &amp; &#39;so&#39;"));
+}
+
+TEST(Html, SheetMarksEverySlotWithTheValuesOfTheJson) {
+  Star star;
+  star.rollFresh(kRichKey);
+  const nlohmann::json json = nlohmann::json::parse(systemJson(star).dump());
+  const std::string page = htmlSheet(star, {kRichKey});
+  expectSelfContained(page);
+  EXPECT_EQ(1u, count(page, "<svg class=\"orbits\""));
+  EXPECT_EQ(1u, count(page, "<table class=\"slots\""));
+  EXPECT_EQ(1u, count(page, "class=\"ecosphere\""));
+  EXPECT_NE(std::string::npos, page.find("<code>orvane-roll 1765500179</code>"));
+  EXPECT_NE(std::string::npos, page.find("<code>orvane --key 1765500179</code>"));
+
+  const std::vector<Attributes> bodies = tagsStartingWith(page, "<g class=\"body\"");
+  const std::vector<Attributes> rows = tagsStartingWith(page, "<tr data-slot=");
+  const auto& planets = json["planets"];
+  ASSERT_EQ(11u, planets.size());
+  ASSERT_EQ(planets.size(), bodies.size());
+  ASSERT_EQ(planets.size(), rows.size());
+  const char* kTypes[] = {"asteroid", "rock", "gas", "empty"};
+  int inEcosphere = 0;
+  for (std::size_t i = 0; i < planets.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::string slot = std::to_string(i + 1);  // as --select and End count
+    EXPECT_EQ(slot, bodies[i].at("data-slot"));
+    EXPECT_EQ(slot, rows[i].at("data-slot"));
+    // Read back, the number is the very double the JSON holds.
+    EXPECT_EQ(planets[i]["orbital_radius"].get<double>(), std::stod(bodies[i].at("data-au")));
+    EXPECT_EQ(kTypes[planets[i]["type_code"].get<int>()], bodies[i].at("data-type"));
+    EXPECT_EQ(planets[i]["in_ecosphere"].get<bool>() ? "true" : "false",
+              bodies[i].at("data-ecosphere"));
+    inEcosphere += planets[i]["in_ecosphere"].get<bool>() ? 1 : 0;
+  }
+  EXPECT_EQ(3, inEcosphere);
+  const std::vector<Attributes> band = tagsStartingWith(page, "<g class=\"ecosphere\"");
+  ASSERT_EQ(1u, band.size());
+  EXPECT_EQ("3", band[0].at("data-bodies"));
+}
+
+TEST(Html, SystemsWithoutOrbitsSaySo) {
+  struct Case {
+    const char* name;
+    int32_t key;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"no slots", kNoSlotsKey, "has no orbits"},
+      {"cluster", kClusterKey, "This cluster has no orbits."},
+      {"phenomenon", kPhenomenonKey, "This phenomenon has no orbits."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Star star;
+    star.rollFresh(c.key);
+    ASSERT_EQ(0, reportedSlots(star));
+    const std::string page = htmlSheet(star, {c.key});
+    expectSelfContained(page);
+    EXPECT_NE(std::string::npos, page.find(c.says));
+    EXPECT_EQ(1u, count(page, "<svg class=\"orbits\""));
+    EXPECT_EQ(0u, count(page, "data-slot="));
+    EXPECT_EQ(0u, count(page, "<table class=\"slots\""));
+    const std::vector<Attributes> band = tagsStartingWith(page, "<g class=\"ecosphere\"");
+    ASSERT_EQ(1u, band.size());
+    EXPECT_EQ("0", band[0].at("data-bodies"));
+    EXPECT_NE(std::string::npos, page.find(std::string("<dt>Class</dt><dd>") + star.starClass));
+  }
+}
+
+TEST(Html, ASheetReachedThroughSeveralKeysNamesThemAll) {
+  Star star;
+  star.regenerate(5, nullptr);
+  star.regenerate(kRichKey, nullptr);
+  const std::string page = htmlSheet(star, {5, kRichKey});
+  EXPECT_NE(std::string::npos, page.find("<code>orvane-roll 5 1765500179</code>"));
+  EXPECT_EQ(std::string::npos, page.find("orvane --key"));
+}
+
+TEST(Html, FindPageHasASummaryRowAndASectionPerSystemInOrder) {
+  const int32_t keys[] = {kRichKey, kNoSlotsKey, kPhenomenonKey};
+  Filter filter;
+  filter.traits = kEcosphere;
+  filter.countWorlds = true;
+  HtmlFindPage page({0, 100}, filter);
+  for (int32_t key : keys) {
+    Star star;
+    star.rollFresh(key);
+    page.add(star);
+  }
+  const std::string html = page.page();
+  expectSelfContained(html);
+  EXPECT_NE(std::string::npos, html.find("3 systems found"));
+  EXPECT_NE(std::string::npos, html.find("keys 0 to 99 (100 keys); filter: at least 1 world "
+                                         "(ecosphere)"));
+  const std::vector<Attributes> sections = tagsStartingWith(html, "<section class=\"system\"");
+  const std::vector<Attributes> links = tagsStartingWith(html, "<a href=");
+  ASSERT_EQ(3u, sections.size());
+  ASSERT_EQ(3u, links.size());
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(std::to_string(keys[i]), sections[i].at("data-key"));
+    EXPECT_EQ("#" + sections[i].at("id"), links[i].at("href"));
+  }
+  // Three diagrams in one document, and still every id once, each reference to one of them.
+  std::set<std::string> ids;
+  for (std::size_t at = html.find(" id=\""); at != std::string::npos;
+       at = html.find(" id=\"", at + 1)) {
+    const std::string id = html.substr(at + 5, html.find('"', at + 5) - at - 5);
+    EXPECT_TRUE(ids.insert(id).second) << "id " << id << " twice";
+  }
+  for (std::size_t at = html.find("url(#"); at != std::string::npos;
+       at = html.find("url(#", at + 1)) {
+    const std::string id = html.substr(at + 5, html.find(')', at) - at - 5);
+    EXPECT_EQ(1u, ids.count(id)) << "url(#" << id << ") names no id";
+  }
+  // The worlds column names the three ecosphere worlds of the rich system.
+  EXPECT_NE(std::string::npos, html.find("Rock Planet (")) << html.substr(0, 4000);
+  EXPECT_EQ(11u, count(html, "<tr data-slot="));
+
+  const std::string empty = HtmlFindPage({0, 100}, Filter{}).page();
+  expectSelfContained(empty);
+  EXPECT_NE(std::string::npos, empty.find("0 systems found"));
+  EXPECT_NE(std::string::npos, empty.find("no filter"));
+}
+
+TEST(Html, CensusChartsCountWhatTheCensusJsonCounts) {
+  Tally tally;
+  Filter filter;
+  filter.classes = "GKM";
+  ASSERT_EQ(ScanEnd::Complete, takeCensus({-5000, 20000}, filter, ScanControl{}, tally));
+  const nlohmann::ordered_json json = censusJson(tally);
+  const std::string page = htmlCensusPage(tally, {-5000, 20000}, filter);
+  expectSelfContained(page);
+  EXPECT_NE(std::string::npos,
+            page.find("Census of " + std::to_string(tally.systems) + " systems"));
+  EXPECT_NE(std::string::npos, page.find("keys -5000 to 14999 (20000 keys); filter: class GKM"));
+
+  std::size_t tables = 0;
+  for (const auto& [name, rows] : json.items()) {
+    if (!rows.is_object()) continue;  // "systems" and "scanned"
+    SCOPED_TRACE(name);
+    ++tables;
+    const std::string open = "<svg class=\"chart\" data-table=\"" + name + "\"";
+    const std::size_t at = page.find(open);
+    ASSERT_NE(std::string::npos, at);
+    const std::string chart = page.substr(at, page.find("</svg>", at) - at);
+    const std::vector<Attributes> bars = tagsStartingWith(chart, "<rect data-row=");
+    ASSERT_EQ(rows.size(), bars.size());
+    std::size_t i = 0;
+    for (const auto& [row, n] : rows.items()) {
+      EXPECT_EQ(row, bars[i].at("data-row"));
+      EXPECT_EQ(std::to_string(n.get<uint64_t>()), bars[i].at("data-count"));
+      ++i;
+    }
+  }
+  EXPECT_EQ(tables, count(page, "<svg class=\"chart\""));
+  EXPECT_GE(tables, 10u);
+}
+
+TEST(Html, CensusOfOneSystemSaysSystem) {
+  Tally tally;
+  Star star;
+  star.rollOutline(kRichKey);
+  tally.add(star);
+  tally.scanned = 1;
+  const std::string page = htmlCensusPage(tally, {kRichKey, 1}, Filter{});
+  EXPECT_NE(std::string::npos, page.find("<h1>Census of 1 system</h1>"));
+  EXPECT_NE(std::string::npos,
+            page.find("key 1765500179; no filter; 1 system passed, 11 reported slots."));
+}
+
+TEST(Html, RangesAndFiltersInWords) {
+  EXPECT_EQ("every key", describeRange({INT32_MIN, uint64_t{1} << 32}));
+  EXPECT_EQ("key 7", describeRange({7, 1}));
+  EXPECT_EQ("keys -2 to 1 (4 keys)", describeRange({-2, 4}));
+  Filter f;
+  EXPECT_EQ("no filter", describeFilter(f));
+  f.minSlots = 1;
+  EXPECT_EQ("filter: at least 1 slot", describeFilter(f));
+  f.classes = "GK";
+  f.stellarTypes = {4, 5};
+  f.minSlots = 8;
+  f.type = RockPlanet;
+  f.traits = kOxygen | kSentient;
+  f.countWorlds = true;
+  f.minWorlds = 2;
+  EXPECT_EQ(
+      "filter: class GK; stellar type 4,5; at least 8 slots; at least 2 worlds (rock, sentient, "
+      "oxygen)",
+      describeFilter(f));
+}
+
+}  // namespace
+}  // namespace orvane::survey
