@@ -21,8 +21,8 @@ TEST(RenderOptions, DefaultsAreTheViewersStartAt640x480) {
   const ParsedRenderOptions parsed = parse({"--key", "1765500179"});
   ASSERT_TRUE(parsed.options) << parsed.error;
   const RenderOptions& o = *parsed.options;
-  EXPECT_EQ(1765500179, o.key);
-  EXPECT_EQ("orvane-1765500179.png", o.output);
+  EXPECT_EQ(std::vector<int32_t>{1765500179}, o.keys);
+  EXPECT_EQ("orvane-1765500179.png", pictureFile(o.output, 1765500179));
   EXPECT_EQ(640, o.width);
   EXPECT_EQ(480, o.height);
   const ViewState start;
@@ -45,8 +45,8 @@ TEST(RenderOptions, ViewOptionsSetWhatTheKeysChange) {
              "--filter", "0"});
   ASSERT_TRUE(parsed.options) << parsed.error;
   const RenderOptions& o = *parsed.options;
-  EXPECT_EQ(-5, o.key);
-  EXPECT_EQ("out/picture.png", o.output);
+  EXPECT_EQ(std::vector<int32_t>{-5}, o.keys);
+  EXPECT_EQ("out/picture.png", pictureFile(o.output, -5));
   EXPECT_EQ(1280, o.width);
   EXPECT_EQ(720, o.height);
   EXPECT_EQ(-2, o.view.selectedPlanet);
@@ -59,7 +59,7 @@ TEST(RenderOptions, ViewOptionsSetWhatTheKeysChange) {
   EXPECT_EQ(0, o.view.filter);
 
   // A negative key names the default file as it is written.
-  EXPECT_EQ("orvane--5.png", parse({"--key", "-5"}).options->output);
+  EXPECT_EQ("orvane--5.png", pictureFile(parse({"--key", "-5"}).options->output, -5));
   // Numbers are read the same whatever the locale: a decimal point, never a comma.
   EXPECT_EQ(0.1f, parse({"--key", "1", "--zoom", "0.1"}).options->view.zoom);
   EXPECT_EQ(4, parse({"--key", "1", "--select", "+4"}).options->view.selectedPlanet);
