@@ -26,15 +26,16 @@ run() {
 
 same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
 
-# Three systems that differ: a clouded first slot, a rich system, and a key near the bottom.
-KEYS="1765500029 1765500179 -2147483648"
+# Systems that differ: a clouded first slot, a rich system, a phenomenon (which keeps the figures
+# of the star before it, unless each picture starts afresh) and a key at the bottom of the range.
+KEYS="1765500029 1765500179 1765500030 -2147483648"
 VIEW="--size 160x120 --select 2 --turn 30,10"
 
-# A batch of three, each picture pixel for pixel a one-key run's, and silent on success.
+# A batch, each picture pixel for pixel a one-key run's, and silent on success.
 mkdir batch single
 # shellcheck disable=SC2086
-run $VIEW --key 1765500029 --key 1765500179 --key=-2147483648 -o 'batch/{key}.png'
-[ "$RC" = 0 ] || fail "a batch of three: exit $RC: $ERR"
+run $VIEW --key 1765500029 --key 1765500179 --key 1765500030 --key=-2147483648 -o 'batch/{key}.png'
+[ "$RC" = 0 ] || fail "a batch: exit $RC: $ERR"
 [ -z "$OUT$ERR" ] || fail "a successful batch printed: $OUT$ERR"
 for key in $KEYS; do
   # shellcheck disable=SC2086
