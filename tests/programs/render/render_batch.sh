@@ -51,11 +51,11 @@ mkdir piped && cd piped || exit 1
 [ "$(wc -l <found.txt)" = 3 ] || fail "the search did not find three systems: $(cat found.txt)"
 "$ROLL" --find --from 1765500000 --count 200 --earthlike --limit 3 |
   "$RENDER" --size 160x120 --keys - 2>"$TMP/err" || fail "keys from a pipe: $(cat "$TMP/err")"
-for key in $(cut -d' ' -f1 found.txt); do
+while read -r key _; do
   [ "$(identify -format '%m %wx%h' "orvane-$key.png")" = "PNG 160x120" ] ||
     fail "no picture orvane-$key.png for a piped key"
-done
-[ "$(ls orvane-*.png | wc -l)" = 3 ] || fail "keys from a pipe wrote other files: $(ls)"
+done <found.txt
+[ "$(find . -name '*.png' | wc -l)" = 3 ] || fail "keys from a pipe wrote other files: $(ls)"
 cd .. || exit 1
 
 # Bad usage: status 2, one line naming the argument (and the line of a keys file), no file.
@@ -77,7 +77,9 @@ done <<'TABLE'
 TABLE
 printf '1\n2\n' >two.txt
 run --keys two.txt -o same.png
-[ "$RC" = 2 ] && [[ "$ERR" == *"'same.png' has no {key}"* ]] || fail "two keys of a file, one name: $RC $ERR"
+if [ "$RC" != 2 ] || [[ "$ERR" != *"'same.png' has no {key}"* ]]; then
+  fail "two keys of a file, one name: $RC $ERR"
+fi
 
 # A write that fails midway: status 1 naming that file; the picture before it stays, and no
 # picture after it is written.
@@ -116,6 +118,6 @@ for picture in orvane-*.png; do
   identify "$picture" >/dev/null 2>&1 || fail "Ctrl+C left a broken $picture"
 done
 [ ! -e orvane-100000.png ] || fail "Ctrl+C did not stop the batch"
-[ -z "$(ls -A | grep -v '^orvane-[0-9]*\.png$' | grep -v '^many\.txt$')" ] ||
-  fail "Ctrl+C left other files: $(ls -A | grep -v '^orvane-[0-9]*\.png$' | head)"
+others=$(find . -mindepth 1 ! -name 'orvane-*.png' ! -name many.txt)
+[ -z "$others" ] || fail "Ctrl+C left other files: $others"
 echo ok
