@@ -24,16 +24,16 @@ constexpr char kFooter[] =
     "of End reach (Home for N < 0; 0 is the star), --turn the two rotation angles in\n"
     "degrees, --zoom the distance the Page keys change (more negative is farther).\n"
     "\n"
-    "--keys reads a key from the start of each line, so the lines of orvane-roll --find\n"
-    "can be piped in; blank lines are skipped. Every line is checked before the first\n"
-    "picture is drawn. On a terminal, a progress line shows on stderr.\n"
+    "--keys reads a key from the start of each line, so the lines of\n"
+    "orvane-roll --find can be piped in; blank lines are skipped. Every line is checked\n"
+    "before the first picture is drawn. On a terminal, a progress line shows on stderr.\n"
     "\n"
     "Exit status: 0 written, 1 failed (no OpenGL, no images, a file not written: the\n"
     "pictures written before it stay), 2 bad usage (nothing drawn), 130 interrupted.\n"
     "\n"
     "Examples:\n"
     "  orvane-render --key 1765500179 --size 1280x720 --select 3 -o system.png\n"
-    "  orvane-roll --find --earthlike --limit 20 | orvane-render --keys - -o 'pictures/{key}.png'";
+    "  orvane-roll --find --earthlike --limit 20 | orvane-render --keys - -o 'earthlike-{key}.png'";
 
 // A whole text as one number, in the C locale, with nothing before or after it but an optional
 // sign (from_chars itself takes no '+'; people type one).
