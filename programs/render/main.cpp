@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -13,19 +12,18 @@
 #include <vector>
 
 #include "assets/data_dir.h"
+#include "orvane/cli/command_line.h"
+#include "orvane/cli/signals.h"
 #include "orvane/generation/star.h"
 #include "picture.h"
 #include "render_options.h"
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitInterrupted = 130;
-
-volatile std::sig_atomic_t interrupted = 0;
-extern "C" void onInterrupt(int) { interrupted = 1; }
+using orvane::cli::kBadUsage;
+using orvane::cli::kDone;
+using orvane::cli::kFailed;
+using orvane::cli::SignalCatcher;
 
 int say(int status, const std::string& message) {
   std::fprintf(stderr, "orvane-render: %s\n", message.c_str());
@@ -65,23 +63,28 @@ class Progress {
 bool gatherKeys(const orvane::RenderOptions& options, std::vector<int32_t>& keys, int& status) {
   keys = options.keys;
   if (options.keysFile.empty()) return true;
-  const std::string source = "--keys " + options.keysFile;
   std::ifstream file;
   if (options.keysFile != "-") {
     file.open(options.keysFile);
     if (!file.is_open()) {
-      status =
-          say(kExitUsage, source + ": cannot read it: " + std::strerror(errno) + " (see --help)");
+      status = say(kBadUsage,
+                   "--keys '" + options.keysFile + "' cannot be read: " + std::strerror(errno));
       return false;
     }
   }
   std::string error;
-  if (!orvane::readKeyLines(options.keysFile == "-" ? std::cin : file, keys, error)) {
-    status = say(kExitUsage, source + ": " + error);
+  const bool read = orvane::readKeyLines(options.keysFile == "-" ? std::cin : file, keys, error);
+  // Ctrl+C while standard input is waiting ends the read early: that is no bad line.
+  if (SignalCatcher::caught()) {
+    status = SignalCatcher::status(kDone);
+    return false;
+  }
+  if (!read) {
+    status = say(kBadUsage, "--keys " + options.keysFile + ", " + error);
     return false;
   }
   if (std::string bad = orvane::checkPattern(options.output, keys.size()); !bad.empty()) {
-    status = say(kExitUsage, bad + " (see --help)");
+    status = say(kBadUsage, bad);
     return false;
   }
   return true;
@@ -92,45 +95,43 @@ bool gatherKeys(const orvane::RenderOptions& options, std::vector<int32_t>& keys
 int main(int argc, char** argv) {
   const orvane::ParsedRenderOptions parsed = orvane::parseRenderOptions(argc, argv);
   if (!parsed.options) {
-    if (parsed.exitCode != kExitOk) return say(parsed.exitCode, parsed.error);
+    if (parsed.exitCode != kDone) return say(parsed.exitCode, parsed.error);
     std::fputs(parsed.text.c_str(), stdout);
-    return std::fflush(stdout) == 0 ? kExitOk : kExitFailure;
+    return std::fflush(stdout) == 0 ? kDone : kFailed;
   }
   const orvane::RenderOptions& options = *parsed.options;
   // Ctrl+C is honoured between pictures and between a picture's steps; a write once begun is
   // finished (it is atomic), so no half file is ever left behind.
-  std::signal(SIGINT, onInterrupt);
-  std::signal(SIGTERM, onInterrupt);
+  const SignalCatcher signals;
 
   std::vector<int32_t> keys;
-  int status = kExitOk;
+  int status = kDone;
   if (!gatherKeys(options, keys, status)) return status;
-  if (keys.empty()) return kExitOk;
-  if (interrupted) return kExitInterrupted;
+  if (keys.empty() || SignalCatcher::caught()) return SignalCatcher::status(kDone);
 
   // The viewer's lookup, beside this program's real file, and its message when nothing is found.
   const orvane::DataDirSearch data = orvane::searchDataDir(orvane::realExecutableDir());
-  if (!data.found) say(kExitFailure, orvane::describeMissingData(data));
+  if (!data.found) say(kFailed, orvane::describeMissingData(data));
   std::string error;
   std::optional<orvane::PictureRenderer> renderer =
       orvane::PictureRenderer::create(options.width, options.height, data.dir, error);
-  if (!renderer) return say(kExitFailure, error);
+  if (!renderer) return say(kFailed, error);
 
   Progress progress(keys.size());
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (interrupted) return kExitInterrupted;
+    if (SignalCatcher::caught()) return SignalCatcher::status(kDone);
     // A star keeps what a generation does not roll: each picture starts from a fresh one, as a
     // run for its key alone does.
     orvane::Star star;
     star.regenerate(keys[i], nullptr);
     const orvane::PixelImage picture = renderer->draw(star, options.view);
-    if (interrupted) return kExitInterrupted;
+    if (SignalCatcher::caught()) return SignalCatcher::status(kDone);
     const std::string file = orvane::pictureFile(options.output, keys[i]);
     if (!orvane::writePicture(file, picture, error)) {
       progress.clear();
-      return say(kExitFailure, "cannot write " + file + ": " + error);
+      return say(kFailed, "cannot write " + file + ": " + error);
     }
     progress.update(i + 1, file);
   }
-  return interrupted ? kExitInterrupted : kExitOk;
+  return SignalCatcher::status(kDone);
 }

@@ -2,7 +2,7 @@
 # orvane-render for many keys in one process, as a user runs it with no display: each picture the
 # same as a run for its key alone, keys piped from orvane-roll --find, bad keys refused before
 # anything is drawn, a failed write that keeps the pictures before it, progress only on a
-# terminal, and Ctrl+C between pictures.
+# terminal, and Ctrl+C or SIGTERM between pictures.
 set -u
 RENDER=$1
 ROLL=$2
@@ -69,12 +69,18 @@ while IFS='|' read -r args expected; do
   case "$ERR" in "orvane-render: $expected"*) ;; *) fail "'$args' said: $ERR" ;; esac
   [ -z "$(find . -newer bad-line.txt -name '*.png')" ] || fail "'$args' wrote a picture"
 done <<'TABLE'
---keys bad-line.txt -o out-{key}.png|--keys bad-line.txt: line 4: 'seven' is not a key
---key 1 --key 2 -o same.png|--output: 'same.png' has no {key}
---keys batch-keys-that-are-not-there.txt|--keys batch-keys-that-are-not-there.txt: cannot read
---key 1 --keys bad-line.txt|--key excludes --keys
---key 1 --key x|--key: 'x' is not a key
+--keys bad-line.txt -o out-{key}.png|--keys bad-line.txt, line 4: 'seven' is not a key
+--key 1 --key 2 -o same.png|--output 'same.png' has no {key}
+--keys batch-keys-that-are-not-there.txt|--keys 'batch-keys-that-are-not-there.txt' cannot be read
+--key 1 --keys bad-line.txt|--key and --keys do not go together
+--key 1 --key x|--key 'x' is not a key
+--key 1 --bogus|unknown option '--bogus'; see --help
 TABLE
+# A bad key reads as it does in orvane-roll, after the program's name and the option.
+run --key x
+roll_says=$("$ROLL" x 2>&1 >/dev/null | head -n 1)
+[ "${ERR#orvane-render: --key }" = "${roll_says#orvane-roll: }" ] ||
+  fail "a bad key reads '$ERR' here but '$roll_says' in orvane-roll"
 printf '1\n2\n' >two.txt
 run --keys two.txt -o same.png
 if [ "$RC" != 2 ] || [[ "$ERR" != *"'same.png' has no {key}"* ]]; then
@@ -104,20 +110,25 @@ if script -qec true /dev/null >/dev/null 2>&1; then
   cd .. || exit 1
 fi
 
-# Ctrl+C between pictures: status 130, and every file left is a whole picture.
-mkdir stopped && cd stopped || exit 1
+# Ctrl+C (130) and SIGTERM (143) between pictures: the batch stops, and every file left is a
+# whole picture.
 seq 1 100000 >many.txt
-"$RENDER" --size 32x24 --keys many.txt >/dev/null 2>"$TMP/err" &
-pid=$!
-while [ ! -e orvane-1.png ] && kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
-kill -INT "$pid"
-RC=0
-wait "$pid" || RC=$?
-[ "$RC" = 130 ] || fail "Ctrl+C: exit $RC, not 130: $(cat "$TMP/err")"
-for picture in orvane-*.png; do
-  identify "$picture" >/dev/null 2>&1 || fail "Ctrl+C left a broken $picture"
+for stop in INT:130 TERM:143; do
+  signal=${stop%:*}
+  mkdir "stopped-$signal" && cd "stopped-$signal" || exit 1
+  "$RENDER" --size 32x24 --keys ../many.txt >/dev/null 2>"$TMP/err" &
+  pid=$!
+  while [ ! -e orvane-1.png ] && kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+  kill "-$signal" "$pid"
+  RC=0
+  wait "$pid" || RC=$?
+  [ "$RC" = "${stop#*:}" ] || fail "SIG$signal: exit $RC, not ${stop#*:}: $(cat "$TMP/err")"
+  for picture in orvane-*.png; do
+    identify "$picture" >/dev/null 2>&1 || fail "SIG$signal left a broken $picture"
+  done
+  [ ! -e orvane-100000.png ] || fail "SIG$signal did not stop the batch"
+  others=$(find . -mindepth 1 ! -name 'orvane-*.png')
+  [ -z "$others" ] || fail "SIG$signal left other files: $others"
+  cd .. || exit 1
 done
-[ ! -e orvane-100000.png ] || fail "Ctrl+C did not stop the batch"
-others=$(find . -mindepth 1 ! -name 'orvane-*.png' ! -name many.txt)
-[ -z "$others" ] || fail "Ctrl+C left other files: $others"
 echo ok

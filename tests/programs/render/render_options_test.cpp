@@ -116,6 +116,8 @@ TEST(RenderOptions, BadUsageIsOneLineNamingTheArgument) {
       {"--output", {"--key", "1", "--key", "2", "-o", "same.png"}},
       {"--output", {"--key", "1", "--key", "1", "--output=a.png"}},
       {"--key", {"--key", "1", "--key", "x"}},
+      // One key a --key: a second word is not a second key.
+      {"'2'", {"--key", "1", "2"}},
       {"--keys", {"--keys"}},
       {"--keys", {"--keys", ""}},
       {"--keys", {"--key", "1", "--keys", "keys.txt"}},
