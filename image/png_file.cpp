@@ -25,19 +25,13 @@ bool validImage(const PixelImage& image) {
              static_cast<std::size_t>(image.width) * image.height * image.channels;
 }
 
-// The temporary name lives in the target's folder so that the final step is a rename or link
-// inside one file system.
-std::string temporaryName(const std::string& path) {
-  return path + ".part-" + std::to_string(static_cast<long>(getpid()));
-}
+}  // namespace
 
-struct FileCloser {
-  void operator()(std::FILE* f) const {
-    if (f != nullptr) std::fclose(f);
+bool writePng(OutputStream& out, const PixelImage& image, std::string* reason) {
+  if (!validImage(image)) {
+    setReason(reason, "the picture has no pixels or an unsupported layout");
+    return false;
   }
-};
-
-bool encode(std::FILE* file, const PixelImage& image, std::string* reason) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
@@ -46,66 +40,29 @@ bool encode(std::FILE* file, const PixelImage& image, std::string* reason) {
   png.format = image.channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
   // A negative stride reads the rows from the last one up: the file's first row is the top.
   const png_int_32 stride = -static_cast<png_int_32>(image.width * image.channels);
-  const int ok = png_image_write_to_stdio(&png, file, 0, image.pixels.data(), stride, nullptr);
-  if (ok == 0) setReason(reason, std::string("the PNG encoder failed: ") + png.message);
+  // Encoded in memory and written by the stream, so a failed write keeps the system's reason
+  // ("No space left on device") instead of libpng's "Write Error".
+  png_alloc_size_t size = 0;
+  bool ok = png_image_write_get_memory_size(png, size, 0, image.pixels.data(), stride, nullptr);
+  std::vector<std::uint8_t> bytes(ok ? size : 0);
+  if (ok) {
+    ok = png_image_write_to_memory(&png, bytes.data(), &size, 0, image.pixels.data(), stride,
+                                   nullptr) != 0;
+  }
+  if (!ok) setReason(reason, std::string("the PNG encoder failed: ") + png.message);
   png_image_free(&png);
-  return ok != 0;
+  return ok && out.write(bytes.data(), size);
 }
-
-}  // namespace
 
 PngWrite writePngFile(const std::string& path, const PixelImage& image, bool replaceExisting,
                       std::string* reason) {
-  if (!validImage(image)) {
-    setReason(reason, "the picture has no pixels or an unsupported layout");
-    return PngWrite::Failed;
+  const WriteResult result = writeOutputFile(
+      path, replaceExisting ? Replace::Allowed : Replace::Never,
+      [&image](OutputStream& out, std::string& why) { return writePng(out, image, &why); });
+  if (result.status == WriteStatus::Failed || result.status == WriteStatus::Terminal) {
+    setReason(reason, result.reason);
   }
-  if (!replaceExisting && access(path.c_str(), F_OK) == 0) return PngWrite::Exists;
-
-  const std::string temporary = temporaryName(path);
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(temporary.c_str(), "wb"));
-  if (!file) {
-    setReason(reason, std::strerror(errno));
-    return PngWrite::Failed;
-  }
-  bool written = encode(file.get(), image, reason);
-  if (written && std::fflush(file.get()) != 0) {
-    setReason(reason, std::strerror(errno));
-    written = false;
-  }
-  if (written && fsync(fileno(file.get())) != 0 && errno != EINVAL) {
-    setReason(reason, std::strerror(errno));
-    written = false;
-  }
-  if (std::fclose(file.release()) != 0 && written) {
-    setReason(reason, std::strerror(errno));
-    written = false;
-  }
-  if (!written) {
-    std::remove(temporary.c_str());
-    return PngWrite::Failed;
-  }
-
-  PngWrite result = PngWrite::Written;
-  if (replaceExisting) {
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-      setReason(reason, std::strerror(errno));
-      result = PngWrite::Failed;
-    }
-  } else if (link(temporary.c_str(), path.c_str()) != 0) {
-    // link() never replaces: a name taken meanwhile is reported, not overwritten.
-    if (errno == EEXIST) {
-      result = PngWrite::Exists;
-    } else if ((errno == EPERM || errno == EOPNOTSUPP) && access(path.c_str(), F_OK) != 0 &&
-               std::rename(temporary.c_str(), path.c_str()) == 0) {
-      // A file system without hard links: the check just before the rename is the best left.
-    } else {
-      setReason(reason, std::strerror(errno));
-      result = PngWrite::Failed;
-    }
-  }
-  std::remove(temporary.c_str());
-  return result;
+  return result.status;
 }
 
 bool readPngFile(const std::string& path, PixelImage& image, std::string* reason) {

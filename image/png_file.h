@@ -1,12 +1,14 @@
 // Writes and reads PNG files of 8-bit RGB or RGBA pixels through libpng. Pure C++ with libpng: no
 // GL, no SDL, so it runs under the sanitizers with the rest of the image code.
-// A write goes to a temporary file beside the target and is renamed into place, so a failure
-// (read-only folder, full disk) never leaves a partial file under the target's name.
+// Files are written through the shared output writer (output/output_file.h), which decides how a
+// name is put in place: a failure (read-only folder, full disk) never leaves a partial file.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "output/output_file.h"
 
 namespace orvane {
 
@@ -18,15 +20,15 @@ struct PixelImage {
   std::vector<std::uint8_t> pixels;
 };
 
-enum class PngWrite {
-  Written,  // the file is complete under its name
-  Exists,   // refused: the name is taken and replacing was not allowed; nothing written
-  Failed,   // nothing left behind; `reason` says why
-};
+using PngWrite = WriteStatus;
 
-// Writes `image` to `path`. With replaceExisting false an existing file is never touched, even
-// when another program creates it while this one writes (the final step is an atomic link).
-// On Failed, `reason` (when given) holds a sentence for the user without the path.
+// The PNG file's bytes for `image`, written into `out`; false with a reason when the picture
+// cannot be encoded (a failed write is the stream's to report).
+bool writePng(OutputStream& out, const PixelImage& image, std::string* reason = nullptr);
+
+// Writes `image` to `path` ("-" for standard output) with writeOutputFile. With replaceExisting
+// false an existing file is never touched, even when another program creates it meanwhile.
+// On Failed or Terminal, `reason` (when given) holds the reason without the path.
 PngWrite writePngFile(const std::string& path, const PixelImage& image, bool replaceExisting,
                       std::string* reason = nullptr);
 

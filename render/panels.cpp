@@ -18,7 +18,7 @@ void drawLines(const Lines& lines, int positions, const FontLists& fonts, double
                double yScale, double lineStep) {
   for (int line = 0; line < positions; ++line) {
     const RasterPoint at = panelLinePosition(line, xScale, yScale, lineStep);
-    glRasterPos2d(at.x, at.y);
+    setTextPosition(at.x, at.y);
     if (line < static_cast<int>(lines.size()) && !lines[static_cast<size_t>(line)].empty()) {
       fonts.printText("%s", lines[static_cast<size_t>(line)].c_str());
     }

@@ -68,7 +68,7 @@ void Scene::draw(const Star& star, ViewState& view) {
   glTranslatef(0.0f, 0.0f, -1.0f);
   glColor3f(1.0f, 1.0f, 1.0f);
   drawInfoPanel(star, view.selectedPlanet, fonts_, 1.0, 1.0, -0.02);
-  glRasterPos2f(0.2f, -0.4f);
+  setTextPosition(0.2f, -0.4f);
   fonts_.printText("%f, %f, %f", view.xRotation, view.yRotation, view.zoom);
 
   glTranslatef(0.0f, 0.0f, view.zoom);

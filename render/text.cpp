@@ -207,4 +207,57 @@ void FontLists::printText(const char* format, ...) const {
   glPopAttrib();
 }
 
+void setTextPosition(double x, double y) {
+  glRasterPos2d(x, y);
+  GLint valid = GL_FALSE;
+  glGetIntegerv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
+  if (valid == GL_TRUE) return;
+
+  GLdouble model[16];
+  GLdouble projection[16];
+  GLint viewport[4];
+  glGetDoublev(GL_MODELVIEW_MATRIX, model);
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  // Column-major, as GL keeps them: m[column * 4 + row].
+  double eye[4];
+  double clip[4];
+  for (int row = 0; row < 4; ++row)
+    eye[row] = model[row] * x + model[4 + row] * y + model[12 + row];
+  for (int row = 0; row < 4; ++row) {
+    clip[row] = 0.0;
+    for (int k = 0; k < 4; ++k) clip[row] += projection[k * 4 + row] * eye[k];
+  }
+  // Behind the eye, or beyond the near or far plane: there is no place to draw, as before.
+  if (clip[3] <= 0.0 || clip[2] < -clip[3] || clip[2] > clip[3]) return;
+  const double ndcX = clip[0] / clip[3];
+  const double ndcY = clip[1] / clip[3];
+  const double windowX = viewport[0] + (ndcX + 1.0) * 0.5 * viewport[2];
+  const double windowY = viewport[1] + (ndcY + 1.0) * 0.5 * viewport[3];
+
+  // The same point under a projection shifted to the view's centre: the eye-space position, and
+  // so the lit raster colour and the depth, stay those of the real point.
+  GLint mode = GL_MODELVIEW;
+  glGetIntegerv(GL_MATRIX_MODE, &mode);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  GLdouble shift[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -ndcX, -ndcY, 0, 1};
+  glLoadMatrixd(shift);
+  glMultMatrixd(projection);
+  glMatrixMode(GL_MODELVIEW);
+  glRasterPos2d(x, y);
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(static_cast<GLenum>(mode));
+
+  glGetIntegerv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
+  if (valid != GL_TRUE) return;
+  GLfloat centre[4];
+  glGetFloatv(GL_CURRENT_RASTER_POSITION, centre);
+  // An empty bitmap only moves the raster position, and a moved position stays valid outside
+  // the view: the glyphs drawn from it are clipped pixel by pixel.
+  glBitmap(0, 0, 0.0f, 0.0f, static_cast<GLfloat>(windowX - centre[0]),
+           static_cast<GLfloat>(windowY - centre[1]), nullptr);
+}
+
 }  // namespace orvane

@@ -27,4 +27,9 @@ class FontLists {
   GLuint base_ = 0;  // first of 96 lists, 0 when none
 };
 
+// glRasterPos2d(x, y) for text, except that a point outside the view still places it: the text is
+// then clipped at the view's edge instead of dropped whole. Where glRasterPos2d would be valid it
+// is exactly that call. Changes the raster position only.
+void setTextPosition(double x, double y);
+
 }  // namespace orvane

@@ -127,8 +127,10 @@ int main(int argc, char** argv) {
     const orvane::PixelImage picture = renderer->draw(star, options.view);
     if (SignalCatcher::caught()) return SignalCatcher::status(kDone);
     const std::string file = orvane::pictureFile(options.output, keys[i]);
-    if (!orvane::writePicture(file, picture, error)) {
-      progress.clear();
+    const orvane::PngWrite written = orvane::writePicture(file, picture, error);
+    if (written != orvane::PngWrite::Written) progress.clear();
+    if (written == orvane::PngWrite::Terminal) return say(kBadUsage, "-o -: " + error);
+    if (written != orvane::PngWrite::Written) {
       return say(kFailed, "cannot write " + file + ": " + error);
     }
     progress.update(i + 1, file);

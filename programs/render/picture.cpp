@@ -50,8 +50,8 @@ std::optional<PixelImage> renderPicture(const Star& star, const ViewState& view,
   return renderer->draw(star, view);
 }
 
-bool writePicture(const std::string& path, const PixelImage& picture, std::string& error) {
-  return writePngFile(path, picture, /*replaceExisting=*/true, &error) == PngWrite::Written;
+PngWrite writePicture(const std::string& path, const PixelImage& picture, std::string& error) {
+  return writePngFile(path, picture, /*replaceExisting=*/true, &error);
 }
 
 }  // namespace orvane

@@ -45,8 +45,8 @@ class PictureRenderer {
 std::optional<PixelImage> renderPicture(const Star& star, const ViewState& view, int width,
                                         int height, const std::string& dataDir, std::string& error);
 
-// Writes `picture` as a PNG file at `path`, replacing a file there. False with `error` saying why
-// (without the path) when the file could not be written.
-bool writePicture(const std::string& path, const PixelImage& picture, std::string& error);
+// Writes `picture` as a PNG file at `path` ("-" for standard output), replacing a file there.
+// Unless Written, `error` says why, without the path.
+PngWrite writePicture(const std::string& path, const PixelImage& picture, std::string& error);
 
 }  // namespace orvane

@@ -129,7 +129,8 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
       ->type_name("FILE")
       ->excludes("--key");
   app.add_option("-o,--output", output,
-                 "the PNG files to write, {key} standing for each key (default orvane-{key}.png)")
+                 "the PNG files to write, {key} standing for each key, - for standard output "
+                 "(default orvane-{key}.png)")
       ->type_name("PATTERN");
   int width = 0;
   int height = 0;

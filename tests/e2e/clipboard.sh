@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Keys on the clipboard and going back: Ctrl+C puts the shown key there; Ctrl+V shows the key
-# found there, printing exactly what orvane-roll prints for it; text that is no key gets one line
-# on stderr and changes nothing; Backspace gives back the system before, picture for picture,
+# found there, printing exactly what orvane-roll prints for it; text that is no key, more text
+# than a key could be, and an owner that never answers each get one line on stderr saying so and
+# change nothing; Backspace gives back the system before, picture for picture,
 # printing nothing. Plain C and V do nothing.
 ORVANE=$1 ROLL=$2
 source "$(dirname "$0")/lib.sh"
@@ -28,28 +29,49 @@ win=$(viewer_window) || exit 1
 settled_shot "$win" "$E2E_TMP/start.png"
 "$ROLL" "$KEY" >"$E2E_TMP/expected"
 
-# Ctrl+C: the key as decimal text. Plain C and V before it do nothing at all.
+# Ctrl+C: the key as decimal text. Plain C and V before it do nothing at all: the Ctrl+V after
+# them, whose line shows that the viewer got past them, is the only thing said.
 set_clipboard "untouched"
-quiet=$(wc -l <"$E2E_TMP/stderr")
+quiet=$(stderr_lines)
 press "$win" c
 press "$win" v
-sleep 0.5
+press "$win" ctrl+v
+wait_stderr_lines $((quiet + 1)) || fail "Ctrl+V with no key on the clipboard said nothing"
 [ "$(read_clipboard)" = untouched ] || fail "plain C changed the clipboard"
-[ "$(wc -l <"$E2E_TMP/stderr")" = "$quiet" ] || fail "plain C or V said something: $(tail -1 "$E2E_TMP/stderr")"
+[ "$(stderr_lines)" = $((quiet + 1)) ] || fail "plain C or V said something: $(tail -2 "$E2E_TMP/stderr")"
+grep -q 'holds "untouched", not a key' "$E2E_TMP/stderr" || fail "Ctrl+V did not name the text"
 press "$win" ctrl+c
 clipboard_becomes "$KEY" || fail "Ctrl+C put '$(read_clipboard)' on the clipboard, not $KEY"
 
-# Text that is no key: one line on stderr, nothing else changes.
-lines=$(wc -l <"$E2E_TMP/stderr")
+# Text that is no key, more text than a key could ever be, and an owner that never answers: one
+# line each on stderr saying so, nothing else changes. The Ctrl+C after each proves by its own
+# line that nothing more was coming from the Ctrl+V.
+bad_paste() {
+  local lines
+  lines=$(stderr_lines)
+  press "$win" ctrl+v
+  press "$win" ctrl+c
+  wait_stderr_lines $((lines + 2)) || fail "$1: no line on stderr"
+  [ "$(stderr_lines)" = $((lines + 2)) ] || fail "$1: not one line on stderr"
+  tail -2 "$E2E_TMP/stderr" | head -1 | grep -qF "$2" || fail "$1: $(tail -2 "$E2E_TMP/stderr")"
+  tail -1 "$E2E_TMP/stderr" | grep -qF "copied key $KEY" || fail "$1: the key changed"
+}
 set_clipboard "key = 12"
-press "$win" ctrl+v
-for _ in $(seq 25); do
-  [ "$(wc -l <"$E2E_TMP/stderr")" -gt "$lines" ] && break
-  sleep 0.2
-done
-sleep 0.3
-[ "$(($(wc -l <"$E2E_TMP/stderr") - lines))" = 1 ] || fail "not one line on stderr for a bad clipboard"
-grep -q "not a key" "$E2E_TMP/stderr" || fail "the line does not say the clipboard holds no key"
+bad_paste "text that is no key" 'orvane: the clipboard holds "key = 12", not a key'
+head -c 1048576 /dev/zero | tr '\0' 7 | xclip -selection clipboard
+bad_paste "1 MiB of text" "orvane: the clipboard holds more text than a key could ever be"
+head -c 5000 /dev/zero | tr '\0' 7 | xclip -selection clipboard
+bad_paste "5000 bytes of text" \
+  "orvane: the clipboard holds more text than a key could ever be (5000 bytes)"
+# A stopped owner: xclip -quiet stays in the foreground, so $! is the owner itself.
+printf '%s' "$PASTED" | xclip -quiet -selection clipboard >/dev/null 2>&1 &
+owner=$!
+clipboard_becomes "$PASTED" || fail "xclip did not take the clipboard"
+kill -STOP "$owner"
+bad_paste "an owner that never answers" \
+  "orvane: cannot read the clipboard: the program that holds it never answered"
+kill -CONT "$owner"
+kill "$owner"
 settled_shot "$win" "$E2E_TMP/after-bad.png"
 same_picture "$E2E_TMP/start.png" "$E2E_TMP/after-bad.png" || fail "a bad clipboard changed the picture"
 

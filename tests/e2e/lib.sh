@@ -89,6 +89,18 @@ press() {
 
 viewer_running() { kill -0 "$VIEWER_PID" 2>/dev/null; }
 
+# Lines the viewer has written to stderr so far.
+stderr_lines() { wc -l <"$E2E_TMP/stderr"; }
+
+# Waits (up to 10 s) until the viewer's stderr has at least $1 lines; false if it never does.
+wait_stderr_lines() {
+  for _ in $(seq 100); do
+    [ "$(stderr_lines)" -ge "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Waits up to $1 seconds for the viewer to end and puts its exit code in VIEWER_RC; kills it
 # and fails if it does not end. Not in a subshell: only this shell can wait for the viewer.
 wait_viewer() {

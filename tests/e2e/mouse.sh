@@ -1,35 +1,37 @@
 #!/usr/bin/env bash
 # The mouse: a drag turns the view and a wheel zooms (picture and readouts change, stdout does
 # not); a click on the star after End gives back the star panel, exactly; a click on empty space
-# changes nothing; a mouse moving over the window without a button costs (almost) nothing.
+# changes nothing; a mouse moving over the window without a button draws no frame.
 ORVANE=$1 ROLL=$2 SHOTS=${3:-.}
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/view_lib.sh"
 KEY=1765500179
 
 start_x
-start_viewer --windowed --no-vsync --key "$KEY"
+ORVANE_REPORT_FRAMES=1 start_viewer --windowed --no-vsync --key "$KEY"
 win=$(viewer_window) || exit 1
 settled_shot "$win" "$E2E_TMP/start.png"
 "$ROLL" "$KEY" >"$E2E_TMP/expected"
 
-# Moving over the window without a button: no redraws, so (almost) no CPU. 5% of a core over
-# the three seconds, with room for the X events themselves.
-before=$(cpu_ticks "$VIEWER_PID")
-end=$((SECONDS + 3))
-while [ $SECONDS -lt $end ]; do
+# Moving over the window without a button draws nothing: the frames drawn, counted by the viewer
+# itself, are the same before and after 200 moves, once it has taken the key press after them.
+frames_idle "$win"
+before=$FRAMES
+for _ in $(seq 200); do
   xdotool mousemove --window "$win" $((RANDOM % 600 + 20)) $((RANDOM % 440 + 20))
 done
-used=$(($(cpu_ticks "$VIEWER_PID") - before))
-ticks=$(getconf CLK_TCK)
-echo "CPU while the mouse moved for 3 s without a button: $used ticks of $((3 * ticks))"
-[ "$used" -le $((3 * ticks * 5 / 100)) ] || fail "$used ticks of CPU in 3 s of bare mouse motion"
+frame_report "$win"
+echo "frames drawn while the mouse moved 200 times without a button: $((FRAMES - before)) (after $before)"
+[ "$FRAMES" = "$before" ] || fail "$((FRAMES - before)) frames drawn for bare mouse motion"
+[ "$FRAMES_IDLE" = 1 ] || fail "bare mouse motion left frames owed"
 settled_shot "$win" "$E2E_TMP/moved.png"
 same_picture "$E2E_TMP/start.png" "$E2E_TMP/moved.png" || fail "bare mouse motion changed the picture"
 
-# A click on empty space (a corner, away from the panel) selects nothing.
+# A click on empty space (a corner, away from the panel) selects nothing: no frame by the time
+# the viewer takes the key press after it.
 click_at "$win" 600 60
-sleep 0.5
+frame_report "$win"
+[ "$FRAMES" = "$before" ] || fail "a click on empty space drew $((FRAMES - before)) frames"
 settled_shot "$win" "$E2E_TMP/empty-click.png"
 same_picture "$E2E_TMP/start.png" "$E2E_TMP/empty-click.png" || fail "a click on empty space changed the picture"
 

@@ -19,11 +19,10 @@ press "$win" End
 press "$win" L
 changed_shot "$win" "$E2E_TMP/start.png" "$E2E_TMP/window.png" || fail "End and L changed nothing"
 
+# The line naming the file comes once the file is in place.
+lines=$(stderr_lines)
 press "$win" F10
-for _ in $(seq 50); do
-  ls orvane-"$KEY"-*.png >/dev/null 2>&1 && break
-  sleep 0.1
-done
+wait_stderr_lines $((lines + 1)) || fail "F10 said nothing"
 saved=$(ls orvane-"$KEY"-*.png 2>/dev/null | head -1)
 [ -n "$saved" ] || fail "F10 saved no file orvane-$KEY-*.png"
 [[ "$saved" =~ ^orvane-$KEY-[0-9]{8}-[0-9]{6}\.png$ ]] || fail "F10 named its file $saved"
@@ -35,27 +34,26 @@ cp "$saved" "$SHOTS/e2e-f10-saved.png"
 
 # A second F10 (in the same second it takes the -2 name): a second file, the first untouched.
 sum=$(md5sum <"$saved")
+lines=$(stderr_lines)
 press "$win" F10
-for _ in $(seq 50); do
-  [ "$(ls orvane-"$KEY"-*.png | wc -l)" = 2 ] && break
-  sleep 0.1
-done
+wait_stderr_lines $((lines + 1)) || fail "a second F10 said nothing"
 [ "$(ls orvane-"$KEY"-*.png | wc -l)" = 2 ] || fail "a second F10 did not save a second file"
 [ "$(md5sum <"$saved")" = "$sum" ] || fail "the second F10 changed the first file"
 
 # A folder that cannot take the file (removed under the viewer): one line why; it keeps running.
 cd "$E2E_TMP" && rm -rf "$E2E_TMP/work"
-lines=$(wc -l <"$E2E_TMP/stderr")
+# The Ctrl+C after F10 proves by its own line that the viewer went on and said nothing more.
+lines=$(stderr_lines)
 press "$win" F10
-for _ in $(seq 25); do
-  [ "$(wc -l <"$E2E_TMP/stderr")" -gt "$lines" ] && break
-  sleep 0.2
-done
-sleep 0.3
+press "$win" ctrl+c
+wait_stderr_lines $((lines + 2)) || fail "no line for the failed save, or the viewer stopped"
 viewer_running || fail "the viewer ended when the picture could not be saved"
-[ "$(($(wc -l <"$E2E_TMP/stderr") - lines))" = 1 ] || fail "not one line for the failed save"
-tail -1 "$E2E_TMP/stderr" | grep -q "^orvane: could not save the picture: .*No such file or directory" ||
-  fail "the failure does not say why: $(tail -1 "$E2E_TMP/stderr")"
+[ "$(stderr_lines)" = $((lines + 2)) ] || fail "not one line for the failed save"
+tail -2 "$E2E_TMP/stderr" | head -1 |
+  grep -q "^orvane: could not save the picture: .*orvane-$KEY-.*\.png: No such file or directory$" ||
+  fail "the failure does not name the file and say why: $(tail -2 "$E2E_TMP/stderr" | head -1)"
+tail -1 "$E2E_TMP/stderr" | grep -q "^orvane: copied key $KEY to the clipboard$" ||
+  fail "the viewer did not go on after the failed save: $(tail -1 "$E2E_TMP/stderr")"
 
 press "$win" Escape
 wait_viewer 5

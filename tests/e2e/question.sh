@@ -8,10 +8,11 @@ start_x
 start_viewer --no-vsync --key 7
 box=$(find_window "Start FullScreen?")
 [ -n "$box" ] || fail "no start-up question box"
-sleep 0.3
+wait_stderr_lines 1 || fail "the question is not on stderr"
 import -window root "$SHOTS/e2e-question.png" || true
 grep -qx "Start FullScreen?: Would You Like To Run In Fullscreen Mode?" "$E2E_TMP/stderr" ||
   fail "the question is not on stderr"
+# The box is up, so the viewer waits in it: no window can open before the answer.
 [ -n "$(window_now Orvane)" ] && fail "the window opened before the answer"
 
 press "$box" Escape

@@ -72,5 +72,30 @@ drag() {
 # A left click at ($2,$3) in window $1.
 click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 
-# CPU time (user + system) of process $1 so far, in clock ticks.
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# For a viewer started with ORVANE_REPORT_FRAMES=1 in window $1: presses C (which alone does
+# nothing) and sets FRAMES to the frames drawn before the viewer took that press, and FRAMES_IDLE
+# to 1 when it owed no more. The line it waits for shows the viewer got past all events before.
+frame_report() {
+  local lines report
+  lines=$(stderr_lines)
+  press "$1" c
+  wait_stderr_lines $((lines + 1)) || fail "no frame report for a press of C"
+  report=$(sed -n "$((lines + 1))p" "$E2E_TMP/stderr")
+  [[ "$report" =~ ^orvane:\ frames\ drawn:\ ([0-9]+)\ \((idle|more\ to\ come)\)$ ]] ||
+    fail "not a frame report: $report"
+  FRAMES=${BASH_REMATCH[1]}
+  FRAMES_IDLE=0
+  [ "${BASH_REMATCH[2]}" = idle ] && FRAMES_IDLE=1
+  return 0
+}
+
+# Waits (up to 10 s) until the viewer in window $1 owes no frames (the settling after a change
+# is over); FRAMES is then the count drawn.
+frames_idle() {
+  for _ in $(seq 50); do
+    frame_report "$1"
+    [ "$FRAMES_IDLE" = 1 ] && return 0
+    sleep 0.2
+  done
+  fail "the viewer never stopped drawing"
+}

@@ -4,25 +4,33 @@
 # ends it with 0.
 ORVANE=$1 ROLL=$2 SHOTS=${3:-.}
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/view_lib.sh"
 KEY=1765500179
 
 start_x
-start_viewer --windowed --no-vsync --key "$KEY"
-win=$(find_window Orvane)
-[ -n "$win" ] || fail "no window titled Orvane"
+ORVANE_REPORT_FRAMES=1 start_viewer --windowed --no-vsync --key "$KEY"
+win=$(viewer_window) || exit 1
 [ "$(window_size "$win")" = 640x480 ] || fail "window is $(window_size "$win"), not 640x480"
-sleep 0.5
+frames_idle "$win"
 import -window root "$SHOTS/e2e-windowed.png" || true
 
 "$ROLL" "$KEY" >"$E2E_TMP/expected"
 cmp -s "$E2E_TMP/expected" "$E2E_TMP/stdout" || fail "stdout differs from orvane-roll $KEY"
 
+# F1 re-creates the window (full screen, then windowed again): each time a new window appears,
+# and the viewer takes a key press in it, so it got past the re-creation.
 for round in 1 2; do
+  old=$win
   press "$win" F1
-  sleep 1
+  for _ in $(seq 100); do
+    win=$(window_now Orvane)
+    [ -n "$win" ] && [ "$win" != "$old" ] && break
+    viewer_running || fail "the viewer ended after F1 number $round"
+    sleep 0.1
+  done
+  [ -n "$win" ] && [ "$win" != "$old" ] || fail "no new window after F1 number $round"
+  frame_report "$win"
   viewer_running || fail "the viewer ended after F1 number $round"
-  win=$(find_window Orvane)
-  [ -n "$win" ] || fail "no window after F1 number $round"
 done
 [ "$(window_size "$win")" = 640x480 ] || fail "back in a window of $(window_size "$win")"
 

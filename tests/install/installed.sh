@@ -11,6 +11,7 @@ BUILD=$1 VERSION=$2
 shift 2
 PROGRAMS=("$@")
 source "$(dirname "$0")/../e2e/lib.sh"
+source "$(dirname "$0")/../e2e/view_lib.sh"
 
 if [ -n "${ORVANE_INSTALLED_TREE:-}" ]; then
   mv "$ORVANE_INSTALLED_TREE" "$E2E_TMP/prefix" || fail "cannot move $ORVANE_INSTALLED_TREE"
@@ -68,12 +69,14 @@ cd "$E2E_TMP/empty" || fail "no empty folder"
 
 start_x
 ORVANE=$E2E_TMP/links/orvane
-start_viewer --windowed --no-vsync --key 1
+ORVANE_REPORT_FRAMES=1 start_viewer --windowed --no-vsync --key 1
 win=$(find_window Orvane)
 [ -n "$win" ] || fail "the moved viewer opened no window"
-sleep 0.5
+# Once it has drawn its settled picture and taken a key press, it is past every point that
+# could complain; its frame reports are all it may have said.
+frames_idle "$win"
 [ -z "$(window_now ERROR)" ] || fail "the moved viewer reports an error"
-[ -s "$E2E_TMP/stderr" ] && fail "the moved viewer complained"
+grep -v "^orvane: frames drawn: " "$E2E_TMP/stderr" && fail "the moved viewer complained"
 press "$win" Escape
 wait_viewer 5
 [ "$VIEWER_RC" = 0 ] || fail "the moved viewer exited with $VIEWER_RC"

@@ -82,6 +82,14 @@ SceneRig::SceneRig(Images images)
   setUp(made_->path());
 }
 
+SceneRig::SceneRig(Images images, int width, int height)
+    : width_(width),
+      height_(height),
+      gl_(width, height),
+      made_(std::make_unique<DataFolder>(images)) {
+  setUp(made_->path());
+}
+
 SceneRig::SceneRig(const std::string& dataDir) : gl_(kWidth, kHeight) { setUp(dataDir); }
 
 const char* SceneRig::renderer() const {
@@ -91,11 +99,11 @@ const char* SceneRig::renderer() const {
 
 void SceneRig::setUp(const std::string& dataDir) {
   if (!gl_.ok()) return;
-  // As the window sets it up for 640x480.
-  glViewport(0, 0, kWidth, kHeight);
+  // As the window sets it up for its size.
+  glViewport(0, 0, width_, height_);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPerspective(45.0, static_cast<double>(kWidth) / kHeight, 0.1f, 100.0);
+  gluPerspective(45.0, static_cast<double>(width_) / height_, 0.1f, 100.0);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   ready_ = scene_.init(dataDir);

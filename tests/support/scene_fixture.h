@@ -1,5 +1,5 @@
-// An offscreen 640x480 window stand-in for scene tests: an EGL context with the window's
-// projection, a Data folder of generated images, and one Scene drawn into it.
+// An offscreen window stand-in (640x480 unless asked) for scene tests: an EGL context with the
+// window's projection, a Data folder of generated images, and one Scene drawn into it.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +39,8 @@ class SceneRig {
 
   // Images made for the test, or those of an existing Data folder.
   explicit SceneRig(Images images);
+  // A window of another size, set up as the window sets itself up for it.
+  SceneRig(Images images, int width, int height);
   explicit SceneRig(const std::string& dataDir);
   bool ok() const { return ready_; }
   const char* renderer() const;
@@ -56,6 +58,8 @@ class SceneRig {
  private:
   void setUp(const std::string& dataDir);
 
+  int width_ = kWidth;
+  int height_ = kHeight;
   OffscreenGl gl_;
   std::unique_ptr<DataFolder> made_;
   // Destroyed before the context above.

@@ -2,10 +2,14 @@
 // Pure: no window.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace orvane {
+
+// Clipboard text longer than this is no key, however many blanks surround it; it is not read.
+constexpr std::size_t kLongestKeyText = 4096;
 
 // A decimal 32-bit key, with blanks (spaces, tabs, line ends) around it ignored. False (and
 // `key` untouched) for anything else.

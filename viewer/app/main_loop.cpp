@@ -1,6 +1,7 @@
 #include "app/main_loop.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -20,6 +21,9 @@ constexpr int kMinimizedWaitMs = 50;
 constexpr unsigned kSettleMs = 1000;
 
 }  // namespace
+
+MainLoop::MainLoop(Star& star, ViewerWindow& window)
+    : star_(star), window_(window), reportFrames_(std::getenv("ORVANE_REPORT_FRAMES") != nullptr) {}
 
 void MainLoop::unsettle() { settleUntilMs_ = platform::milliseconds() + kSettleMs; }
 
@@ -47,6 +51,7 @@ int MainLoop::run() {
         drawnView_ = view_;
         window_.drawFrame(star_, view_, takePicture ? &picture : nullptr);
         frames_.drawn();
+        ++framesDrawn_;
         if (takePicture) {
           pictureWanted_ = false;
           savePicture(picture);
@@ -62,6 +67,12 @@ int MainLoop::run() {
 bool MainLoop::handle(const InputEvent& event) {
   switch (event.kind) {
     case InputKind::KeyDown:
+      if (reportFrames_) {
+        const bool owed =
+            frames_.due() || settling() || view_.xSpeed != 0.0f || view_.ySpeed != 0.0f;
+        std::fprintf(stderr, "orvane: frames drawn: %lu (%s)\n", framesDrawn_,
+                     owed ? "more to come" : "idle");
+      }
       pressKey(controls_, event.key);
       break;
     case InputKind::KeyUp:
@@ -124,21 +135,27 @@ void MainLoop::goBack() {
 }
 
 void MainLoop::pasteKey() {
-  std::string error;
-  const std::optional<std::string> text = platform::clipboardText(error);
-  if (!text) {
-    std::fprintf(stderr, "orvane: cannot read the clipboard: %s\n", error.c_str());
+  const platform::ClipboardText read = platform::readClipboard(kLongestKeyText);
+  if (read.status == platform::ClipboardText::Unreadable) {
+    std::fprintf(stderr, "orvane: cannot read the clipboard: %s\n", read.reason.c_str());
     return;
   }
+  if (read.status == platform::ClipboardText::TooLarge) {
+    const std::string size = read.bytes > 0 ? " (" + std::to_string(read.bytes) + " bytes)" : "";
+    std::fprintf(stderr, "orvane: the clipboard holds more text than a key could ever be%s\n",
+                 size.c_str());
+    return;
+  }
+  const std::string& text = read.text;
   int32_t key = 0;
-  if (!keyFromClipboardText(*text, key)) {
-    if (text->empty()) {
+  if (!keyFromClipboardText(text, key)) {
+    if (text.empty()) {
       std::fprintf(stderr, "orvane: the clipboard holds no text, so no key to show\n");
     } else {
       std::fprintf(stderr,
                    "orvane: the clipboard holds \"%s\", not a key; a key is a whole number from "
                    "-2147483648 to 2147483647\n",
-                   printableExcerpt(*text).c_str());
+                   printableExcerpt(text).c_str());
     }
     return;
   }

@@ -16,7 +16,7 @@ enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
 
 class MainLoop {
  public:
-  MainLoop(Star& star, ViewerWindow& window) : star_(star), window_(window) {}
+  MainLoop(Star& star, ViewerWindow& window);
 
   // Runs until the window is closed or Escape is pressed while the window is active (kExitOk),
   // or until re-creating the window fails (kExitFailure).
@@ -56,6 +56,11 @@ class MainLoop {
   // Until then frames are drawn on every pass, as if nothing could be still: after a window is
   // made or changed, the window manager may still resize it without a size event reaching us.
   unsigned settleUntilMs_ = 0;
+  // For tests only (ORVANE_REPORT_FRAMES in the environment): every key press first writes the
+  // frames drawn so far to stderr, and whether more are owed, so a test can prove that something
+  // drew nothing once the viewer has got past it.
+  bool reportFrames_ = false;
+  unsigned long framesDrawn_ = 0;
   void unsettle();
   bool settling() const;
 };

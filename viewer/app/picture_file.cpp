@@ -28,7 +28,8 @@ SavedPicture savePicture(const PixelImage& image, const std::string& folder, int
       case PngWrite::Exists:
         continue;
       case PngWrite::Failed:
-        result.reason = reason;
+      case PngWrite::Terminal:
+        result.reason = path + ": " + reason;
         return result;
     }
   }

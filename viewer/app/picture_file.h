@@ -19,7 +19,7 @@ constexpr int kPictureNameAttempts = 1000;
 struct SavedPicture {
   bool saved = false;
   std::string path;    // where it went, when saved
-  std::string reason;  // why not, when not saved: a sentence for the user
+  std::string reason;  // why not, when not saved: the path tried and the system's reason
 };
 
 // Writes `image` into `folder` ("" for the current folder, else ending in '/') under the first

@@ -6,6 +6,7 @@
 // Declare them in that order of creation so that destruction runs in reverse.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -129,8 +130,19 @@ bool quitRequested();
 // Puts `text` on the system clipboard. False (with `error`) when the window system refuses.
 // On X11 the text is served by our window: it stays available while the program runs.
 bool setClipboardText(const std::string& text, std::string& error);
-// The clipboard's text: empty when it holds none, nothing (with `error`) when it cannot be read.
-std::optional<std::string> clipboardText(std::string& error);
+struct ClipboardText {
+  enum Status {
+    Read,        // `text` is the clipboard's text, empty when it holds none
+    Unreadable,  // `reason` says why (its owner never answered, say)
+    TooLarge,    // more than the limit asked for, not read: `bytes` long (0 when unknown)
+  } status = Read;
+  std::string text;
+  std::string reason;
+  std::size_t bytes = 0;
+};
+// The clipboard's text, when it is at most `limit` bytes. Waits about a second at most for the
+// program that holds the clipboard.
+ClipboardText readClipboard(std::size_t limit);
 
 // Milliseconds since the session started.
 unsigned milliseconds();

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "platform/input.h"
 #include "platform/platform.h"
+#include "platform/x11_clipboard.h"
 
 namespace orvane {
 namespace {
@@ -181,16 +183,48 @@ bool setClipboardText(const std::string& text, std::string& error) {
   return true;
 }
 
-std::optional<std::string> clipboardText(std::string& error) {
-  if (SDL_HasClipboardText() == SDL_FALSE) return std::string();
+namespace {
+constexpr char kNoAnswer[] = "the program that holds it never answered";
+}  // namespace
+
+ClipboardText readClipboard(std::size_t limit) {
+  ClipboardText result;
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    const X11ClipboardProbe probe = probeX11Clipboard(1000);
+    if (probe.kind == X11ClipboardProbe::NoAnswer) {
+      result.status = ClipboardText::Unreadable;
+      result.reason = kNoAnswer;
+      return result;
+    }
+    if (probe.kind == X11ClipboardProbe::NoText) return result;
+    if (probe.kind == X11ClipboardProbe::Text && (probe.inPieces || probe.bytes > limit)) {
+      result.status = ClipboardText::TooLarge;
+      result.bytes = probe.bytes;
+      return result;
+    }
+  }
+  SDL_ClearError();
   char* text = SDL_GetClipboardText();
   if (text == nullptr) {
-    error = SDL_GetError();
-    return std::nullopt;
+    result.status = ClipboardText::Unreadable;
+    result.reason = SDL_GetError();
+    return result;
   }
-  std::string copy(text);
+  result.text = text;
   SDL_free(text);
-  return copy;
+  const std::string error = SDL_GetError();
+  if (result.text.empty() && !error.empty()) {
+    // On X11 SDL waits a second for the owner, then gives up with "Selection timeout".
+    result.status = ClipboardText::Unreadable;
+    result.reason = error == "Selection timeout" ? kNoAnswer : error;
+    return result;
+  }
+  if (result.text.size() > limit) {
+    result.status = ClipboardText::TooLarge;
+    result.bytes = result.text.size();
+    result.text.clear();
+  }
+  return result;
 }
 
 }  // namespace platform

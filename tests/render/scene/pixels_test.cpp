@@ -271,6 +271,39 @@ TEST(ScenePixels, PanelShowsTextTopLeftOnlyForAValidSelection) {
   }
 }
 
+// Windows narrower than about 1.21:1 put the panel's start left of the view. Its visible part
+// still shows where it would be, cut at the left edge, instead of the whole panel vanishing.
+TEST(ScenePixels, PanelShowsItsVisiblePartInSquareAndPortraitWindows) {
+  Star star;
+  makeStarWithSlots(star, {RockPlanet, GasGiant}, 0);
+  struct Case {
+    const char* name;
+    int width;
+    int height;
+  };
+  for (const Case& c : {Case{"square", 480, 480}, Case{"portrait", 480, 640}}) {
+    SCOPED_TRACE(c.name);
+    SceneRig rig(Images::White, c.width, c.height);
+    ASSERT_TRUE(rig.ok());
+    ViewState none;
+    none.selectedPlanet = -1;
+    const auto panel = settledFrame(rig, star, ViewState{});
+    const auto bare = settledFrame(rig, star, none);
+    // The panel's lines, in the left half of the top part; column by column from the left edge.
+    std::vector<int> columns(static_cast<size_t>(c.width / 2), 0);
+    for (int y = c.height / 2; y < c.height; ++y) {
+      for (int x = 0; x < c.width / 2; ++x) {
+        const size_t at = (static_cast<size_t>(y) * c.width + x) * 4;
+        columns[static_cast<size_t>(x)] += panel[at] != bare[at] || panel[at + 1] != bare[at + 1];
+      }
+    }
+    int total = 0;
+    for (int n : columns) total += n;
+    EXPECT_GT(total, 300) << "the panel's text is missing";
+    EXPECT_GT(columns[0] + columns[1] + columns[2], 0) << "the text is not cut at the left edge";
+  }
+}
+
 TEST(ScenePixels, CloudLayerCoversRockPlanetsWithAnAtmosphereWhileCloudsAreOn) {
   SceneRig rig(Images::Patterned);
   ASSERT_TRUE(rig.ok());

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "offscreen_gl.h"
+#include "render/panels.h"
+#include "render/projection.h"
 
 namespace {
 
@@ -273,6 +275,87 @@ TEST_F(TextTest, ListsLiveAsLongAsTheirOwner) {
     EXPECT_EQ(96, listsInUse());
   }
   EXPECT_EQ(0, listsInUse());
+}
+
+// Text whose start is outside the view: glRasterPos drops it whole, setTextPosition clips it at
+// the view's edge and keeps every visible pixel where it would be.
+TEST_F(TextTest, TextStartingOutsideTheViewIsClippedNotDropped) {
+  const float step = advance();
+  ASSERT_FLOAT_EQ(step, static_cast<float>(static_cast<int>(step))) << "whole-pixel advances";
+  struct Case {
+    const char* name;
+    float x;
+    float y;
+    int lit;  // 1: some pixels lit, 0: none
+  };
+  const Case cases[] = {
+      {"left of the view", -3 * step, kY, 1},
+      {"below the view, descenders and all", kX, -4.0f, 1},
+      {"left and below", -2 * step, -3.0f, 1},
+      {"right of the view", kWidth + 1.0f, kY, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glRasterPos2f(c.x, c.y);
+    font_.printText("%s", "pqrsTUVW");
+    EXPECT_EQ(0, litBox().lit) << "glRasterPos no longer drops it: the test shows nothing";
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    orvane::setTextPosition(c.x, c.y);
+    font_.printText("%s", "pqrsTUVW");
+    EXPECT_EQ(c.lit == 1, litBox().lit > 0);
+    EXPECT_FLOAT_EQ(c.x + 8 * step, rasterX());
+  }
+
+  // Exactly the pixels of the text's visible part drawn from the edge.
+  glClear(GL_COLOR_BUFFER_BIT);
+  orvane::setTextPosition(-3 * step, kY);
+  font_.printText("%s", "pqrsTUVW");
+  const auto clipped = gl_.readPixels();
+  glClear(GL_COLOR_BUFFER_BIT);
+  orvane::setTextPosition(0, kY);
+  font_.printText("%s", "sTUVW");
+  EXPECT_EQ(gl_.readPixels(), clipped);
+
+  // Beyond the far plane there is no place for it: nothing, as before.
+  glPushMatrix();
+  glTranslatef(0, 0, 5);
+  glClear(GL_COLOR_BUFFER_BIT);
+  orvane::setTextPosition(-3 * step, kY);
+  font_.printText("%s", "pqrsTUVW");
+  glPopMatrix();
+  EXPECT_EQ(0, litBox().lit);
+}
+
+// In the window's own projection, wherever glRasterPos places the panel's lines the same call is
+// all setTextPosition does: a 640x480 window's pixels stay as they were.
+TEST(TextPosition, InsideTheViewItIsGlRasterPos) {
+  orvane::testing::OffscreenGl gl(640, 480);
+  ASSERT_TRUE(gl.ok());
+  orvane::FontLists font;
+  ASSERT_TRUE(font.create());
+  orvane::resizeScene(640, 480);
+  glTranslatef(0.0f, 0.0f, -1.0f);
+  glColor3f(1, 1, 1);
+  for (int line = 0; line < 14; ++line) {
+    SCOPED_TRACE(line);
+    const orvane::RasterPoint at = orvane::panelLinePosition(line, 1.0, 1.0, -0.02);
+    GLfloat before[4];
+    GLfloat after[4];
+    glClear(GL_COLOR_BUFFER_BIT);
+    glRasterPos2d(at.x, at.y);
+    font.printText("Gravity Well = %d", line);
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, before);
+    const auto plain = gl.readPixels();
+    glClear(GL_COLOR_BUFFER_BIT);
+    orvane::setTextPosition(at.x, at.y);
+    font.printText("Gravity Well = %d", line);
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, after);
+    EXPECT_EQ(plain, gl.readPixels());
+    EXPECT_EQ(before[0], after[0]);
+    EXPECT_EQ(before[1], after[1]);
+  }
 }
 
 }  // namespace

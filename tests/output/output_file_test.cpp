@@ -1,0 +1,372 @@
+// Every kind of target the writer meets, one table row each: after each write the target's type
+// is as expected, the bytes went where they should, and nothing stray is left in the folder.
+#include "output/output_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "image/png_file.h"
+
+namespace orvane {
+namespace {
+
+const std::string kPngSignature = "\x89PNG\r\n\x1a\n";
+
+PixelImage picture(int width, int height, bool noise) {
+  PixelImage image;
+  image.width = width;
+  image.height = height;
+  image.pixels.resize(static_cast<std::size_t>(width) * height * 3);
+  std::mt19937 random(7);
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+    image.pixels[i] = static_cast<std::uint8_t>(noise ? random() : i * 13);
+  }
+  return image;
+}
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::set<std::string> namesIn(const std::string& dir) {
+  std::set<std::string> names;
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return names;
+  while (const dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name != "." && name != "..") names.insert(name);
+  }
+  closedir(d);
+  return names;
+}
+
+mode_t typeOf(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
+}
+
+mode_t permissionsOf(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+
+// Reads everything from `fd` on a thread, so a FIFO or pipe writer never blocks on a full pipe.
+class Reader {
+ public:
+  explicit Reader(std::function<int()> open)
+      : thread_([this, open] {
+          const int fd = open();
+          char buffer[4096];
+          ssize_t n = 0;
+          while (fd >= 0 && (n = read(fd, buffer, sizeof buffer)) > 0) data_.append(buffer, n);
+          if (fd >= 0) close(fd);
+        }) {}
+  std::string join() {
+    thread_.join();
+    return data_;
+  }
+
+ private:
+  std::string data_;
+  std::thread thread_;
+};
+
+// What a case leaves to check once the write is done.
+struct Prepared {
+  explicit Prepared(std::string given) : path(std::move(given)) {}
+  std::string path;                     // given to the writer
+  std::function<void()> after = [] {};  // e.g. restoring stdout, joining a reader
+  std::string skip;                     // why the case cannot run here
+};
+
+struct Case {
+  const char* name;
+  WriteStatus expected;
+  const char* reason;  // expected reason, "" for none
+  Replace replace;
+  std::function<Prepared(const std::string& dir)> prepare;
+  std::function<void(const std::string& dir)> check;
+  std::set<std::string> left;  // every name in the folder afterwards
+};
+
+class OutputFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/orvane-output-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    dir_ = pattern;
+    oldMask_ = umask(022);
+  }
+  void TearDown() override {
+    umask(oldMask_);
+    std::system(("umount -l '" + dir_ + "/small' 2>/dev/null; rm -rf '" + dir_ + "'").c_str());
+  }
+  std::string dir_;
+  mode_t oldMask_ = 0;
+};
+
+const PixelImage kPicture = picture(16, 8, false);
+
+std::string encoded() {
+  std::string bytes;
+  char name[] = "/tmp/orvane-encoded-XXXXXX";
+  const int fd = mkstemp(name);
+  close(fd);
+  EXPECT_EQ(WriteStatus::Written, writePngFile(name, kPicture, true));
+  bytes = readAll(name);
+  unlink(name);
+  return bytes;
+}
+
+TEST_F(OutputFile, EveryKindOfTarget) {
+  const std::string png = encoded();
+  ASSERT_EQ(0u, png.rfind(kPngSignature, 0));
+  const std::string longName = std::string(247, 'n') + ".png";
+  const std::string planted = "out.png.part-" + std::to_string(getpid());
+  std::string received;  // what a FIFO's or pipe's reader got
+  int savedStdout = -1;
+
+  const Case cases[] = {
+      {"a new file: the umask decides its mode",
+       WriteStatus::Written,
+       "",
+       Replace::Allowed,
+       [](const std::string& d) { return Prepared{d + "/out.png"}; },
+       [&](const std::string& d) {
+         EXPECT_EQ(S_IFREG, typeOf(d + "/out.png"));
+         EXPECT_EQ(0644u, permissionsOf(d + "/out.png"));
+         EXPECT_EQ(png, readAll(d + "/out.png"));
+       },
+       {"out.png"}},
+      {"a full device is written into, stays a device, and its failure is the system's",
+       WriteStatus::Failed,
+       "No space left on device",
+       Replace::Allowed,
+       [](const std::string& d) {
+         Prepared p{d + "/full"};
+         if (mknod(p.path.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+           p.skip = std::string("mknod needs root: ") + std::strerror(errno);
+         return p;
+       },
+       [](const std::string& d) { EXPECT_EQ(S_IFCHR, typeOf(d + "/full")); },
+       {"full"}},
+      {"a FIFO with a reader gets the picture and stays a FIFO",
+       WriteStatus::Written,
+       "",
+       Replace::Allowed,
+       [&](const std::string& d) {
+         Prepared p{d + "/fifo"};
+         EXPECT_EQ(0, mkfifo(p.path.c_str(), 0644));
+         auto reader = std::make_shared<Reader>(
+             [path = p.path] { return open(path.c_str(), O_RDONLY | O_CLOEXEC); });
+         p.after = [reader, &received] { received = reader->join(); };
+         return p;
+       },
+       [&](const std::string& d) {
+         EXPECT_EQ(S_IFIFO, typeOf(d + "/fifo"));
+         EXPECT_EQ(png, received);
+       },
+       {"fifo"}},
+      {"a symlink: the file it names is replaced, keeping its mode, and the link stays",
+       WriteStatus::Written,
+       "",
+       Replace::Allowed,
+       [](const std::string& d) {
+         std::ofstream(d + "/real.png") << "old";
+         chmod((d + "/real.png").c_str(), 0640);
+         EXPECT_EQ(0, symlink("real.png", (d + "/link.png").c_str()));
+         return Prepared{d + "/link.png"};
+       },
+       [&](const std::string& d) {
+         EXPECT_EQ(S_IFLNK, typeOf(d + "/link.png"));
+         EXPECT_EQ(S_IFREG, typeOf(d + "/real.png"));
+         EXPECT_EQ(0640u, permissionsOf(d + "/real.png"));
+         EXPECT_EQ(png, readAll(d + "/real.png"));
+       },
+       {"link.png", "real.png"}},
+      {"a link planted at the old guessable name is neither followed nor removed",
+       WriteStatus::Written,
+       "",
+       Replace::Allowed,
+       [&](const std::string& d) {
+         std::ofstream(d + "/victim.txt") << "victim";
+         EXPECT_EQ(0, symlink("victim.txt", (d + "/" + planted).c_str()));
+         return Prepared{d + "/out.png"};
+       },
+       [&](const std::string& d) {
+         EXPECT_EQ("victim", readAll(d + "/victim.txt"));
+         EXPECT_EQ(S_IFLNK, typeOf(d + "/" + planted));
+         EXPECT_EQ(png, readAll(d + "/out.png"));
+       },
+       {"out.png", planted, "victim.txt"}},
+      {"- on a pipe writes the picture to standard output",
+       WriteStatus::Written,
+       "",
+       Replace::Allowed,
+       [&](const std::string&) {
+         int ends[2];
+         EXPECT_EQ(0, pipe(ends));
+         std::fflush(stdout);
+         savedStdout = dup(STDOUT_FILENO);
+         dup2(ends[1], STDOUT_FILENO);
+         close(ends[1]);
+         auto reader = std::make_shared<Reader>([fd = ends[0]] { return fd; });
+         Prepared p{"-"};
+         p.after = [reader, &received, &savedStdout] {
+           // The reader sees the end only once every write end is closed.
+           dup2(savedStdout, STDOUT_FILENO);
+           close(savedStdout);
+           received = reader->join();
+         };
+         return p;
+       },
+       [&](const std::string&) { EXPECT_EQ(png, received); },
+       {}},
+      {"- on a terminal is refused",
+       WriteStatus::Terminal,
+       "standard output is a terminal; redirect it to a file or a pipe",
+       Replace::Allowed,
+       [&](const std::string&) {
+         Prepared p{"-"};
+         const int master = posix_openpt(O_RDWR | O_NOCTTY);
+         if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+           p.skip = "no pseudo-terminal here";
+           return p;
+         }
+         const int terminal = open(ptsname(master), O_WRONLY | O_NOCTTY);
+         std::fflush(stdout);
+         savedStdout = dup(STDOUT_FILENO);
+         dup2(terminal, STDOUT_FILENO);
+         close(terminal);
+         p.after = [master, &savedStdout] {
+           dup2(savedStdout, STDOUT_FILENO);
+           close(savedStdout);
+           close(master);
+         };
+         return p;
+       },
+       [](const std::string&) {},
+       {}},
+      {"a 251-character name leaves room for the temporary one",
+       WriteStatus::Written,
+       "",
+       Replace::Allowed,
+       [&](const std::string& d) { return Prepared{d + "/" + longName}; },
+       [&](const std::string& d) { EXPECT_EQ(png, readAll(d + "/" + longName)); },
+       {longName}},
+      {"a 0600 file replaced stays 0600",
+       WriteStatus::Written,
+       "",
+       Replace::Allowed,
+       [](const std::string& d) {
+         std::ofstream(d + "/secret.png") << "old";
+         chmod((d + "/secret.png").c_str(), 0600);
+         return Prepared{d + "/secret.png"};
+       },
+       [&](const std::string& d) {
+         EXPECT_EQ(0600u, permissionsOf(d + "/secret.png"));
+         EXPECT_EQ(png, readAll(d + "/secret.png"));
+       },
+       {"secret.png"}},
+      {"never replacing: an existing name is left alone",
+       WriteStatus::Exists,
+       "",
+       Replace::Never,
+       [](const std::string& d) {
+         std::ofstream(d + "/taken.png") << "mine";
+         return Prepared{d + "/taken.png"};
+       },
+       [](const std::string& d) { EXPECT_EQ("mine", readAll(d + "/taken.png")); },
+       {"taken.png"}},
+      {"never replacing: not even through a dangling link",
+       WriteStatus::Exists,
+       "",
+       Replace::Never,
+       [](const std::string& d) {
+         EXPECT_EQ(0, symlink("elsewhere.png", (d + "/dangling.png").c_str()));
+         return Prepared{d + "/dangling.png"};
+       },
+       [](const std::string& d) { EXPECT_EQ(S_IFLNK, typeOf(d + "/dangling.png")); },
+       {"dangling.png"}},
+      {"a folder is refused",
+       WriteStatus::Failed,
+       "Is a directory",
+       Replace::Allowed,
+       [](const std::string& d) {
+         mkdir((d + "/folder").c_str(), 0755);
+         return Prepared{d + "/folder"};
+       },
+       [](const std::string& d) { EXPECT_EQ(S_IFDIR, typeOf(d + "/folder")); },
+       {"folder"}},
+  };
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Prepared prepared = c.prepare(dir_);
+    if (!prepared.skip.empty()) {
+      std::printf("skipped '%s': %s\n", c.name, prepared.skip.c_str());
+      continue;
+    }
+    std::string reason;
+    const WriteStatus status =
+        writePngFile(prepared.path, kPicture, c.replace == Replace::Allowed, &reason);
+    prepared.after();
+    EXPECT_EQ(c.expected, status) << reason;
+    EXPECT_EQ(c.reason, reason);
+    c.check(dir_);
+    EXPECT_EQ(c.left, namesIn(dir_));
+  }
+}
+
+// A small file system filled by the picture: the failure is the system's reason, and neither
+// the temporary file nor a partial target is left.
+TEST_F(OutputFile, FullFileSystemLeavesNothing) {
+  const std::string small = dir_ + "/small";
+  ASSERT_EQ(0, mkdir(small.c_str(), 0755));
+  if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno)
+                 << "); run as root to test a full file system";
+  }
+  // Noise does not compress: about 120 KB of PNG for 64 KB of room.
+  const PixelImage noise = picture(200, 200, true);
+  for (const char* name : {"new.png", "old.png"}) {
+    SCOPED_TRACE(name);
+    const std::string path = small + "/" + name;
+    const bool replacing = std::string(name) == "old.png";
+    if (replacing) std::ofstream(path) << "old";
+    std::string reason;
+    EXPECT_EQ(WriteStatus::Failed, writePngFile(path, noise, true, &reason));
+    EXPECT_EQ("No space left on device", reason);
+    EXPECT_EQ(replacing ? std::set<std::string>{"old.png"} : std::set<std::string>{},
+              namesIn(small));
+    if (replacing) {
+      EXPECT_EQ("old", readAll(path));
+    }
+  }
+  umount(small.c_str());
+}
+
+}  // namespace
+}  // namespace orvane
