@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -112,12 +113,15 @@ class PictureTimes : public benchmark::BenchmarkReporter {
     for (const Run& run : runs) {
       const std::string name = run.run_name.function_name;
       const double pictures = name == "render_batch" ? kBatch : 1;
+      // Per iteration for both kinds of run: an aggregate's iterations are its repetitions.
+      const double seconds =
+          run.real_accumulated_time / static_cast<double>(std::max<int64_t>(run.iterations, 1));
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        seconds_[name] = run.real_accumulated_time / pictures;
+        seconds_[name] = seconds / pictures;
         cpuSeconds_[name] = cpuPerPicture(run);
         fromMedian_[name] = true;
       } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !fromMedian_[name]) {
-        seconds_[name] = run.real_accumulated_time / static_cast<double>(run.iterations) / pictures;
+        seconds_[name] = seconds / pictures;
         cpuSeconds_[name] = cpuPerPicture(run);
       }
     }
