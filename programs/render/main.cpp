@@ -117,23 +117,27 @@ int main(int argc, char** argv) {
       orvane::PictureRenderer::create(options.width, options.height, data.dir, error);
   if (!renderer) return say(kFailed, error);
 
+  // Each picture is encoded and written on the writer's thread while the next one is drawn.
+  orvane::PictureWriter writer;
   Progress progress(keys.size());
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (SignalCatcher::caught()) return SignalCatcher::status(kDone);
+  for (std::size_t i = 0; i < keys.size() && !SignalCatcher::caught(); ++i) {
     // A star keeps what a generation does not roll: each picture starts from a fresh one, as a
     // run for its key alone does.
     orvane::Star star;
     star.regenerate(keys[i], nullptr);
-    const orvane::PixelImage picture = renderer->draw(star, options.view);
-    if (SignalCatcher::caught()) return SignalCatcher::status(kDone);
+    orvane::PixelImage picture = renderer->draw(star, options.view);
+    if (SignalCatcher::caught()) break;
     const std::string file = orvane::pictureFile(options.output, keys[i]);
-    const orvane::PngWrite written = orvane::writePicture(file, picture, error);
-    if (written != orvane::PngWrite::Written) progress.clear();
-    if (written == orvane::PngWrite::Terminal) return say(kBadUsage, "-o -: " + error);
-    if (written != orvane::PngWrite::Written) {
-      return say(kFailed, "cannot write " + file + ": " + error);
-    }
+    if (!writer.put(file, std::move(picture))) break;
     progress.update(i + 1, file);
   }
+  // After Ctrl+C only the write under way is finished; the writer drops a waiting picture.
+  if (SignalCatcher::caught()) return SignalCatcher::status(kDone);
+  const std::optional<orvane::PictureWriter::Failure> failed = writer.finish();
+  progress.clear();
+  if (failed && failed->status == orvane::PngWrite::Terminal) {
+    return say(kBadUsage, "-o -: " + failed->reason);
+  }
+  if (failed) return say(kFailed, "cannot write " + failed->file + ": " + failed->reason);
   return SignalCatcher::status(kDone);
 }

@@ -1,5 +1,8 @@
 #include "picture.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include "render/frame_capture.h"
 #include "render/projection.h"
 #include "render/scene.h"
@@ -52,6 +55,66 @@ std::optional<PixelImage> renderPicture(const Star& star, const ViewState& view,
 
 PngWrite writePicture(const std::string& path, const PixelImage& picture, std::string& error) {
   return writePngFile(path, picture, /*replaceExisting=*/true, &error);
+}
+
+PictureWriter::PictureWriter() {
+  // Signals go to the drawing thread, which checks for them between pictures; a write on this
+  // thread is never cut short by one.
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
+  thread_ = std::thread(&PictureWriter::run, this);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+PictureWriter::~PictureWriter() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+    waiting_.reset();
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+bool PictureWriter::put(std::string file, PixelImage picture) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return !waiting_ || failure_; });
+  if (failure_) return false;
+  waiting_ = Job{std::move(file), std::move(picture)};
+  lock.unlock();
+  changed_.notify_all();
+  return true;
+}
+
+std::optional<PictureWriter::Failure> PictureWriter::finish() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return (!waiting_ && !writing_) || failure_; });
+  return failure_;
+}
+
+void PictureWriter::run() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return waiting_ || stopping_; });
+    if (!waiting_) return;
+    Job job = std::move(*waiting_);
+    waiting_.reset();
+    writing_ = true;
+    lock.unlock();
+    changed_.notify_all();
+    std::string reason;
+    const PngWrite status = writePicture(job.file, job.picture, reason);
+    lock.lock();
+    writing_ = false;
+    if (status != PngWrite::Written) {
+      failure_ = Failure{std::move(job.file), status, std::move(reason)};
+      waiting_.reset();
+    }
+    changed_.notify_all();
+    if (failure_) return;
+  }
 }
 
 }  // namespace orvane

@@ -3,9 +3,13 @@
 // context and one scene serve any number of pictures of that size.
 #pragma once
 
+#include <condition_variable>
+#include <cstddef>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "image/png_file.h"
 #include "offscreen/offscreen_context.h"
@@ -48,5 +52,45 @@ std::optional<PixelImage> renderPicture(const Star& star, const ViewState& view,
 // Writes `picture` as a PNG file at `path` ("-" for standard output), replacing a file there.
 // Unless Written, `error` says why, without the path.
 PngWrite writePicture(const std::string& path, const PixelImage& picture, std::string& error);
+
+// Writes pictures with writePicture on a thread of its own, in the order they are handed over, so
+// that one is encoded while the next is drawn. Besides the one being written, at most one picture
+// waits. After the first write that is not Written, nothing more is written.
+class PictureWriter {
+ public:
+  struct Failure {
+    std::string file;
+    PngWrite status = PngWrite::Failed;
+    std::string reason;  // without the path
+  };
+
+  PictureWriter();
+  // Finishes the write under way (a file is never left half written) and drops a waiting one.
+  ~PictureWriter();
+  PictureWriter(const PictureWriter&) = delete;
+  PictureWriter& operator=(const PictureWriter&) = delete;
+
+  // Hands over `picture` for `file`, waiting while another picture waits. False, dropping the
+  // picture, once a write has failed.
+  bool put(std::string file, PixelImage picture);
+  // Waits until every picture handed over is written; the first failure, if a write failed.
+  std::optional<Failure> finish();
+
+ private:
+  struct Job {
+    std::string file;
+    PixelImage picture;
+  };
+  void run();
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::optional<Job> waiting_;
+  bool writing_ = false;
+  bool stopping_ = false;
+  std::optional<Failure> failure_;
+  // Last: it starts with everything above in place.
+  std::thread thread_;
+};
 
 }  // namespace orvane
