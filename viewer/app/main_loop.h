@@ -6,13 +6,14 @@
 #include "app/history.h"
 #include "app/mouse.h"
 #include "app/viewer_window.h"
+#include "orvane/cli/command_line.h"
 #include "orvane/generation/star.h"
 #include "render/view_state.h"
 
 namespace orvane {
 
-// The exit codes of a run.
-enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
+// The exit codes of a run: the statuses every program shares.
+enum ExitCode { kExitOk = cli::kDone, kExitFailure = cli::kFailed, kExitUsage = cli::kBadUsage };
 
 class MainLoop {
  public:

@@ -1,10 +1,10 @@
+// The viewer's options, read by the command-line module all three programs share.
 #include "app/options.h"
 
-#include <cstring>
 #include <string>
 #include <utility>
 
-#include "orvane/generation/key_text.h"
+#include "orvane/cli/command_line.h"
 
 namespace orvane {
 namespace {
@@ -28,31 +28,27 @@ ParsedOptions failure(std::string error) { return ParsedOptions{std::nullopt, st
 
 ParsedOptions parseOptions(int argc, const char* const* argv) {
   Options options;
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    if (std::strcmp(arg, "--help") == 0) {
-      options.help = true;
-    } else if (std::strcmp(arg, "--version") == 0) {
-      options.version = true;
-    } else if (std::strcmp(arg, "--windowed") == 0 || std::strcmp(arg, "--fullscreen") == 0) {
-      bool fullscreen = std::strcmp(arg, "--fullscreen") == 0;
-      if (options.fullscreen && *options.fullscreen != fullscreen)
-        return failure("--windowed and --fullscreen cannot be used together");
-      options.fullscreen = fullscreen;
-    } else if (std::strcmp(arg, "--no-vsync") == 0) {
-      options.vsync = false;
-    } else if (std::strcmp(arg, "--key") == 0) {
-      if (i + 1 >= argc) return failure("--key needs a value");
-      const char* value = argv[++i];
-      int32_t key = 0;
-      if (!parseKey(value, key))
-        return failure(std::string("bad key '") + value +
-                       "': expected a decimal integer from -2147483648 to 2147483647");
-      options.key = key;
-    } else {
-      return failure(std::string("unknown argument '") + arg + "'");
-    }
+  CLI::App app{"orvane"};
+  app.set_help_flag();
+  bool windowed = false, fullscreen = false, noVsync = false;
+  int32_t key = 0;
+  app.add_flag("--help", options.help);
+  app.add_flag("--version", options.version);
+  CLI::Option* windowedOption = app.add_flag("--windowed", windowed);
+  app.add_flag("--fullscreen", fullscreen)->excludes(windowedOption);
+  app.add_flag("--no-vsync", noVsync);
+  CLI::Option* keyOption = cli::addKeyOption(app, "--key", key);
+  try {
+    cli::parse(
+        app, argc, argv,
+        {{"--windowed", "--fullscreen", "--windowed and --fullscreen cannot be used together"}},
+        /*positionalsAllowed=*/false);
+  } catch (const cli::UsageError& e) {
+    return failure(e.what());
   }
+  if (windowed || fullscreen) options.fullscreen = fullscreen;
+  options.vsync = !noVsync;
+  if (keyOption->count() > 0) options.key = key;
   return ParsedOptions{options, {}};
 }
 
