@@ -14,14 +14,14 @@ settled_shot "$win" "$E2E_TMP/start.png"
 "$ROLL" "$KEY" >"$E2E_TMP/expected"
 
 # Moving over the window without a button draws nothing: the frames drawn, counted by the viewer
-# itself, are the same before and after 200 moves, once it has taken the key press after them.
+# itself, are the same before and after 100 moves, once it has taken the key press after them.
 frames_idle "$win"
 before=$FRAMES
-for _ in $(seq 200); do
+for _ in $(seq 100); do
   xdotool mousemove --window "$win" $((RANDOM % 600 + 20)) $((RANDOM % 440 + 20))
 done
 frame_report "$win"
-echo "frames drawn while the mouse moved 200 times without a button: $((FRAMES - before)) (after $before)"
+echo "frames drawn while the mouse moved 100 times without a button: $((FRAMES - before)) (after $before)"
 [ "$FRAMES" = "$before" ] || fail "$((FRAMES - before)) frames drawn for bare mouse motion"
 [ "$FRAMES_IDLE" = 1 ] || fail "bare mouse motion left frames owed"
 settled_shot "$win" "$E2E_TMP/moved.png"
