@@ -65,7 +65,12 @@ bool gatherKeys(const orvane::RenderOptions& options, std::vector<int32_t>& keys
   if (options.keysFile.empty()) return true;
   std::ifstream file;
   if (options.keysFile != "-") {
+    // Opening a FIFO waits for its writer, which Ctrl+C may end.
     file.open(options.keysFile);
+    if (!file.is_open() && SignalCatcher::caught()) {
+      status = SignalCatcher::status(kDone);
+      return false;
+    }
     if (!file.is_open()) {
       status = say(kBadUsage,
                    "--keys '" + options.keysFile + "' cannot be read: " + std::strerror(errno));

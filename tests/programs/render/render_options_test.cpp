@@ -71,7 +71,7 @@ TEST(RenderOptions, HelpAndVersionPrintAndSucceed) {
   EXPECT_FALSE(help.options);
   EXPECT_EQ(0, help.exitCode);
   for (const char* option :
-       {"--key", "--output", "--size", "--select", "--zoom", "--turn", "--no-lighting",
+       {"--key", "--keys", "--output", "--size", "--select", "--zoom", "--turn", "--no-lighting",
         "--no-clouds", "--no-orbits", "--filter", "--version"})
     EXPECT_NE(std::string::npos, help.text.find(option)) << option;
 
