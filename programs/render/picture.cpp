@@ -45,14 +45,6 @@ PixelImage PictureRenderer::draw(const Star& star, const ViewState& view) {
   return readFrame(context_.width(), context_.height());
 }
 
-std::optional<PixelImage> renderPicture(const Star& star, const ViewState& view, int width,
-                                        int height, const std::string& dataDir,
-                                        std::string& error) {
-  std::optional<PictureRenderer> renderer = PictureRenderer::create(width, height, dataDir, error);
-  if (!renderer) return std::nullopt;
-  return renderer->draw(star, view);
-}
-
 PngWrite writePicture(const std::string& path, const PixelImage& picture, std::string& error) {
   return writePngFile(path, picture, /*replaceExisting=*/true, &error);
 }

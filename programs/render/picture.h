@@ -45,10 +45,6 @@ class PictureRenderer {
   std::unique_ptr<Scene> scene_;
 };
 
-// One picture from a renderer of its own (what a one-key run draws).
-std::optional<PixelImage> renderPicture(const Star& star, const ViewState& view, int width,
-                                        int height, const std::string& dataDir, std::string& error);
-
 // Writes `picture` as a PNG file at `path` ("-" for standard output), replacing a file there.
 // Unless Written, `error` says why, without the path.
 PngWrite writePicture(const std::string& path, const PixelImage& picture, std::string& error);
