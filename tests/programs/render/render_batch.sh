@@ -87,6 +87,15 @@ if [ "$RC" != 2 ] || [[ "$ERR" != *"'same.png' has no {key}"* ]]; then
   fail "two keys of a file, one name: $RC $ERR"
 fi
 
+# A list without a key draws nothing and succeeds, as a search that found nothing; one key from a
+# file may have a plain name.
+mkdir listed && cd listed || exit 1
+printf '\n  \n' | "$RENDER" --keys - -o none.png >"$TMP/out" 2>&1 || fail "no keys: exit $?: $(cat "$TMP/out")"
+if [ -n "$(ls -A)" ] || [ -s "$TMP/out" ]; then fail "no keys, yet: $(ls -A) $(cat "$TMP/out")"; fi
+printf '  1765500029 found\n' | "$RENDER" --size 80x60 --keys - -o one.png || fail "one key from a file"
+[ "$(identify -format %m one.png)" = PNG ] || fail "one key from a file wrote no one.png"
+cd .. || exit 1
+
 # A write that fails midway: status 1 naming that file; the picture before it stays, and no
 # picture after it is written.
 mkdir midway midway/orvane-2.png
