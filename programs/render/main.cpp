@@ -1,6 +1,6 @@
 // orvane-render: systems drawn to PNG files with the viewer's own drawing code, in one offscreen
-// OpenGL context; no window, no display. Prints nothing on stdout unless asked for --help or
-// --version: the pictures are the result, and messages and progress go to stderr.
+// OpenGL context; no window, no display. Prints nothing on stdout but the picture of -o -, --help
+// or --version: the pictures are the result, and messages and progress go to stderr.
 #include <unistd.h>
 
 #include <cerrno>
