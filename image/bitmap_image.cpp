@@ -221,7 +221,7 @@ BitmapResult readBitmap(const std::string& path) {
   return result;
 }
 
-int BitmapImage::adopt(BitmapResult&& result, const std::string& name) {
+int BitmapImage::adopt(BitmapResult&& result, const std::string& /*name*/) {
   if (result.ok()) {
     *this = std::move(result.image);
     return 0;
@@ -229,7 +229,6 @@ int BitmapImage::adopt(BitmapResult&& result, const std::string& name) {
   // Move-assigning a fresh object gives the old buffers back, not just their contents.
   *this = BitmapImage{};
   lastError = std::move(result.reason);
-  std::fprintf(stderr, "%s: %s\n", name.c_str(), lastError.c_str());
   return 1;
 }
 

@@ -15,10 +15,10 @@ struct BitmapResult;
 
 class BitmapImage {
  public:
-  // Loads `path`, replacing everything held before. 0 on success; otherwise non-zero, one line
-  // "<path>: <reason>" on stderr, and the object left empty.
+  // Loads `path`, replacing everything held before. 0 on success; otherwise non-zero, the reason
+  // in error() (the caller names the path when it shows it), and the object left empty.
   int load(const std::string& path);
-  // The same from bytes already in memory; `name` stands for the path in the message.
+  // The same from bytes already in memory; `name` stands for the path.
   int loadFromMemory(const std::uint8_t* bytes, std::size_t size, const std::string& name);
 
   int getWidth() const { return width; }

@@ -36,7 +36,8 @@ void drawSelectionMarker() {
 }  // namespace
 
 bool Scene::init(const std::string& dataDir) {
-  if (!textures_.load(dataDir)) return false;
+  problems_.clear();
+  if (!textures_.load(dataDir, &problems_)) return false;
   glEnable(GL_TEXTURE_2D);
   glShadeModel(GL_SMOOTH);
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -51,8 +52,9 @@ bool Scene::init(const std::string& dataDir) {
   glEnable(GL_LIGHT1);
   // Default face and mode: every glColor becomes the lit material colour.
   glEnable(GL_COLOR_MATERIAL);
-  // Without a font the scene still draws; FontLists has said why on stderr.
-  fonts_.create();
+  // Without a font the scene still draws; the program says why.
+  std::string why;
+  if (!fonts_.create(&why)) problems_.push_back(why);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "orvane/generation/star.h"
 #include "render/sphere.h"
@@ -25,6 +26,9 @@ class Scene {
   // Loads the textures from `dataDir`, sets the pipeline state and the light, builds the font
   // lists. False when the scene cannot be drawn (no image loaded); nothing else is set up then.
   bool init(const std::string& dataDir);
+  // What init passed over (an image GL refused, no font), one line each, for the program to
+  // print after its own name.
+  const std::vector<std::string>& problems() const { return problems_; }
 
   // Draws one frame and advances the animation angles in `view`.
   void draw(const Star& star, ViewState& view);
@@ -39,6 +43,7 @@ class Scene {
   void bind(TextureImage image, int filter) const;
 
   MeshPath path_ = MeshPath::Cached;
+  std::vector<std::string> problems_;
   // GL objects of this context, declared in the order they are made so that they go in reverse.
   TextureSet textures_;
   MeshCache meshes_;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -150,31 +151,28 @@ FontLists::~FontLists() {
   if (base_ != 0) glDeleteLists(base_, kCharCount);
 }
 
-bool FontLists::create() {
+bool FontLists::create(std::string* why) {
+  auto fail = [why](std::string reason) {
+    if (why != nullptr) *why = std::move(reason);
+    return false;
+  };
   if (base_ != 0) {
     glDeleteLists(base_, kCharCount);
     base_ = 0;
   }
   const std::optional<FontFile> font = findFont();
   if (!font) {
-    std::fprintf(
-        stderr,
-        "orvane: no bold monospace font found, so no text is drawn. Install a font such as "
-        "Liberation Mono (Debian package fonts-liberation).\n");
-    return false;
+    return fail(
+        "no bold monospace font found, so no text is drawn. Install a font such as "
+        "Liberation Mono (Debian package fonts-liberation).");
   }
   const GLuint base = glGenLists(kCharCount);
   if (base == 0) {
-    std::fprintf(stderr,
-                 "orvane: OpenGL has no room for the font's display lists; no text is drawn.\n");
-    return false;
+    return fail("OpenGL has no room for the font's display lists; no text is drawn.");
   }
   if (!compileFont(*font, base)) {
     glDeleteLists(base, kCharCount);
-    std::fprintf(stderr,
-                 "orvane: cannot read the font file %s, so no text is drawn. Reinstall it.\n",
-                 font->path.c_str());
-    return false;
+    return fail("cannot read the font file " + font->path + ", so no text is drawn. Reinstall it.");
   }
   base_ = base;
   return true;

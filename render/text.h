@@ -4,6 +4,8 @@
 
 #include <GL/gl.h>
 
+#include <string>
+
 namespace orvane {
 
 class FontLists {
@@ -15,9 +17,10 @@ class FontLists {
   FontLists& operator=(FontLists&& other) noexcept;
   ~FontLists();  // deletes the lists; needs the context still current
 
-  // Builds the lists in the current context. False (with one warning on stderr) when no font is
-  // found; text is then not drawn and the program keeps running.
-  bool create();
+  // Builds the lists in the current context. False when no font is found (and `why`, when
+  // given, says why in a line for the program to print); text is then not drawn and the program
+  // keeps running.
+  bool create(std::string* why = nullptr);
 
   // printf-style text (at most 255 characters) at the current raster position. A null format
   // draws nothing; characters outside 32..127 draw nothing.

@@ -6,6 +6,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -78,10 +79,21 @@ void clearGlErrors() {
   }
 }
 
-// Makes the three textures of one image at `size` into `names`. False, with a message naming
-// `path`, when GL or GLU refused; `names` then stays 0.
+// A line naming `path` and what went wrong, as printf would write it.
+std::string problemText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string problemText(const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  return text;
+}
+
+// Makes the three textures of one image at `size` into `names`. False, with a reason naming
+// `path` in `why`, when GL or GLU refused; `names` then stays 0.
 bool makeTriple(const BitmapImage& image, const TextureSize& size, const std::string& path,
-                std::array<GLuint, 3>& names) {
+                std::array<GLuint, 3>& names, std::string& why) {
   RowAlignmentOfFour alignment;
   clearGlErrors();
   const std::uint8_t* pixels = image.getPixels();
@@ -92,8 +104,8 @@ bool makeTriple(const BitmapImage& image, const TextureSize& size, const std::st
         gluScaleImage(GL_RGB, image.getWidth(), image.getHeight(), GL_UNSIGNED_BYTE, pixels,
                       size.width, size.height, GL_UNSIGNED_BYTE, scaled.data());
     if (err != 0) {
-      std::fprintf(stderr, "%s: cannot scale to %d x %d: %s\n", path.c_str(), size.width,
-                   size.height, reinterpret_cast<const char*>(gluErrorString(err)));
+      why = problemText("%s: cannot scale to %d x %d: %s", path.c_str(), size.width, size.height,
+                        reinterpret_cast<const char*>(gluErrorString(err)));
       return false;
     }
     pixels = scaled.data();
@@ -123,8 +135,8 @@ bool makeTriple(const BitmapImage& image, const TextureSize& size, const std::st
   glDeleteTextures(3, names.data());
   names = {};
   const GLenum shown = mipmapError != 0 ? static_cast<GLenum>(mipmapError) : glError;
-  std::fprintf(stderr, "%s: OpenGL refused its %d x %d textures: %s\n", path.c_str(), size.width,
-               size.height, reinterpret_cast<const char*>(gluErrorString(shown)));
+  why = problemText("%s: OpenGL refused its %d x %d textures: %s", path.c_str(), size.width,
+                    size.height, reinterpret_cast<const char*>(gluErrorString(shown)));
   return false;
 }
 
@@ -197,24 +209,37 @@ void TextureSet::release() noexcept {
   }
 }
 
-bool TextureSet::load(const std::string& dataDir) { return load(dataDir, queryTextureLimits()); }
+bool TextureSet::load(const std::string& dataDir, std::vector<std::string>* problems) {
+  return load(dataDir, queryTextureLimits(), problems);
+}
 
-bool TextureSet::load(const std::string& dataDir, const TextureLimits& limits) {
+bool TextureSet::load(const std::string& dataDir, const TextureLimits& limits,
+                      std::vector<std::string>* problems) {
+  auto report = [problems](std::string why) {
+    if (problems != nullptr) problems->push_back(std::move(why));
+  };
   release();
   bool any = false;
   // One object, loaded again in place for each file; its buffers go when it does.
   BitmapImage image;
   for (std::size_t i = 0; i < kFileNames.size(); ++i) {
     const std::string path = joinPath(dataDir, kFileNames[i]);
-    if (image.load(path) != 0) continue;
-    const TextureSize size = levelZeroSize(image.getWidth(), image.getHeight(), limits);
-    if (!size.fits) {
-      std::fprintf(stderr,
-                   "%s: %d x %d pixels is larger than this display's largest texture (%d)\n",
-                   path.c_str(), image.getWidth(), image.getHeight(), limits.maxSize);
+    if (image.load(path) != 0) {
+      report(path + ": " + image.error());
       continue;
     }
-    if (makeTriple(image, size, path, names_[i])) any = true;
+    const TextureSize size = levelZeroSize(image.getWidth(), image.getHeight(), limits);
+    if (!size.fits) {
+      report(problemText("%s: %d x %d pixels is larger than this display's largest texture (%d)",
+                         path.c_str(), image.getWidth(), image.getHeight(), limits.maxSize));
+      continue;
+    }
+    std::string why;
+    if (makeTriple(image, size, path, names_[i], why)) {
+      any = true;
+    } else {
+      report(why);
+    }
   }
   return any;
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace orvane {
 
@@ -44,11 +45,13 @@ class TextureSet {
   ~TextureSet();  // deletes the names it made; needs the context still current
 
   // Loads "<dataDir>/sunmap.bmp" ... "<dataDir>/venusmap.bmp" into three textures each (nearest,
-  // linear, mipmapped). A file that fails is skipped with its stderr message and its triple stays
-  // 0. True when at least one image became textures. Names from an earlier load are deleted first.
-  bool load(const std::string& dataDir);
+  // linear, mipmapped). A file that fails is skipped, its triple stays 0, and a line naming it and
+  // why is added to `problems` (when given) for the program to print. True when at least one
+  // image became textures. Names from an earlier load are deleted first.
+  bool load(const std::string& dataDir, std::vector<std::string>* problems = nullptr);
   // The same with given limits instead of the context's (tests use it to act as a smaller GL).
-  bool load(const std::string& dataDir, const TextureLimits& limits);
+  bool load(const std::string& dataDir, const TextureLimits& limits,
+            std::vector<std::string>* problems = nullptr);
 
   // The texture name for `image` at filter 0..2 (0 when that image did not load).
   GLuint name(TextureImage image, int filter) const;

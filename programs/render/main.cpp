@@ -118,8 +118,10 @@ int main(int argc, char** argv) {
   const orvane::DataDirSearch data = orvane::searchDataDir(orvane::realExecutableDir());
   if (!data.found) say(kFailed, orvane::describeMissingData(data));
   std::string error;
+  std::vector<std::string> problems;
   std::optional<orvane::PictureRenderer> renderer =
-      orvane::PictureRenderer::create(options.width, options.height, data.dir, error);
+      orvane::PictureRenderer::create(options.width, options.height, data.dir, error, problems);
+  for (const std::string& problem : problems) say(kFailed, problem);
   if (!renderer) return say(kFailed, error);
 
   // Each picture is encoded and written on the writer's thread while the next one is drawn.

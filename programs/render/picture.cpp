@@ -20,13 +20,16 @@ PictureRenderer::~PictureRenderer() {
 
 std::optional<PictureRenderer> PictureRenderer::create(int width, int height,
                                                        const std::string& dataDir,
-                                                       std::string& error) {
+                                                       std::string& error,
+                                                       std::vector<std::string>& problems) {
   std::optional<OffscreenContext> context = OffscreenContext::create(width, height, error);
   if (!context) return std::nullopt;
   PictureRenderer renderer(std::move(*context));
   // The window's order: projection for the drawable size, then the scene.
   resizeScene(width, height);
-  if (!renderer.scene_->init(dataDir)) {
+  const bool ready = renderer.scene_->init(dataDir);
+  problems = renderer.scene_->problems();
+  if (!ready) {
     error = "no image could be read from " + dataDir;
     return std::nullopt;
   }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "image/png_file.h"
 #include "offscreen/offscreen_context.h"
@@ -23,9 +24,11 @@ class Scene;
 class PictureRenderer {
  public:
   // A context of width x height, current on the calling thread, and a scene with the images of
-  // `dataDir`. Nothing on failure, with `error` saying why in a sentence.
+  // `dataDir`. Nothing on failure, with `error` saying why in a sentence. `problems` gets what
+  // the scene passed over (an image GL refused, no font), one line each, failure or not.
   static std::optional<PictureRenderer> create(int width, int height, const std::string& dataDir,
-                                               std::string& error);
+                                               std::string& error,
+                                               std::vector<std::string>& problems);
 
   PictureRenderer(PictureRenderer&&) noexcept;
   // Member-wise assignment would drop the old context before the old scene's names.

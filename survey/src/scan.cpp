@@ -16,7 +16,7 @@ constexpr auto kPollInterval = std::chrono::milliseconds(100);
 // Chunks a worker may run ahead of the one the caller takes next, per worker. Each waiting chunk
 // costs a fixed amount (a bit per key for a search, nothing for a census), so memory does not
 // depend on how fast the caller's output drains.
-constexpr uint64_t kChunksAheadPerJob = 4;
+constexpr uint64_t kChunksAheadPerJob = 2;
 
 // The range cut into chunks, walked upwards or downwards.
 struct Chunks {

@@ -309,9 +309,11 @@ TEST(BitmapImage, LoadReportsFailuresOnOneStderrLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
+    // The reason comes back to the caller, who names the path; the library prints nothing.
     ::testing::internal::CaptureStderr();
     EXPECT_NE(image.load(c.path), 0);
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    const std::string err = c.path + ": " + image.error() + "\n";
     if (c.prefixOnly) {
       EXPECT_EQ(err.rfind(c.line, 0), 0u) << err;
     } else {
@@ -352,9 +354,8 @@ TEST(BitmapImage, LoadingAgainReplacesEveryField) {
   EXPECT_EQ(image.pixels, expectedRgb(small));
 
   // A failed load empties the object rather than leaving the previous image behind.
-  ::testing::internal::CaptureStderr();
   EXPECT_NE(image.loadFromMemory(first.data(), 10, "third"), 0);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr().rfind("third: too short", 0), 0u);
+  EXPECT_EQ(image.error().rfind("too short", 0), 0u) << image.error();
   EXPECT_EQ(image.loaded, 0);
   EXPECT_EQ(image.width, 0);
   EXPECT_EQ(image.getPixels(), nullptr);

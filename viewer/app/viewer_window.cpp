@@ -73,7 +73,11 @@ bool ViewerWindow::create(bool fullscreen) {
   window_->drawableSize(width, height);
   resizeScene(width, height);
   scene_.emplace();
-  if (!scene_->init(settings_.dataDir)) return fail(messages::kInitFailed, {});
+  const bool ready = scene_->init(settings_.dataDir);
+  for (const std::string& problem : scene_->problems()) {
+    std::fprintf(stderr, "orvane: %s\n", problem.c_str());
+  }
+  if (!ready) return fail(messages::kInitFailed, {});
   return true;
 }
 

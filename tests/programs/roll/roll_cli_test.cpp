@@ -7,11 +7,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -36,10 +39,29 @@ struct Outcome {
   std::string err;
 };
 
+// When a signal is sent to the program, if one is: once it catches SIGINT and SIGTERM (its
+// handlers are in place), and, with `afterALine`, once a whole line of output has arrived.
+struct SignalAt {
+  int signal = 0;  // 0: none
+  bool afterALine = false;
+};
+
+// Whether process `pid` has handlers for SIGINT and SIGTERM, as /proc shows them.
+bool catchesSignals(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("SigCgt:", 0) != 0) continue;
+    const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+    const unsigned long long both = (1ull << (SIGINT - 1)) | (1ull << (SIGTERM - 1));
+    return (mask & both) == both;
+  }
+  return false;
+}
+
 // Runs orvane-roll; its stdout goes to `stdoutPath` instead of the pipe when one is given.
-// With `interruptAfter`, it gets a SIGINT (Ctrl+C) once that time has passed.
 Outcome runRoll(const std::vector<std::string>& args, const char* stdoutPath = nullptr,
-                std::chrono::milliseconds interruptAfter = std::chrono::milliseconds(0)) {
+                SignalAt signalAt = {}) {
   std::vector<char*> argv;
   std::string program = ORVANE_ROLL_PATH;
   argv.push_back(program.data());
@@ -68,19 +90,18 @@ Outcome runRoll(const std::vector<std::string>& args, const char* stdoutPath = n
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   close(err[1]);
-  std::thread interrupter;
-  if (interruptAfter.count() > 0) {
-    interrupter = std::thread([pid, interruptAfter] {
-      std::this_thread::sleep_for(interruptAfter);
-      kill(pid, SIGINT);
-    });
-  }
-
+  bool signalled = signalAt.signal == 0;
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   std::string* texts[2] = {&run.out, &run.err};
   int open = 2;
   while (open > 0) {
-    poll(fds, 2, -1);
+    if (!signalled && catchesSignals(pid) &&
+        (!signalAt.afterALine || run.out.find('\n') != std::string::npos)) {
+      kill(pid, signalAt.signal);
+      signalled = true;
+    }
+    // Until the signal is sent, look at the program's state again every few milliseconds.
+    poll(fds, 2, signalled ? -1 : 5);
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
       char buffer[65536];
@@ -96,7 +117,6 @@ Outcome runRoll(const std::vector<std::string>& args, const char* stdoutPath = n
   }
   int status = 0;
   waitpid(pid, &status, 0);
-  if (interrupter.joinable()) interrupter.join();
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }
@@ -367,20 +387,163 @@ TEST(RollCliScan, CensusJsonHasItsTables) {
   EXPECT_EQ(7u, census.at("systems_with").size());
 }
 
-TEST(RollCliScan, CtrlCStopsAScanWithStatus130) {
-  using std::chrono::milliseconds;
-  // A census of every key takes minutes; interrupted, it prints nothing partial.
-  const auto started = std::chrono::steady_clock::now();
-  Outcome census = runRoll({"--census", "--all"}, nullptr, milliseconds(500));
-  EXPECT_EQ(130, census.exitCode);
-  EXPECT_EQ("", census.out);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-  // A search keeps the matches it has printed, each a whole line.
-  Outcome find = runRoll({"--find", "--all", "--limit", "4000000000"}, nullptr, milliseconds(500));
-  EXPECT_EQ(130, find.exitCode);
-  ASSERT_FALSE(find.out.empty());
-  EXPECT_EQ('\n', find.out.back());
-  EXPECT_EQ(0u, find.out.find("-2147483648  class "));
+// Ctrl+C (SIGINT) ends a scan with 130, SIGTERM with 143: a census prints nothing partial, a
+// search keeps the whole records it printed, in every format.
+TEST(RollCliScan, SignalsStopAScanLeavingWholeRecords) {
+  struct Case {
+    int signal;
+    int expected;
+  };
+  for (const Case c : {Case{SIGINT, 130}, Case{SIGTERM, 143}}) {
+    SCOPED_TRACE(strsignal(c.signal));
+    // A census of every key takes minutes.
+    Outcome census = runRoll({"--census", "--all"}, nullptr, {c.signal, false});
+    EXPECT_EQ(c.expected, census.exitCode);
+    EXPECT_EQ("", census.out);
+
+    Outcome text = runRoll({"--find", "--all", "--limit", "4000000000"}, nullptr, {c.signal, true});
+    EXPECT_EQ(c.expected, text.exitCode);
+    ASSERT_FALSE(text.out.empty());
+    EXPECT_EQ('\n', text.out.back());
+    EXPECT_EQ(0u, text.out.find("-2147483648  class "));
+
+    Outcome json = runRoll({"--find", "--all", "--limit", "4000000000", "-f", "json"}, nullptr,
+                           {c.signal, true});
+    EXPECT_EQ(c.expected, json.exitCode);
+    ASSERT_FALSE(json.out.empty());
+    EXPECT_EQ('\n', json.out.back());
+    std::istringstream lines(json.out);
+    std::string line;
+    int32_t previous = INT32_MIN;
+    while (std::getline(lines, line)) {
+      const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
+      ASSERT_FALSE(object.is_discarded()) << "a cut record: " << line.substr(0, 80);
+      EXPECT_GE(object.at("key").get<int32_t>(), previous);
+      previous = object.at("key").get<int32_t>();
+    }
+  }
+}
+
+// Starts orvane-roll writing into a pipe that nobody reads; returns its pid and the pipe's
+// reading end.
+pid_t startStalled(const std::vector<std::string>& args, int& readEnd) {
+  std::vector<std::string> copies = args;
+  std::string program = ORVANE_ROLL_PATH;
+  std::vector<char*> argv{program.data()};
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int out[2];
+  if (pipe(out) != 0) ADD_FAILURE() << "pipe failed";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+    ADD_FAILURE() << "could not start " << program;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  readEnd = out[0];
+  return pid;
+}
+
+int unreadBytes(int fd) {
+  int n = 0;
+  ioctl(fd, FIONREAD, &n);
+  return n;
+}
+
+// A field of /proc/PID/status in kB, e.g. "VmRSS".
+long statusKb(pid_t pid, const std::string& field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+  }
+  return -1;
+}
+
+// Whether the program's main thread sleeps in a write or a wait for room (not on a lock).
+bool waitsForTheReader(pid_t pid) {
+  std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
+  std::string where;
+  std::getline(wchan, where);
+  return where.find("pipe_write") != std::string::npos || where.find("poll") != std::string::npos ||
+         where.find("nanosleep") != std::string::npos;
+}
+
+std::string readAll(int fd) {
+  std::string text;
+  char buffer[65536];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(n));
+  return text;
+}
+
+// A signal is honoured while the output waits for a reader that does not read, and what did get
+// into the pipe is whole JSON lines.
+TEST(RollCliScan, SignalsAreHonouredWhileTheOutputIsBlocked) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signal));
+    int readEnd = -1;
+    const pid_t pid =
+        startStalled({"--find", "--all", "--limit", "4000000000", "-f", "json"}, readEnd);
+    // Output has arrived and the program now waits for room in the pipe, not for a worker.
+    while (unreadBytes(readEnd) < 16 * 1024 || !waitsForTheReader(pid)) poll(nullptr, 0, 5);
+    kill(pid, signal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(signal == SIGINT ? 130 : 143, WEXITSTATUS(status));
+    const std::string out = readAll(readEnd);
+    close(readEnd);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ('\n', out.back());
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+      ASSERT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded())
+          << "a cut record: " << line.substr(0, 80);
+    }
+  }
+}
+
+// Whatever --jobs is, results waiting for a stalled reader take a small fixed room: the workers
+// stop once they are a few chunks ahead, and the memory stays far below what every match of
+// every key would take.
+TEST(RollCliScan, MemoryStaysBoundedWithAStalledReader) {
+  constexpr long kLimitKb = 256 * 1024;
+  int readEnd = -1;
+  const pid_t pid =
+      startStalled({"--find", "--all", "--limit", "4000000000", "-j", "1024"}, readEnd);
+  // Waits for the state where nothing more can happen until the reader reads: every thread
+  // asleep (the workers at the end of their window, the writer waiting for room), or fails as
+  // soon as the memory passes the bound.
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  long hwm = 0;
+  for (int settledLooks = 0; settledLooks < 3;) {
+    poll(nullptr, 0, 20);
+    hwm = statusKb(pid, "VmHWM");
+    ASSERT_LT(hwm, kLimitKb) << "kB at the high-water mark";
+    int threads = 0, sleeping = 0;
+    std::error_code ignored;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, ignored)) {
+      std::ifstream stat(task.path() / "stat");
+      std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+      const std::size_t paren = text.rfind(')');
+      if (paren == std::string::npos || paren + 2 >= text.size()) continue;
+      ++threads;
+      if (text[paren + 2] == 'S') ++sleeping;
+    }
+    settledLooks = (threads == 1025 && sleeping == threads) ? settledLooks + 1 : 0;
+  }
+  EXPECT_GT(unreadBytes(readEnd), 0);
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(readEnd);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 143);
+  RecordProperty("VmHWM_kB", static_cast<int>(hwm));
 }
 
 TEST(RollCli, VersionAndHelpNameTheModes) {

@@ -20,11 +20,13 @@ TEST(TextWithoutFont, WarnsOnceAndDrawsNothing) {
   glRasterPos2f(0, 0);
 
   orvane::FontLists font;
+  // The library says why and prints nothing: the program prints it after its own name.
   ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(font.create());
-  const std::string warning = ::testing::internal::GetCapturedStderr();
+  std::string warning;
+  EXPECT_FALSE(font.create(&warning));
+  EXPECT_EQ("", ::testing::internal::GetCapturedStderr());
   EXPECT_NE(std::string::npos, warning.find("font")) << warning;
-  EXPECT_EQ(1, std::count(warning.begin(), warning.end(), '\n')) << warning;
+  EXPECT_EQ(0, std::count(warning.begin(), warning.end(), '\n')) << warning;
 
   GLint listBase = 77;
   glListBase(listBase);

@@ -174,9 +174,12 @@ TEST_F(TextureSetTest, SkipsFailingFilesWithTheirMessageAndLoadsTheRest) {
   write(TextureImage::Jupiter, deep);
 
   TextureSet set;
+  std::vector<std::string> problems;
   ::testing::internal::CaptureStderr();
-  EXPECT_TRUE(set.load(dir_.string()));
-  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(set.load(dir_.string(), &problems));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "the program prints the problems";
+  std::string err;
+  for (const std::string& p : problems) err += p + "\n";
   EXPECT_NE(err.find(path(TextureImage::Earth) + ": cannot open"), std::string::npos) << err;
   EXPECT_NE(err.find(path(TextureImage::Jupiter) + ": 32 bits per pixel not supported"),
             std::string::npos)
@@ -191,10 +194,9 @@ TEST_F(TextureSetTest, SkipsFailingFilesWithTheirMessageAndLoadsTheRest) {
 TEST_F(TextureSetTest, FailsWhenNoFileLoads) {
   write(TextureImage::Sun, Bytes{'B', 'M'});
   TextureSet set;
-  ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(set.load(dir_.string()));
-  const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 6) << err;
+  std::vector<std::string> problems;
+  EXPECT_FALSE(set.load(dir_.string(), &problems));
+  EXPECT_EQ(problems.size(), 6u);
   for (TextureImage image : kAll) {
     for (int f = 0; f < 3; ++f) EXPECT_EQ(set.name(image, f), 0u);
   }
@@ -236,11 +238,11 @@ TEST_F(TextureSetTest, SkipsAnImageLargerThanTheLargestTexture) {
   small.nonPowerOfTwo = true;
 
   TextureSet set;
-  ::testing::internal::CaptureStderr();
-  EXPECT_TRUE(set.load(dir_.string(), small));
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            path(TextureImage::Sun) +
-                ": 8 x 2 pixels is larger than this display's largest texture (4)\n");
+  std::vector<std::string> problems;
+  EXPECT_TRUE(set.load(dir_.string(), small, &problems));
+  EXPECT_EQ(problems, std::vector<std::string>{
+                          path(TextureImage::Sun) +
+                          ": 8 x 2 pixels is larger than this display's largest texture (4)"});
   EXPECT_EQ(set.name(TextureImage::Sun, 0), 0u);
   EXPECT_NE(set.name(TextureImage::Venus, 2), 0u);
 }
