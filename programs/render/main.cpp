@@ -33,7 +33,8 @@ int say(int status, const std::string& message) {
 // The one self-updating line on stderr while a batch renders, only for a person watching it.
 class Progress {
  public:
-  explicit Progress(std::size_t total) : total_(total), enabled_(total > 1 && isatty(2) == 1) {}
+  explicit Progress(std::size_t total)
+      : total_(total), enabled_(total > 1 && isatty(STDERR_FILENO) == 1) {}
   ~Progress() { clear(); }
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
