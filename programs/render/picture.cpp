@@ -1,40 +1,115 @@
 #include "picture.h"
 
-#include <cstdio>
+#include <pthread.h>
+#include <signal.h>
 
-#include "offscreen/offscreen_context.h"
 #include "render/frame_capture.h"
 #include "render/projection.h"
 #include "render/scene.h"
 
 namespace orvane {
 
-std::optional<PixelImage> renderPicture(const Star& star, const ViewState& view, int width,
-                                        int height, const std::string& dataDir,
-                                        std::string& error) {
+PictureRenderer::PictureRenderer(OffscreenContext context)
+    : context_(std::move(context)), scene_(std::make_unique<Scene>()) {}
+PictureRenderer::PictureRenderer(PictureRenderer&&) noexcept = default;
+PictureRenderer::~PictureRenderer() {
+  // Another context may have been made current since; the scene's names belong to this one.
+  if (scene_) context_.makeCurrent();
+  scene_.reset();
+}
+
+std::optional<PictureRenderer> PictureRenderer::create(int width, int height,
+                                                       const std::string& dataDir,
+                                                       std::string& error,
+                                                       std::vector<std::string>& problems) {
   std::optional<OffscreenContext> context = OffscreenContext::create(width, height, error);
   if (!context) return std::nullopt;
+  PictureRenderer renderer(std::move(*context));
   // The window's order: projection for the drawable size, then the scene.
   resizeScene(width, height);
-  // Declared after the context, so its GL names go while the context still holds them.
-  Scene scene;
-  const bool ready = scene.init(dataDir);
-  for (const std::string& problem : scene.problems()) {
-    std::fprintf(stderr, "orvane-render: %s\n", problem.c_str());
-  }
+  const bool ready = renderer.scene_->init(dataDir);
+  problems = renderer.scene_->problems();
   if (!ready) {
     error = "no image could be read from " + dataDir;
     return std::nullopt;
   }
+  return renderer;
+}
+
+PixelImage PictureRenderer::draw(const Star& star, const ViewState& view) {
   // A frame's text is textured and lit with what the frame before it left bound, so the window
   // shows its settled picture from the second frame of a state on; the speeds stay 0, so both
-  // frames are of the same angles.
+  // frames are of the same angles. The first frame also sets all that the last picture left.
   ViewState still = view;
   still.xSpeed = 0.0f;
   still.ySpeed = 0.0f;
-  scene.draw(star, still);
-  scene.draw(star, still);
-  return readFrame(width, height);
+  scene_->draw(star, still);
+  scene_->draw(star, still);
+  return readFrame(context_.width(), context_.height());
+}
+
+PngWrite writePicture(const std::string& path, const PixelImage& picture, std::string& error) {
+  return writePngFile(path, picture, /*replaceExisting=*/true, &error);
+}
+
+PictureWriter::PictureWriter() {
+  // Signals go to the drawing thread, which checks for them between pictures; a write on this
+  // thread is never cut short by one.
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
+  thread_ = std::thread(&PictureWriter::run, this);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+PictureWriter::~PictureWriter() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+    waiting_.reset();
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+bool PictureWriter::put(std::string file, PixelImage picture) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return !waiting_ || failure_; });
+  if (failure_) return false;
+  waiting_ = Job{std::move(file), std::move(picture)};
+  lock.unlock();
+  changed_.notify_all();
+  return true;
+}
+
+std::optional<PictureWriter::Failure> PictureWriter::finish() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return (!waiting_ && !writing_) || failure_; });
+  return failure_;
+}
+
+void PictureWriter::run() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return waiting_ || stopping_; });
+    if (!waiting_) return;
+    Job job = std::move(*waiting_);
+    waiting_.reset();
+    writing_ = true;
+    lock.unlock();
+    changed_.notify_all();
+    std::string reason;
+    const PngWrite status = writePicture(job.file, job.picture, reason);
+    lock.lock();
+    writing_ = false;
+    if (status != PngWrite::Written) {
+      failure_ = Failure{std::move(job.file), status, std::move(reason)};
+      waiting_.reset();
+    }
+    changed_.notify_all();
+    if (failure_) return;
+  }
 }
 
 }  // namespace orvane

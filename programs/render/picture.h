@@ -1,19 +1,95 @@
 // The viewer's picture of a system, drawn without a window: an offscreen context of the
-// picture's size, the viewer's projection and scene, and its settled frame read back.
+// picture's size, the viewer's projection and scene, and its settled frame read back. One
+// context and one scene serve any number of pictures of that size.
 #pragma once
 
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "image/png_file.h"
+#include "offscreen/offscreen_context.h"
 #include "orvane/generation/star.h"
 #include "render/view_state.h"
 
 namespace orvane {
 
-// The frame the viewer's window settles on for `star` and `view` at width x height, with the
-// images of `dataDir`. Nothing on failure, with `error` saying why in a sentence.
-std::optional<PixelImage> renderPicture(const Star& star, const ViewState& view, int width,
-                                        int height, const std::string& dataDir, std::string& error);
+class Scene;
+
+class PictureRenderer {
+ public:
+  // A context of width x height, current on the calling thread, and a scene with the images of
+  // `dataDir`. Nothing on failure, with `error` saying why in a sentence. `problems` gets what
+  // the scene passed over (an image GL refused, no font), one line each, failure or not.
+  static std::optional<PictureRenderer> create(int width, int height, const std::string& dataDir,
+                                               std::string& error,
+                                               std::vector<std::string>& problems);
+
+  PictureRenderer(PictureRenderer&&) noexcept;
+  // Member-wise assignment would drop the old context before the old scene's names.
+  PictureRenderer& operator=(PictureRenderer&&) = delete;
+  ~PictureRenderer();
+
+  // The frame the viewer's window settles on for `star` and `view`, whatever was drawn before:
+  // the same pixels as the first picture of a fresh renderer.
+  PixelImage draw(const Star& star, const ViewState& view);
+
+ private:
+  explicit PictureRenderer(OffscreenContext context);
+
+  // The scene's GL names must go while the context still holds them: context first, so it is
+  // destroyed last.
+  OffscreenContext context_;
+  std::unique_ptr<Scene> scene_;
+};
+
+// Writes `picture` as a PNG file at `path` ("-" for standard output), replacing a file there.
+// Unless Written, `error` says why, without the path.
+PngWrite writePicture(const std::string& path, const PixelImage& picture, std::string& error);
+
+// Writes pictures with writePicture on a thread of its own, in the order they are handed over, so
+// that one is encoded while the next is drawn. Besides the one being written, at most one picture
+// waits. After the first write that is not Written, nothing more is written.
+class PictureWriter {
+ public:
+  struct Failure {
+    std::string file;
+    PngWrite status = PngWrite::Failed;
+    std::string reason;  // without the path
+  };
+
+  PictureWriter();
+  // Finishes the write under way (a file is never left half written) and drops a waiting one.
+  ~PictureWriter();
+  PictureWriter(const PictureWriter&) = delete;
+  PictureWriter& operator=(const PictureWriter&) = delete;
+
+  // Hands over `picture` for `file`, waiting while another picture waits. False, dropping the
+  // picture, once a write has failed.
+  bool put(std::string file, PixelImage picture);
+  // Waits until every picture handed over is written; the first failure, if a write failed.
+  std::optional<Failure> finish();
+
+ private:
+  struct Job {
+    std::string file;
+    PixelImage picture;
+  };
+  void run();
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::optional<Job> waiting_;
+  bool writing_ = false;
+  bool stopping_ = false;
+  std::optional<Failure> failure_;
+  // Last: it starts with everything above in place.
+  std::thread thread_;
+};
 
 }  // namespace orvane

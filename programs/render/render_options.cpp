@@ -1,11 +1,13 @@
 #include "render_options.h"
 
-#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <system_error>
 #include <vector>
 
+#include "orvane/cli/command_line.h"
 #include "orvane/generation/key_text.h"
 
 namespace orvane {
@@ -13,18 +15,26 @@ namespace {
 
 constexpr char kDescription[] =
     "Renders the system of a key to a PNG file, without a window or a display: the\n"
-    "picture the viewer shows for the same key, size and view. Prints nothing on\n"
-    "success and replaces FILE if it exists.";
+    "picture the viewer shows for the same key, size and view. Renders many keys in\n"
+    "one go, each picture the same as a run for its key alone. Prints nothing on\n"
+    "success and replaces the files that exist.";
 
 constexpr char kFooter[] =
     "The view options mean what the viewer's keys do: --select N is where N presses\n"
     "of End reach (Home for N < 0; 0 is the star), --turn the two rotation angles in\n"
     "degrees, --zoom the distance the Page keys change (more negative is farther).\n"
     "\n"
-    "Exit status: 0 written, 1 failed (no OpenGL, no images, file not written),\n"
-    "2 bad usage (or -o - to a terminal).\n"
+    "--keys reads a key from the start of each line, so the lines of\n"
+    "orvane-roll --find can be piped in; blank lines are skipped. Every line is checked\n"
+    "before the first picture is drawn. On a terminal, a progress line shows on stderr.\n"
     "\n"
-    "Example: orvane-render --key 1765500179 --size 1280x720 --select 3 -o system.png";
+    "Exit status: 0 written, 1 failed (no OpenGL, no images, a file not written: the\n"
+    "pictures written before it stay), 2 bad usage (nothing drawn; or -o - to a\n"
+    "terminal), 130 interrupted by Ctrl+C (143 by SIGTERM) between pictures.\n"
+    "\n"
+    "Examples:\n"
+    "  orvane-render --key 1765500179 --size 1280x720 --select 3 -o system.png\n"
+    "  orvane-roll --find --earthlike --limit 20 | orvane-render --keys - -o 'earthlike-{key}.png'";
 
 // A whole text as one number, in the C locale, with nothing before or after it but an optional
 // sign (from_chars itself takes no '+'; people type one).
@@ -66,23 +76,39 @@ bool parseTurn(const std::string& text, float& x, float& y) {
   return true;
 }
 
+// A CLI11 check that `read` accepts the text, with the shared module's shape of message:
+// "'TEXT' is not ...", which the parse puts after the option's name. The value is read again
+// after parsing, into its field.
+template <class Read>
+CLI::Validator accepts(Read read, std::string what) {
+  return CLI::Validator(
+      [read, what](std::string& text) -> std::string {
+        return read(text) ? std::string() : "'" + text + "' is not " + what;
+      },
+      "");
+}
+
 ParsedRenderOptions usageError(std::string line) {
   ParsedRenderOptions parsed;
-  parsed.exitCode = 2;
-  parsed.error = std::move(line) + " (see --help)";
+  parsed.exitCode = cli::kBadUsage;
+  parsed.error = std::move(line);
   return parsed;
 }
 
 }  // namespace
 
+// Options are checked by their validators during the parse and read into their fields after it,
+// so that each bad value is named in the shared module's words and nothing half-set survives.
 ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
   CLI::App app(kDescription, "orvane-render");
   app.footer(kFooter);
-  app.set_help_flag("-h,--help", "print this help and exit");
-  app.set_version_flag("--version", std::string("orvane-render ") + ORVANE_VERSION,
-                       "print the name and version and exit");
-  // Options are taken as text and read here, so that each bad value gets a message of its own.
-  std::string key;
+  app.set_help_flag();
+  bool help = false;
+  bool version = false;
+  app.add_flag("-h,--help", help, "print this help and exit");
+  app.add_flag("--version", version, "print the name and version and exit");
+  std::vector<int32_t> keys;
+  std::string keysFile;
   std::string output;
   std::string size;
   std::string select;
@@ -92,75 +118,126 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
   bool noLighting = false;
   bool noClouds = false;
   bool noOrbits = false;
-  app.add_option("--key", key, "the system's key, a whole number as `orvane --key` takes")
-      ->required()
+  app.add_option("--key", keys,
+                 "a system's key, a whole number as `orvane --key` takes; may be repeated")
+      // Without the validator's name, which the help would show beside KEY.
+      ->transform(cli::keyText().description(""))
+      // One key a --key: a word after it is not taken for another.
+      ->allow_extra_args(false)
       ->type_name("KEY");
+  app.add_option("--keys", keysFile, "a file of keys, one a line; - reads standard input")
+      ->type_name("FILE")
+      ->excludes("--key");
   app.add_option("-o,--output", output,
-                 "the PNG file to write, - for standard output (default orvane-KEY.png)")
-      ->type_name("FILE");
+                 "the PNG files to write, {key} standing for each key, - for standard output "
+                 "(default orvane-{key}.png)")
+      ->type_name("PATTERN");
+  int width = 0;
+  int height = 0;
   app.add_option("--size", size, "the picture's size in pixels (default 640x480)")
+      ->check(accepts([&](const std::string& t) { return parseSize(t, width, height); },
+                      "WIDTHxHEIGHT with sides from 1 to " + std::to_string(kMaxPictureSide)))
       ->type_name("WxH");
+  int whole = 0;
   app.add_option("--select", select, "the selected slot, 0 for the star (default 0)")
+      ->check(accepts([&](const std::string& t) { return parseWhole(t, whole); }, "a whole number"))
       ->type_name("N");
-  app.add_option("--zoom", zoom, "the zoom (default -5)")->type_name("Z");
+  float real = 0.0f;
+  app.add_option("--zoom", zoom, "the zoom (default -5)")
+      ->check(accepts([&](const std::string& t) { return parseReal(t, real); }, "a finite number"))
+      ->type_name("Z");
   app.add_option("--turn", turn, "the rotation angles about x and y in degrees (default 15,0)")
+      ->check(accepts([&](const std::string& t) { return parseTurn(t, real, real); },
+                      "two finite numbers X,Y"))
       ->type_name("X,Y");
   app.add_flag("--no-lighting", noLighting, "draw without lighting (the L key)");
   app.add_flag("--no-clouds", noClouds, "draw without cloud layers (the M key)");
   app.add_flag("--no-orbits", noOrbits, "draw without orbit rings (the O key)");
   app.add_option("--filter", filter, "texture filter (the F key): 0 nearest, 1 linear, 2 mipmapped")
+      ->check(accepts(
+          [&](const std::string& t) { return parseWhole(t, whole) && whole >= 0 && whole <= 2; },
+          "0, 1 or 2"))
       ->type_name("0|1|2");
 
-  std::vector<std::string> args;
-  for (int i = argc - 1; i > 0; --i) args.emplace_back(argv[i]);
   try {
-    app.parse(args);
-  } catch (const CLI::CallForHelp&) {
-    ParsedRenderOptions parsed;
-    parsed.text = app.help();
-    return parsed;
-  } catch (const CLI::CallForVersion&) {
-    ParsedRenderOptions parsed;
-    parsed.text = app.version() + "\n";
-    return parsed;
-  } catch (const CLI::ParseError& e) {
+    cli::parse(app, argc, argv, {{"--key", "--keys", "--key and --keys do not go together"}},
+               /*positionalsAllowed=*/false);
+  } catch (const cli::UsageError& e) {
     return usageError(e.what());
+  }
+  if (help || version) {
+    ParsedRenderOptions parsed;
+    parsed.text = help ? app.help() : std::string("orvane-render ") + ORVANE_VERSION + "\n";
+    return parsed;
   }
 
   RenderOptions options;
-  if (!parseKey(key.c_str(), options.key)) {
-    return usageError("--key: '" + key +
-                      "' is not a key; a key is a whole number from -2147483648 to 2147483647");
+  options.keys = keys;
+  if (keys.empty() && app.count("--keys") == 0) {
+    return usageError("--key is required: a key to render, or --keys FILE");
   }
-  if (app.count("--output") > 0 && output.empty())
-    return usageError("--output: the file name is empty");
-  options.output = output.empty() ? "orvane-" + std::to_string(options.key) + ".png" : output;
-  if (app.count("--size") > 0 && !parseSize(size, options.width, options.height)) {
-    return usageError("--size: '" + size + "' is not WIDTHxHEIGHT with sides from 1 to " +
-                      std::to_string(kMaxPictureSide));
+  if (app.count("--keys") > 0) {
+    if (keysFile.empty()) return usageError("--keys needs a file name, or - for standard input");
+    options.keysFile = keysFile;
   }
-  if (app.count("--select") > 0 && !parseWhole(select, options.view.selectedPlanet)) {
-    return usageError("--select: '" + select + "' is not a whole number");
+  if (app.count("--output") > 0) {
+    if (output.empty()) return usageError("--output needs a file name");
+    options.output = output;
   }
-  if (app.count("--zoom") > 0 && !parseReal(zoom, options.view.zoom)) {
-    return usageError("--zoom: '" + zoom + "' is not a finite number");
+  if (std::string error = checkPattern(options.output, options.keys.size()); !error.empty()) {
+    return usageError(std::move(error));
   }
-  if (app.count("--turn") > 0 && !parseTurn(turn, options.view.xRotation, options.view.yRotation)) {
-    return usageError("--turn: '" + turn + "' is not two finite numbers X,Y");
-  }
-  if (app.count("--filter") > 0) {
-    int value = -1;
-    if (!parseWhole(filter, value) || value < 0 || value > 2) {
-      return usageError("--filter: '" + filter + "' is not 0, 1 or 2");
-    }
-    options.view.filter = value;
-  }
+  // Each text below passed its check in the parse.
+  if (app.count("--size") > 0) parseSize(size, options.width, options.height);
+  if (app.count("--select") > 0) parseWhole(select, options.view.selectedPlanet);
+  if (app.count("--zoom") > 0) parseReal(zoom, options.view.zoom);
+  if (app.count("--turn") > 0) parseTurn(turn, options.view.xRotation, options.view.yRotation);
+  if (app.count("--filter") > 0) parseWhole(filter, options.view.filter);
   options.view.lighting = !noLighting;
   options.view.clouds = !noClouds;
   options.view.orbits = !noOrbits;
   ParsedRenderOptions parsed;
   parsed.options = options;
   return parsed;
+}
+
+std::string pictureFile(const std::string& pattern, int32_t key) {
+  const std::string text = std::to_string(key);
+  std::string file;
+  std::size_t from = 0;
+  for (std::size_t at = pattern.find(kKeyField); at != std::string::npos;
+       at = pattern.find(kKeyField, from)) {
+    file.append(pattern, from, at - from).append(text);
+    from = at + sizeof kKeyField - 1;
+  }
+  return file.append(pattern, from, std::string::npos);
+}
+
+std::string checkPattern(const std::string& pattern, std::size_t keyCount) {
+  if (keyCount <= 1 || pattern.find(kKeyField) != std::string::npos) return {};
+  return "--output '" + pattern + "' has no " + kKeyField + ", so " + std::to_string(keyCount) +
+         " pictures would write the same file";
+}
+
+bool readKeyLines(std::istream& in, std::vector<int32_t>& keys, std::string& error) {
+  const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  std::string line;
+  for (std::size_t number = 1; std::getline(in, line); ++number) {
+    const auto begin = std::find_if_not(line.begin(), line.end(), isSpace);
+    if (begin == line.end()) continue;
+    const std::string field(begin, std::find_if(begin, line.end(), isSpace));
+    int32_t key = 0;
+    if (field.find('\0') != std::string::npos || !parseKey(field.c_str(), key)) {
+      error = "line " + std::to_string(number) + ": " + cli::notAKey(field);
+      return false;
+    }
+    keys.push_back(key);
+  }
+  if (in.bad()) {
+    error = "the keys could not be read to the end";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace orvane
