@@ -92,6 +92,7 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
   bool noLighting = false;
   bool noClouds = false;
   bool noOrbits = false;
+  bool labels = false;
   app.add_option("--key", key, "the system's key, a whole number as `orvane --key` takes")
       ->required()
       ->type_name("KEY");
@@ -107,6 +108,7 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
   app.add_flag("--no-lighting", noLighting, "draw without lighting (the L key)");
   app.add_flag("--no-clouds", noClouds, "draw without cloud layers (the M key)");
   app.add_flag("--no-orbits", noOrbits, "draw without orbit rings (the O key)");
+  app.add_flag("--labels", labels, "label every body with its name (the T key)");
   app.add_option("--filter", filter, "texture filter (the F key): 0 nearest, 1 linear, 2 mipmapped")
       ->type_name("0|1|2");
 
@@ -157,6 +159,7 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
   options.view.lighting = !noLighting;
   options.view.clouds = !noClouds;
   options.view.orbits = !noOrbits;
+  options.view.labels = labels;
   ParsedRenderOptions parsed;
   parsed.options = options;
   return parsed;

@@ -16,11 +16,13 @@ struct KeyRow {
   // A row that needs Ctrl does nothing when the key went down without it; the press is used up
   // all the same.
   bool needsControl = false;
+  // Used instead of `action` when Shift was down at the press.
+  Action shiftAction = nullptr;
 };
 
 // In the order the actions are applied within a pass. Escape is not here: the loop tests it
 // before drawing. All arithmetic is single precision on purpose.
-constexpr std::array<KeyRow, 20> kKeyTable{{
+constexpr std::array<KeyRow, 22> kKeyTable{{
     {Key::L, Kind::Latched, [](ViewState& v, KeyRequests&) { v.lighting = !v.lighting; }},
     {Key::M, Kind::Latched, [](ViewState& v, KeyRequests&) { v.clouds = !v.clouds; }},
     {Key::F, Kind::Latched,
@@ -51,6 +53,9 @@ constexpr std::array<KeyRow, 20> kKeyTable{{
     {Key::C, Kind::OneShot, [](ViewState&, KeyRequests& r) { r.copyKey = true; }, true},
     {Key::V, Kind::OneShot, [](ViewState&, KeyRequests& r) { r.pasteKey = true; }, true},
     {Key::F10, Kind::OneShot, [](ViewState&, KeyRequests& r) { r.savePicture = true; }},
+    {Key::T, Kind::Latched, [](ViewState& v, KeyRequests&) { v.labels = !v.labels; }},
+    {Key::N, Kind::OneShot, [](ViewState&, KeyRequests& r) { r.nextMatch = true; }, false,
+     [](ViewState&, KeyRequests& r) { r.previousMatch = true; }},
 }};
 
 bool actsOnItsOwn(Kind kind) { return kind != Kind::Latched; }
@@ -62,6 +67,7 @@ void pressKey(Controls& controls, Key key) {
   at(controls.unseen, key) = true;
   at(controls.releaseAfterPass, key) = false;
   at(controls.controlAtPress, key) = at(controls.keys, Key::Control);
+  at(controls.shiftAtPress, key) = at(controls.keys, Key::Shift);
 }
 
 void releaseKey(Controls& controls, Key key) {
@@ -111,7 +117,8 @@ KeyRequests applyKeys(Controls& controls, ViewState& view) {
         break;
     }
     if (row.needsControl && !at(controls.controlAtPress, row.key)) continue;
-    row.action(view, requests);
+    const bool shifted = row.shiftAction != nullptr && at(controls.shiftAtPress, row.key);
+    (shifted ? row.shiftAction : row.action)(view, requests);
     requests.viewChanged = true;
   }
   endPass(controls);

@@ -16,6 +16,7 @@ struct Controls {
   // Ctrl was down when the key went down. Chords are judged at the press: Ctrl may well be
   // released before the pass that acts on the key.
   KeyStates controlAtPress{};
+  KeyStates shiftAtPress{};  // the same for Shift
 };
 
 // Key events. A press and its release can both arrive before the next pass that applies the
@@ -32,6 +33,9 @@ struct KeyRequests {
   bool copyKey = false;           // Ctrl+C: put the shown system's key on the clipboard
   bool toggleFullscreen = false;  // F1: re-create the window in the other mode
   bool savePicture = false;       // F10: save the settled picture as a PNG file
+  // N: show the next key whose system passes the filters; Shift+N: the one before.
+  bool nextMatch = false;
+  bool previousMatch = false;
   bool viewChanged = false;       // some key acted: the next frame differs from the last
 };
 

@@ -13,6 +13,7 @@ namespace orvane {
 enum class Key : uint8_t {
   Backspace = 0x08,
   Return = 0x0D,
+  Shift = 0x10,    // either Shift key
   Control = 0x11,  // either Ctrl key
   Escape = 0x1B,
   Space = 0x20,
@@ -29,7 +30,9 @@ enum class Key : uint8_t {
   H = 0x48,
   L = 0x4C,
   M = 0x4D,
+  N = 0x4E,
   O = 0x4F,
+  T = 0x54,
   V = 0x56,
   F1 = 0x70,
   F10 = 0x79,

@@ -17,7 +17,7 @@ struct KeyRow {
 };
 
 // Keycodes follow the keyboard layout, as the letter keys' virtual-key codes do.
-constexpr std::array<KeyRow, 25> kKeyTable{{
+constexpr std::array<KeyRow, 29> kKeyTable{{
     {SDLK_l, Key::L},
     {SDLK_m, Key::M},
     {SDLK_f, Key::F},
@@ -44,6 +44,11 @@ constexpr std::array<KeyRow, 25> kKeyTable{{
     {SDLK_LCTRL, Key::Control},
     {SDLK_RCTRL, Key::Control},
     {SDLK_KP_BACKSPACE, Key::Backspace},
+    {SDLK_t, Key::T},
+    // N steps forward, Shift+N back; the key table checks Shift.
+    {SDLK_n, Key::N},
+    {SDLK_LSHIFT, Key::Shift},
+    {SDLK_RSHIFT, Key::Shift},
 }};
 
 constexpr Uint32 kPollStepMs = 10;
