@@ -6,11 +6,12 @@
 
 namespace orvane {
 
-const std::array<HelpRow, 20> kHelpRows{{
+const std::array<HelpRow, 23> kHelpRows{{
     {"L", "lighting on / off"},
     {"M", "cloud layers on / off"},
     {"F", "texture filter: nearest, linear, mipmapped"},
     {"O", "orbit rings on / off"},
+    {"T", "labels beside the bodies on / off"},
     {"Space", "stop both rotations"},
     {"PgUp / PgDn", "zoom out / in (held)"},
     {"Up / Down", "tilt speed (held)"},
@@ -20,6 +21,8 @@ const std::array<HelpRow, 20> kHelpRows{{
     {"Backspace", "back to the system before"},
     {"Ctrl+C", "copy the system's key"},
     {"Ctrl+V", "show the key on the clipboard"},
+    {"N", "next key that passes the filters"},
+    {"Shift+N", "key before that passes the filters"},
     {"F1", "window / full screen"},
     {"F10", "save the picture as a PNG file"},
     {"H", "this help on / off"},

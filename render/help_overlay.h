@@ -14,7 +14,7 @@ struct HelpRow {
 };
 
 // In the order the overlay lists them.
-extern const std::array<HelpRow, 20> kHelpRows;
+extern const std::array<HelpRow, 23> kHelpRows;
 
 // Draws the overlay over whatever the frame holds, in window pixels of the current viewport.
 // Leaves every GL state (matrices, enables, colour, raster position, bindings) as it found it, so

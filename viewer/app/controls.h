@@ -36,7 +36,7 @@ struct KeyRequests {
   // N: show the next key whose system passes the filters; Shift+N: the one before.
   bool nextMatch = false;
   bool previousMatch = false;
-  bool viewChanged = false;       // some key acted: the next frame differs from the last
+  bool viewChanged = false;  // some key acted: the next frame differs from the last
 };
 
 // Applies the key table once, in its order. Latched keys act once per press; held keys act on
