@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -13,20 +13,29 @@ namespace orvane::survey {
 namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(100);
+// Chunks a worker may run ahead of the one the caller takes next, per worker. Each waiting chunk
+// costs a fixed amount (a bit per key for a search, nothing for a census), so memory does not
+// depend on how fast the caller's output drains.
+constexpr uint64_t kChunksAheadPerJob = 4;
 
+// The range cut into chunks, walked upwards or downwards.
 struct Chunks {
-  Chunks(const KeyRange& range, uint64_t keysPerChunk)
+  Chunks(const KeyRange& range, uint64_t keysPerChunk, Direction direction)
       : range(range),
         size(std::max<uint64_t>(keysPerChunk, 1)),
-        count((range.count + size - 1) / size) {}
+        count((range.count + size - 1) / size),
+        backward(direction == Direction::Backward) {}
   int32_t key(uint64_t chunk, uint64_t i) const {
-    return static_cast<int32_t>(range.first + static_cast<int64_t>(chunk * size + i));
+    const auto offset = static_cast<int64_t>(chunk * size + i);
+    const int64_t last = range.first + static_cast<int64_t>(range.count) - 1;
+    return static_cast<int32_t>(backward ? last - offset : range.first + offset);
   }
   uint64_t keysIn(uint64_t chunk) const { return std::min(size, range.count - chunk * size); }
 
   KeyRange range;
   uint64_t size;
   uint64_t count;
+  bool backward;
 };
 
 bool interrupted(const ScanControl& control) {
@@ -53,174 +62,214 @@ class Workers {
   std::vector<std::thread> threads_;
 };
 
-}  // namespace
-
-ScanEnd findSystems(const KeyRange& range, const Filter& filter, uint64_t limit,
-                    const ScanControl& control, const std::function<bool(const Star&)>& onMatch,
-                    const std::function<bool()>& afterBatch) {
-  const Chunks chunks(range, control.chunkKeys);
-  const int jobs = workerCount(control, chunks);
-  // Workers run at most this many chunks ahead of the one being printed, so a frequent match
-  // cannot pile up results faster than they are written.
-  const uint64_t window = static_cast<uint64_t>(jobs) * 4;
+// The one parallel scan. Workers take chunks in order, at most `window` chunks ahead of the
+// caller, and fill the chunk's result in a slot of a fixed ring; the caller hands each result
+// to `take` in chunk order, from its own thread. So the output is the same whatever the number
+// of workers, and the memory waiting is `window` results at most.
+//   work(worker, chunk, result): fills `result` (a slot reused from an earlier chunk)
+//   take(chunk, result) -> ScanEnd: Complete to go on; anything else ends the scan with it
+//   done() -> bool: the scan is complete before the range runs out (a search's limit reached)
+template <class Result, class Work, class Take, class Done>
+ScanEnd orderedScan(const Chunks& chunks, int jobs, const ScanControl& control,
+                    const Result& emptyResult, std::atomic<uint64_t>& keysDone, Work work,
+                    Take take, Done done) {
+  const uint64_t window = static_cast<uint64_t>(jobs) * kChunksAheadPerJob;
+  std::vector<Result> slots(static_cast<std::size_t>(std::min(window, chunks.count)), emptyResult);
+  std::vector<char> ready(slots.size(), 0);
 
   std::mutex mutex;
   std::condition_variable workerWake;
   std::condition_variable callerWake;
-  uint64_t nextChunk = 0;      // next chunk a worker takes
-  uint64_t printedChunks = 0;  // chunks whose matches have been handed to onMatch
+  uint64_t nextChunk = 0;  // next chunk a worker takes
+  uint64_t taken = 0;      // chunks handed to `take`
   bool stop = false;
-  std::map<uint64_t, std::vector<int32_t>> finished;  // chunk -> matching keys
-  std::atomic<uint64_t> keysDone{0};
 
-  auto work = [&](int) {
-    Star star;
-    std::vector<int32_t> matches;
+  auto body = [&](int worker) {
     for (;;) {
       uint64_t chunk = 0;
       {
         std::unique_lock<std::mutex> lock(mutex);
-        workerWake.wait(lock, [&] {
-          return stop || nextChunk >= chunks.count || nextChunk < printedChunks + window;
-        });
+        workerWake.wait(
+            lock, [&] { return stop || nextChunk >= chunks.count || nextChunk < taken + window; });
         if (stop || nextChunk >= chunks.count) return;
         chunk = nextChunk++;
       }
       if (interrupted(control)) return;
-      matches.clear();
-      const uint64_t n = chunks.keysIn(chunk);
-      for (uint64_t i = 0; i < n && matches.size() < limit; ++i) {
-        const int32_t key = chunks.key(chunk, i);
-        // A filter reads only the outline; a match is rolled in full when it is handed over.
-        star.rollOutline(key);
-        if (filter.matches(star)) matches.push_back(key);
-      }
-      keysDone.fetch_add(n, std::memory_order_relaxed);
+      // No other thread touches this slot until it is marked ready: its last chunk has been
+      // taken, and no other worker holds this chunk.
+      work(worker, chunk, slots[chunk % slots.size()]);
       {
         std::lock_guard<std::mutex> lock(mutex);
-        finished[chunk] = matches;
+        ready[chunk % slots.size()] = 1;
       }
       callerWake.notify_one();
     }
   };
 
   ScanEnd end = ScanEnd::Complete;
-  {
-    Workers workers;
-    workers.start(jobs, work);
-    // On every way out of this block, exceptions included, the workers are told to stop
-    // before they are joined.
-    struct StopWorkers {
-      std::mutex& mutex;
-      bool& stop;
-      std::condition_variable& wake;
-      ~StopWorkers() {
-        {
-          std::lock_guard<std::mutex> lock(mutex);
-          stop = true;
-        }
-        wake.notify_all();
+  Workers workers;
+  // On every way out, exceptions included, the workers are told to stop before they are joined
+  // (members are destroyed in reverse: this runs before ~Workers).
+  struct StopWorkers {
+    std::mutex& mutex;
+    bool& stop;
+    std::condition_variable& wake;
+    ~StopWorkers() {
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        stop = true;
       }
-    } stopWorkers{mutex, stop, workerWake};
-    Star star;
-    uint64_t found = 0;
-    std::unique_lock<std::mutex> lock(mutex);
-    while (printedChunks < chunks.count && found < limit) {
-      callerWake.wait_for(lock, kPollInterval, [&] { return finished.count(printedChunks) > 0; });
-      while (found < limit && end == ScanEnd::Complete) {
-        auto next = finished.find(printedChunks);
-        if (next == finished.end()) break;
-        std::vector<int32_t> keys = std::move(next->second);
-        finished.erase(next);
-        ++printedChunks;
-        lock.unlock();
-        workerWake.notify_all();
-        for (int32_t key : keys) {
-          if (found == limit) break;
-          if (interrupted(control)) {
-            end = ScanEnd::Interrupted;
-            break;
-          }
-          star.rollFresh(key);
-          ++found;
-          if (!onMatch(star)) {
-            end = ScanEnd::Stopped;
-            break;
-          }
-        }
-        if (!keys.empty() && end != ScanEnd::Interrupted && afterBatch && !afterBatch()) {
-          end = ScanEnd::Stopped;
-        }
-        lock.lock();
-      }
-      if (end != ScanEnd::Complete) break;
-      if (interrupted(control)) {
-        end = ScanEnd::Interrupted;
-        break;
-      }
-      if (control.progress) {
-        lock.unlock();
-        control.progress(keysDone.load(std::memory_order_relaxed));
-        lock.lock();
-      }
+      wake.notify_all();
+    }
+  };
+  workers.start(jobs, body);
+  StopWorkers stopWorkers{mutex, stop, workerWake};
+  std::unique_lock<std::mutex> lock(mutex);
+  while (taken < chunks.count) {
+    const std::size_t slot = taken % slots.size();
+    if (callerWake.wait_for(lock, kPollInterval, [&] { return ready[slot] != 0; })) {
+      lock.unlock();
+      end = take(taken, slots[slot]);
+      lock.lock();
+      ready[slot] = 0;
+      ++taken;
+      workerWake.notify_all();
+      if (end != ScanEnd::Complete || done()) break;
+    }
+    if (interrupted(control)) {
+      end = ScanEnd::Interrupted;
+      break;
+    }
+    if (control.progress) {
+      lock.unlock();
+      control.progress(keysDone.load(std::memory_order_relaxed));
+      lock.lock();
     }
   }
   return end;
 }
 
+// The keys of a chunk that passed, one bit per key in walking order, and how many.
+struct Matches {
+  std::vector<uint64_t> bits;
+  uint64_t count = 0;
+};
+
+// Hands the keys that pass `filter` to onKey in walking order, from the calling thread, until
+// `limit` have passed; afterBatch (when given) follows each chunk's run of them.
+ScanEnd scanKeys(const KeyRange& range, Direction direction, const Filter& filter, uint64_t limit,
+                 const ScanControl& control, const std::function<bool(int32_t)>& onKey,
+                 const std::function<bool()>& afterBatch) {
+  const Chunks chunks(range, control.chunkKeys, direction);
+  const int jobs = workerCount(control, chunks);
+  std::atomic<uint64_t> keysDone{0};
+  Matches empty;
+  empty.bits.assign((chunks.size + 63) / 64, 0);
+  uint64_t found = 0;
+
+  auto work = [&](int, uint64_t chunk, Matches& out) {
+    Star star;
+    std::fill(out.bits.begin(), out.bits.end(), 0);
+    out.count = 0;
+    const uint64_t n = chunks.keysIn(chunk);
+    for (uint64_t i = 0; i < n && out.count < limit; ++i) {
+      // A filter reads only the outline; a match is rolled in full when it is handed over.
+      star.rollOutline(chunks.key(chunk, i));
+      if (filter.matches(star)) {
+        out.bits[i / 64] |= uint64_t{1} << (i % 64);
+        ++out.count;
+      }
+    }
+    keysDone.fetch_add(n, std::memory_order_relaxed);
+  };
+  auto take = [&](uint64_t chunk, const Matches& in) {
+    if (in.count == 0) return ScanEnd::Complete;
+    for (std::size_t w = 0; w < in.bits.size() && found < limit; ++w) {
+      for (uint64_t word = in.bits[w]; word != 0 && found < limit; word &= word - 1) {
+        if (interrupted(control)) return ScanEnd::Interrupted;
+        const uint64_t i = w * 64 + static_cast<uint64_t>(__builtin_ctzll(word));
+        ++found;
+        if (!onKey(chunks.key(chunk, i))) return ScanEnd::Stopped;
+      }
+    }
+    if (interrupted(control)) return ScanEnd::Interrupted;
+    if (afterBatch && !afterBatch()) return ScanEnd::Stopped;
+    return ScanEnd::Complete;
+  };
+  if (limit == 0) return ScanEnd::Complete;
+  return orderedScan(chunks, jobs, control, empty, keysDone, work, take,
+                     [&] { return found == limit; });
+}
+
+}  // namespace
+
+ScanEnd findSystems(const KeyRange& range, const Filter& filter, uint64_t limit,
+                    const ScanControl& control, const std::function<bool(const Star&)>& onMatch,
+                    const std::function<bool()>& afterBatch) {
+  Star star;
+  return scanKeys(
+      range, Direction::Forward, filter, limit, control,
+      [&](int32_t key) {
+        star.rollFresh(key);
+        return onMatch(star);
+      },
+      afterBatch);
+}
+
+Nearest findNearest(int32_t key, Direction direction, const Filter& filter,
+                    const ScanControl& control) {
+  KeyRange range;
+  if (direction == Direction::Forward) {
+    range = {int64_t{key} + 1, static_cast<uint64_t>(int64_t{INT32_MAX} - key)};
+  } else {
+    range = {int64_t{INT32_MIN}, static_cast<uint64_t>(int64_t{key} - INT32_MIN)};
+  }
+  Nearest nearest;
+  if (range.count == 0) return nearest;
+  nearest.end = scanKeys(range, direction, filter, 1, control,
+                         [&](int32_t match) {
+                           nearest.key = match;
+                           return true;
+                         },
+                         {});
+  if (nearest.end != ScanEnd::Complete) nearest.key.reset();
+  return nearest;
+}
+
 ScanEnd takeCensus(const KeyRange& range, const Filter& filter, const ScanControl& control,
                    Tally& tally) {
-  const Chunks chunks(range, control.chunkKeys);
+  const Chunks chunks(range, control.chunkKeys, Direction::Forward);
   const int jobs = workerCount(control, chunks);
   const bool filtered = filter.any();
-
-  std::atomic<uint64_t> nextChunk{0};
-  std::atomic<uint64_t> keysDone{0};
-  std::vector<Tally> tallies(static_cast<std::size_t>(jobs));
-  std::mutex mutex;
-  std::condition_variable callerWake;
-  int running = jobs;
-
-  auto work = [&](int worker) {
-    // Counted on the worker's own stack and handed over at the end: tallies side by side in
-    // one array would share the cache lines at their edges, which every key writes.
-    Tally own;
+  // Counted apart by each worker and merged at the end. Each worker's tally and star sit in a
+  // block of their own: tallies side by side in one array would share the cache lines at their
+  // edges, which every key writes.
+  struct alignas(64) Own {
+    Tally tally;
     Star star;
-    for (;;) {
-      const uint64_t chunk = nextChunk.fetch_add(1, std::memory_order_relaxed);
-      if (chunk >= chunks.count || interrupted(control)) break;
-      const uint64_t n = chunks.keysIn(chunk);
-      for (uint64_t i = 0; i < n; ++i) {
-        // The filter and the tally read only the outline of a system.
-        star.rollOutline(chunks.key(chunk, i));
-        if (!filtered || filter.matches(star)) own.add(star);
-      }
-      own.scanned += n;
-      keysDone.fetch_add(n, std::memory_order_relaxed);
-    }
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      tallies[static_cast<std::size_t>(worker)] = std::move(own);
-      --running;
-    }
-    callerWake.notify_one();
   };
+  std::vector<std::unique_ptr<Own>> own;
+  for (int i = 0; i < jobs; ++i) own.push_back(std::make_unique<Own>());
+  std::atomic<uint64_t> keysDone{0};
+  struct Nothing {};
 
-  {
-    Workers workers;
-    workers.start(jobs, work);
-    std::unique_lock<std::mutex> lock(mutex);
-    while (!callerWake.wait_for(lock, kPollInterval, [&] { return running == 0; })) {
-      if (control.progress) {
-        lock.unlock();
-        control.progress(keysDone.load(std::memory_order_relaxed));
-        lock.lock();
-      }
+  auto work = [&](int worker, uint64_t chunk, Nothing&) {
+    Own& mine = *own[static_cast<std::size_t>(worker)];
+    const uint64_t n = chunks.keysIn(chunk);
+    for (uint64_t i = 0; i < n; ++i) {
+      // The filter and the tally read only the outline of a system.
+      mine.star.rollOutline(chunks.key(chunk, i));
+      if (!filtered || filter.matches(mine.star)) mine.tally.add(mine.star);
     }
-  }
-  if (interrupted(control)) return ScanEnd::Interrupted;
+    mine.tally.scanned += n;
+    keysDone.fetch_add(n, std::memory_order_relaxed);
+  };
+  auto take = [](uint64_t, const Nothing&) { return ScanEnd::Complete; };
+  const ScanEnd end =
+      orderedScan(chunks, jobs, control, Nothing{}, keysDone, work, take, [] { return false; });
+  if (end == ScanEnd::Interrupted || interrupted(control)) return ScanEnd::Interrupted;
   // Sums do not depend on their order; workers are merged in a fixed order all the same.
-  for (const Tally& own : tallies) tally.merge(own);
+  for (const auto& mine : own) tally.merge(mine->tally);
   return ScanEnd::Complete;
 }
 

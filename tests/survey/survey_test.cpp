@@ -430,6 +430,51 @@ TEST(Find, StopsAtTheLimitOrWhenTheHandlerSaysSo) {
   EXPECT_EQ(2, calls);
 }
 
+// The single-match search the viewer's N and Shift+N use: the nearest passing key on either
+// side, never the key itself, whatever the threads.
+TEST(Find, NearestFindsTheClosestPassingKeyOnEitherSide) {
+  for (const SearchCase& c : searchCases()) {
+    SCOPED_TRACE(c.name);
+    std::vector<int32_t> passing;
+    for (int64_t key = kRange.first; key < kRange.first + static_cast<int64_t>(kRange.count);
+         ++key) {
+      if (c.direct(*freshSystem(static_cast<int32_t>(key))))
+        passing.push_back(static_cast<int32_t>(key));
+    }
+    ASSERT_GE(passing.size(), 3u) << "pick a range where the filter matches";
+    // From a passing key, the neighbours in the list are the answers.
+    const int32_t from = passing[passing.size() / 2];
+    for (int jobs : {1, 3}) {
+      SCOPED_TRACE(::testing::Message() << jobs << " jobs");
+      ScanControl control;
+      control.jobs = jobs;
+      control.chunkKeys = 777;
+      const Nearest next = findNearest(from, Direction::Forward, c.filter, control);
+      const Nearest previous = findNearest(from, Direction::Backward, c.filter, control);
+      EXPECT_EQ(ScanEnd::Complete, next.end);
+      EXPECT_EQ(passing[passing.size() / 2 + 1], next.key);
+      EXPECT_EQ(ScanEnd::Complete, previous.end);
+      EXPECT_EQ(passing[passing.size() / 2 - 1], previous.key);
+    }
+  }
+}
+
+TEST(Find, NearestStopsAtTheEndsAndWhenInterrupted) {
+  ScanControl control;
+  control.jobs = 2;
+  Filter none;
+  EXPECT_EQ(std::nullopt, findNearest(INT32_MAX, Direction::Forward, none, control).key);
+  EXPECT_EQ(std::nullopt, findNearest(INT32_MIN, Direction::Backward, none, control).key);
+  EXPECT_EQ(INT32_MAX, findNearest(INT32_MAX - 1, Direction::Forward, none, control).key);
+  EXPECT_EQ(INT32_MIN, findNearest(INT32_MIN + 1, Direction::Backward, none, control).key);
+
+  std::atomic<bool> interrupted{true};
+  control.interrupted = &interrupted;
+  const Nearest stopped = findNearest(0, Direction::Backward, none, control);
+  EXPECT_EQ(ScanEnd::Interrupted, stopped.end);
+  EXPECT_EQ(std::nullopt, stopped.key);
+}
+
 TEST(Find, AnInterruptedScanEndsWithoutFinishing) {
   std::atomic<bool> interrupted{true};
   ScanControl control;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "orvane/generation/star.h"
 #include "orvane/survey/census.h"
@@ -42,6 +43,22 @@ enum class ScanEnd {
 ScanEnd findSystems(const KeyRange& range, const Filter& filter, uint64_t limit,
                     const ScanControl& control, const std::function<bool(const Star&)>& onMatch,
                     const std::function<bool()>& afterBatch = {});
+
+// Which way a single-match search walks from its key.
+enum class Direction { Forward, Backward };
+
+struct Nearest {
+  ScanEnd end = ScanEnd::Complete;
+  std::optional<int32_t> key;  // the match; nothing when none was found or the search stopped
+};
+
+// The first key after `key` (Forward: key + 1 upwards) or before it (Backward: key - 1
+// downwards) whose system passes `filter`, up to the last or first key of the 32 bits; it does
+// not wrap around, and `key` itself is not looked at. The result is the same whatever
+// control.jobs is. Runs on the calling thread and control.jobs workers, so it may be called from
+// a thread of its own; setting *control.interrupted makes it return soon with Interrupted.
+Nearest findNearest(int32_t key, Direction direction, const Filter& filter,
+                    const ScanControl& control);
 
 // Tallies the systems that pass `filter` (all systems when it asks nothing). On interruption
 // the tally is incomplete and should not be shown.

@@ -1,0 +1,58 @@
+// The search filters as command-line options, registered with one call by every program that
+// searches (orvane-roll's --find and --census, the viewer's N and Shift+N):
+//   --class LETTERS       the star's class is one of LETTERS (of OBFGKMNCP, either case)
+//   --stellar-type LIST   the stellar type is one of LIST, e.g. 4,5 (types 1 to 5)
+//   --min-slots N         at least N reported slots (0 to 1000)
+//   --type TYPE           worlds are of this slot type: rock, gas, asteroid or empty
+//   --ecosphere --oxygen --water --temperate --life --sentient --earthlike
+//                         worlds have this trait (see survey::Trait)
+//   --min-worlds N        at least N worlds (0 to 1000; default 1 once a world condition is given)
+// Bad values are refused by CLI11 validators with orvane-roll's words, e.g.
+//   --class 'GQ': 'Q' is not a star class; the classes are OBFGKMNCP
+// when the App is parsed with orvane::cli::parse().
+//
+// Use:
+//   CLI::App app{"orvane"};
+//   orvane::cli::FilterOptions filters(app);   // before parsing; `app` must outlive it
+//   orvane::cli::parse(app, argc, argv);
+//   if (!filters.given().empty()) search(filters.filter());
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "orvane/survey/worlds.h"
+
+namespace orvane::cli {
+
+class FilterOptions {
+ public:
+  // Adds the options to `app`, under the help heading `group`.
+  explicit FilterOptions(CLI::App& app, const std::string& group = "Filters");
+  FilterOptions(const FilterOptions&) = delete;  // `app` writes into this object
+  FilterOptions& operator=(const FilterOptions&) = delete;
+
+  // The filter the parsed options describe; asks nothing when none was given.
+  survey::Filter filter() const;
+  // The filter options given on the command line, in the order above ("--class", ...).
+  std::vector<std::string> given() const;
+
+ private:
+  std::string classes_;       // upper case once parsed
+  std::string stellarTypes_;  // checked list, e.g. "4,5"
+  int32_t minSlots_ = 0;
+  std::string type_;
+  bool traits_[survey::kTraitCount] = {};  // by the order of survey::kTraitNames
+  int32_t minWorlds_ = 1;
+  std::vector<CLI::Option*> options_;
+  CLI::Option* classOption_ = nullptr;
+  CLI::Option* stellarOption_ = nullptr;
+  CLI::Option* minSlotsOption_ = nullptr;
+  CLI::Option* typeOption_ = nullptr;
+  CLI::Option* traitOptions_[survey::kTraitCount] = {};
+  CLI::Option* minWorldsOption_ = nullptr;
+};
+
+}  // namespace orvane::cli
