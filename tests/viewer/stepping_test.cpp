@@ -76,16 +76,15 @@ TEST(Stepping, SaysWhyThereIsNothingFurther) {
             searchingTitle("Orvane", StepDirection::Forward, 500, 2000));
 }
 
-// The keys of a range whose systems pass, one by one.
-std::vector<int32_t> passingKeys(const survey::KeyRange& range, const survey::Filter& filter) {
-  std::vector<int32_t> keys;
+// The nearest passing key, walked one key at a time (the answer must be close by).
+int32_t walkTo(int32_t from, bool includeFrom, StepDirection direction,
+               const survey::Filter& filter) {
   Star star;
-  for (uint64_t i = 0; i < range.count; ++i) {
-    const auto key = static_cast<int32_t>(range.first + static_cast<int64_t>(i));
+  const int32_t step = direction == StepDirection::Forward ? 1 : -1;
+  for (int32_t key = includeFrom ? from : from + step;; key += step) {
     star.rollOutline(key);
-    if (filter.matches(star)) keys.push_back(key);
+    if (filter.matches(star)) return key;
   }
-  return keys;
 }
 
 TEST(Stepping, FindsTheNearestPassingKeyEitherWay) {
@@ -96,36 +95,34 @@ TEST(Stepping, FindsTheNearestPassingKeyEitherWay) {
   earthlike.countWorlds = true;
   struct Case {
     const char* name;
-    survey::KeyRange range;
+    int32_t from;
+    bool includeFrom;
+    StepDirection direction;
     const survey::Filter* filter;
   };
+  const auto F = StepDirection::Forward;
+  const auto B = StepDirection::Backward;
   const Case cases[] = {
-      {"a frequent class, across zero", {-7000, 20000}, &classG},
-      {"a rare world", {-3000, 4000}, &earthlike},
-      {"a rare world, none in range", {507, 300}, &earthlike},
-      {"one key", {506, 1}, &earthlike},
+      {"a frequent class, forward", -7000, false, F, &classG},
+      {"a frequent class, back", 20, false, B, &classG},
+      {"a rare world, forward", 506, false, F, &earthlike},
+      {"a rare world, back", 852, false, B, &earthlike},
+      {"a rare world, the start key itself", 506, true, F, &earthlike},
+      {"a rare world, from a start key that fails", 507, true, F, &earthlike},
   };
   survey::ScanControl control;
   control.jobs = 2;
-  control.chunkKeys = 1000;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<int32_t> passing = passingKeys(c.range, *c.filter);
     survey::ScanEnd end = survey::ScanEnd::Stopped;
-    const std::optional<int32_t> forward =
-        findMatch(c.range, StepDirection::Forward, *c.filter, control, end);
+    EXPECT_EQ(walkTo(c.from, c.includeFrom, c.direction, *c.filter),
+              findMatch(c.from, c.includeFrom, c.direction, *c.filter, control, end));
     EXPECT_EQ(survey::ScanEnd::Complete, end);
-    const std::optional<int32_t> backward =
-        findMatch(c.range, StepDirection::Backward, *c.filter, control, end);
-    EXPECT_EQ(survey::ScanEnd::Complete, end);
-    if (passing.empty()) {
-      EXPECT_FALSE(forward);
-      EXPECT_FALSE(backward);
-      continue;
-    }
-    EXPECT_EQ(passing.front(), forward);
-    EXPECT_EQ(passing.back(), backward);
   }
+  // Nothing beyond the last key.
+  survey::ScanEnd end = survey::ScanEnd::Stopped;
+  EXPECT_FALSE(findMatch(kLast, false, F, classG, control, end));
+  EXPECT_FALSE(findMatch(kFirst, false, B, classG, control, end));
 }
 
 // Waits up to 60 s for `done`; false if it never holds.
@@ -146,7 +143,7 @@ TEST(Stepping, TheSearchRunsAsideReportsProgressAndStops) {
   none.countWorlds = true;
   none.minWorlds = 2;
   MatchSearch search;
-  search.start(startRange(0), StepDirection::Forward, none, 2);
+  search.start(0, true, StepDirection::Forward, startRange(0).count, none, 2);
   EXPECT_TRUE(search.running());
   EXPECT_EQ(uint64_t{1} << 31, search.keysTotal());
   ASSERT_TRUE(eventually([&] { return search.keysDone() > 0; }));
@@ -158,21 +155,22 @@ TEST(Stepping, TheSearchRunsAsideReportsProgressAndStops) {
   survey::Filter earthlike;
   earthlike.traits = survey::kEarthlike;
   earthlike.countWorlds = true;
-  search.start(planStep(506, StepDirection::Forward, true).range, StepDirection::Forward, earthlike,
-               2);
+  search.start(506, false, StepDirection::Forward, 1000, earthlike, 2);
   std::optional<MatchSearch::Outcome> outcome;
   ASSERT_TRUE(eventually([&] { return (outcome = search.take()).has_value(); }));
   EXPECT_EQ(852, outcome->key);
   EXPECT_FALSE(search.running());
-  search.start(planStep(852, StepDirection::Backward, true).range, StepDirection::Backward,
-               earthlike, 2);
+  search.start(852, false, StepDirection::Backward, 1000, earthlike, 2);
   ASSERT_TRUE(eventually([&] { return (outcome = search.take()).has_value(); }));
   EXPECT_EQ(506, outcome->key);
-  // Back from the first passing key: every key down to the first is scanned, nothing passes.
-  // (Stopped rather than waited for: that is half the key space.)
-  search.start(planStep(506, StepDirection::Backward, true).range, StepDirection::Backward,
-               earthlike, 2);
+  // Back from the first passing key: every key down to the first would be scanned. Starting
+  // another search stops this one; the destructor stops the last.
+  search.start(506, false, StepDirection::Backward, 1000, earthlike, 2);
   EXPECT_TRUE(search.running());
+  search.start(0, true, StepDirection::Forward, 1000, earthlike, 2);
+  ASSERT_TRUE(eventually([&] { return (outcome = search.take()).has_value(); }));
+  EXPECT_EQ(506, outcome->key);
+  search.start(506, false, StepDirection::Backward, 1000, earthlike, 2);
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ bool MainLoop::settling() const {
 void MainLoop::searchFirstFrom(int32_t key) {
   searchingFirst_ = true;
   searchFrom_ = key;
-  search_.start(startRange(key), StepDirection::Forward, stepping_.filter, stepping_.jobs);
+  search_.start(key, true, StepDirection::Forward, startRange(key).count, stepping_.filter,
+                stepping_.jobs);
 }
 
 int MainLoop::run() {
@@ -188,7 +189,8 @@ void MainLoop::step(StepDirection direction) {
     case StepPlan::Kind::Search:
       searchingFirst_ = false;
       searchFrom_ = star_.key;
-      search_.start(plan.range, direction, stepping_.filter, stepping_.jobs);
+      search_.start(star_.key, false, direction, plan.range.count, stepping_.filter,
+                    stepping_.jobs);
       break;
   }
 }

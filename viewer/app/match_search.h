@@ -14,10 +14,11 @@
 
 namespace orvane {
 
-// The first key of `range` (Forward) or the last (Backward) whose system passes `filter`, or
-// nothing when none does or the scan was interrupted (`end` says which). Called on any thread;
-// control.progress, if set, is called on that thread with the keys scanned so far.
-std::optional<int32_t> findMatch(const survey::KeyRange& range, StepDirection direction,
+// The nearest key after `from` (Forward) or before it (Backward), or `from` itself first when
+// `includeFrom`, whose system passes `filter`, up to the last (or first) key; nothing when none
+// does or the scan was interrupted (`end` says which). Called on any thread; control.progress,
+// if set, is called on that thread with the keys scanned so far.
+std::optional<int32_t> findMatch(int32_t from, bool includeFrom, StepDirection direction,
                                  const survey::Filter& filter, const survey::ScanControl& control,
                                  survey::ScanEnd& end);
 
@@ -28,9 +29,10 @@ class MatchSearch {
   MatchSearch& operator=(const MatchSearch&) = delete;
   ~MatchSearch() { stop(); }
 
-  // Starts scanning `range` with `jobs` workers. A search already running is stopped first.
-  void start(const survey::KeyRange& range, StepDirection direction, const survey::Filter& filter,
-             int jobs);
+  // Starts findMatch with `jobs` workers; `total` is the number of keys it may scan, for the
+  // progress. A search already running is stopped first.
+  void start(int32_t from, bool includeFrom, StepDirection direction, uint64_t total,
+             const survey::Filter& filter, int jobs);
   // From start until its outcome is taken (or it is stopped).
   bool running() const { return thread_.joinable(); }
   // Once the scan has ended: the key found, or an empty key when no key of the range passes.

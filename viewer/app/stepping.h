@@ -9,7 +9,8 @@
 
 namespace orvane {
 
-enum class StepDirection { Forward, Backward };
+// N walks forward, Shift+N backward, as the survey library's single-match search does.
+using StepDirection = survey::Direction;
 
 struct StepPlan {
   enum class Kind {
