@@ -1,6 +1,8 @@
 #include "render_options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -13,18 +15,25 @@ namespace {
 
 constexpr char kDescription[] =
     "Renders the system of a key to a PNG file, without a window or a display: the\n"
-    "picture the viewer shows for the same key, size and view. Prints nothing on\n"
-    "success and replaces FILE if it exists.";
+    "picture the viewer shows for the same key, size and view. Renders many keys in\n"
+    "one go, each picture the same as a run for its key alone. Prints nothing on\n"
+    "success and replaces the files that exist.";
 
 constexpr char kFooter[] =
     "The view options mean what the viewer's keys do: --select N is where N presses\n"
     "of End reach (Home for N < 0; 0 is the star), --turn the two rotation angles in\n"
     "degrees, --zoom the distance the Page keys change (more negative is farther).\n"
     "\n"
-    "Exit status: 0 written, 1 failed (no OpenGL, no images, file not written),\n"
-    "2 bad usage.\n"
+    "--keys reads a key from the start of each line, so the lines of\n"
+    "orvane-roll --find can be piped in; blank lines are skipped. Every line is checked\n"
+    "before the first picture is drawn. On a terminal, a progress line shows on stderr.\n"
     "\n"
-    "Example: orvane-render --key 1765500179 --size 1280x720 --select 3 -o system.png";
+    "Exit status: 0 written, 1 failed (no OpenGL, no images, a file not written: the\n"
+    "pictures written before it stay), 2 bad usage (nothing drawn), 130 interrupted.\n"
+    "\n"
+    "Examples:\n"
+    "  orvane-render --key 1765500179 --size 1280x720 --select 3 -o system.png\n"
+    "  orvane-roll --find --earthlike --limit 20 | orvane-render --keys - -o 'earthlike-{key}.png'";
 
 // A whole text as one number, in the C locale, with nothing before or after it but an optional
 // sign (from_chars itself takes no '+'; people type one).
@@ -66,6 +75,10 @@ bool parseTurn(const std::string& text, float& x, float& y) {
   return true;
 }
 
+std::string notAKey(const std::string& text) {
+  return "'" + text + "' is not a key; a key is a whole number from -2147483648 to 2147483647";
+}
+
 ParsedRenderOptions usageError(std::string line) {
   ParsedRenderOptions parsed;
   parsed.exitCode = 2;
@@ -82,7 +95,8 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
   app.set_version_flag("--version", std::string("orvane-render ") + ORVANE_VERSION,
                        "print the name and version and exit");
   // Options are taken as text and read here, so that each bad value gets a message of its own.
-  std::string key;
+  std::vector<std::string> keys;
+  std::string keysFile;
   std::string output;
   std::string size;
   std::string select;
@@ -93,11 +107,15 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
   bool noClouds = false;
   bool noOrbits = false;
   bool labels = false;
-  app.add_option("--key", key, "the system's key, a whole number as `orvane --key` takes")
-      ->required()
+  app.add_option("--key", keys,
+                 "a system's key, a whole number as `orvane --key` takes; may be repeated")
       ->type_name("KEY");
-  app.add_option("-o,--output", output, "the PNG file to write (default orvane-KEY.png)")
-      ->type_name("FILE");
+  app.add_option("--keys", keysFile, "a file of keys, one a line; - reads standard input")
+      ->type_name("FILE")
+      ->excludes("--key");
+  app.add_option("-o,--output", output,
+                 "the PNG files to write, {key} standing for each key (default orvane-{key}.png)")
+      ->type_name("PATTERN");
   app.add_option("--size", size, "the picture's size in pixels (default 640x480)")
       ->type_name("WxH");
   app.add_option("--select", select, "the selected slot, 0 for the star (default 0)")
@@ -129,13 +147,25 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
   }
 
   RenderOptions options;
-  if (!parseKey(key.c_str(), options.key)) {
-    return usageError("--key: '" + key +
-                      "' is not a key; a key is a whole number from -2147483648 to 2147483647");
+  if (keys.empty() && app.count("--keys") == 0) {
+    return usageError("--key is required: a key to render, or --keys FILE");
   }
-  if (app.count("--output") > 0 && output.empty())
-    return usageError("--output: the file name is empty");
-  options.output = output.empty() ? "orvane-" + std::to_string(options.key) + ".png" : output;
+  for (const std::string& key : keys) {
+    int32_t value = 0;
+    if (!parseKey(key.c_str(), value)) return usageError("--key: " + notAKey(key));
+    options.keys.push_back(value);
+  }
+  if (app.count("--keys") > 0) {
+    if (keysFile.empty()) return usageError("--keys: the file name is empty");
+    options.keysFile = keysFile;
+  }
+  if (app.count("--output") > 0) {
+    if (output.empty()) return usageError("--output: the file name is empty");
+    options.output = output;
+  }
+  if (std::string error = checkPattern(options.output, options.keys.size()); !error.empty()) {
+    return usageError(std::move(error));
+  }
   if (app.count("--size") > 0 && !parseSize(size, options.width, options.height)) {
     return usageError("--size: '" + size + "' is not WIDTHxHEIGHT with sides from 1 to " +
                       std::to_string(kMaxPictureSide));
@@ -163,6 +193,45 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
   ParsedRenderOptions parsed;
   parsed.options = options;
   return parsed;
+}
+
+std::string pictureFile(const std::string& pattern, int32_t key) {
+  const std::string text = std::to_string(key);
+  std::string file;
+  std::size_t from = 0;
+  for (std::size_t at = pattern.find(kKeyField); at != std::string::npos;
+       at = pattern.find(kKeyField, from)) {
+    file.append(pattern, from, at - from).append(text);
+    from = at + sizeof kKeyField - 1;
+  }
+  return file.append(pattern, from, std::string::npos);
+}
+
+std::string checkPattern(const std::string& pattern, std::size_t keyCount) {
+  if (keyCount <= 1 || pattern.find(kKeyField) != std::string::npos) return {};
+  return "--output: '" + pattern + "' has no " + kKeyField + ", so " + std::to_string(keyCount) +
+         " pictures would write the same file";
+}
+
+bool readKeyLines(std::istream& in, std::vector<int32_t>& keys, std::string& error) {
+  const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  std::string line;
+  for (std::size_t number = 1; std::getline(in, line); ++number) {
+    const auto begin = std::find_if_not(line.begin(), line.end(), isSpace);
+    if (begin == line.end()) continue;
+    const std::string field(begin, std::find_if(begin, line.end(), isSpace));
+    int32_t key = 0;
+    if (field.find('\0') != std::string::npos || !parseKey(field.c_str(), key)) {
+      error = "line " + std::to_string(number) + ": " + notAKey(field);
+      return false;
+    }
+    keys.push_back(key);
+  }
+  if (in.bad()) {
+    error = "the keys could not be read to the end";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace orvane

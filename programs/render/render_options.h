@@ -1,17 +1,23 @@
-// orvane-render's command line: which system, which view, what size, which file. Pure: no GL.
+// orvane-render's command line: which systems, which view, what size, which files. Pure: no GL.
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "render/view_state.h"
 
 namespace orvane {
 
+// The text in an output pattern that stands for each picture's key.
+constexpr char kKeyField[] = "{key}";
+
 struct RenderOptions {
-  int32_t key = 0;
-  std::string output;  // "orvane-KEY.png" unless given
+  std::vector<int32_t> keys;  // each --key, in order
+  std::string keysFile;       // --keys: a file of keys, "-" for standard input; empty if not given
+  std::string output = "orvane-{key}.png";  // the files' pattern, kKeyField replaced by the key
   int width = 640;
   int height = 480;
   // As the viewer starts, changed by the view options the way the keys change it.
@@ -22,12 +28,25 @@ struct RenderOptions {
 constexpr int kMaxPictureSide = 16384;
 
 struct ParsedRenderOptions {
-  std::optional<RenderOptions> options;  // set when there is a picture to render
+  std::optional<RenderOptions> options;  // set when there are pictures to render
   int exitCode = 0;                      // otherwise: 0 after --help / --version, 2 on bad usage
   std::string text;   // for stdout: the help or version text, ending with a newline
   std::string error;  // for stderr: one line naming the bad argument, without a newline
 };
 
 ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv);
+
+// The file of `key`'s picture: `pattern` with every kKeyField replaced by the key.
+std::string pictureFile(const std::string& pattern, int32_t key);
+
+// Empty when `pattern` can take `keyCount` pictures (one, or a file name per key); otherwise the
+// line that says why, naming --output.
+std::string checkPattern(const std::string& pattern, std::size_t keyCount);
+
+// Appends the keys of `in`, one a line: each line's first whitespace-separated field, blank lines
+// skipped, so that `orvane-roll --find` lines can be read as they are. On a line that is not a
+// key, false with `error` naming the line ("line 3: 'x' is not a key; ..."); `keys` is then
+// unspecified.
+bool readKeyLines(std::istream& in, std::vector<int32_t>& keys, std::string& error);
 
 }  // namespace orvane

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,8 @@ TEST(RenderOptions, DefaultsAreTheViewersStartAt640x480) {
   const ParsedRenderOptions parsed = parse({"--key", "1765500179"});
   ASSERT_TRUE(parsed.options) << parsed.error;
   const RenderOptions& o = *parsed.options;
-  EXPECT_EQ(1765500179, o.key);
-  EXPECT_EQ("orvane-1765500179.png", o.output);
+  EXPECT_EQ(std::vector<int32_t>{1765500179}, o.keys);
+  EXPECT_EQ("orvane-1765500179.png", pictureFile(o.output, 1765500179));
   EXPECT_EQ(640, o.width);
   EXPECT_EQ(480, o.height);
   const ViewState start;
@@ -45,8 +46,8 @@ TEST(RenderOptions, ViewOptionsSetWhatTheKeysChange) {
              "--filter", "0"});
   ASSERT_TRUE(parsed.options) << parsed.error;
   const RenderOptions& o = *parsed.options;
-  EXPECT_EQ(-5, o.key);
-  EXPECT_EQ("out/picture.png", o.output);
+  EXPECT_EQ(std::vector<int32_t>{-5}, o.keys);
+  EXPECT_EQ("out/picture.png", pictureFile(o.output, -5));
   EXPECT_EQ(1280, o.width);
   EXPECT_EQ(720, o.height);
   EXPECT_EQ(-2, o.view.selectedPlanet);
@@ -59,7 +60,7 @@ TEST(RenderOptions, ViewOptionsSetWhatTheKeysChange) {
   EXPECT_EQ(0, o.view.filter);
 
   // A negative key names the default file as it is written.
-  EXPECT_EQ("orvane--5.png", parse({"--key", "-5"}).options->output);
+  EXPECT_EQ("orvane--5.png", pictureFile(parse({"--key", "-5"}).options->output, -5));
   // Numbers are read the same whatever the locale: a decimal point, never a comma.
   EXPECT_EQ(0.1f, parse({"--key", "1", "--zoom", "0.1"}).options->view.zoom);
   EXPECT_EQ(4, parse({"--key", "1", "--select", "+4"}).options->view.selectedPlanet);
@@ -111,6 +112,13 @@ TEST(RenderOptions, BadUsageIsOneLineNamingTheArgument) {
       {"--output", {"--key", "1", "-o", ""}},
       {"--bogus", {"--key", "1", "--bogus"}},
       {"stray", {"--key", "1", "stray"}},
+      // Many keys: one file each, so the pattern must hold the key.
+      {"--output", {"--key", "1", "--key", "2", "-o", "same.png"}},
+      {"--output", {"--key", "1", "--key", "1", "--output=a.png"}},
+      {"--key", {"--key", "1", "--key", "x"}},
+      {"--keys", {"--keys"}},
+      {"--keys", {"--keys", ""}},
+      {"--keys", {"--key", "1", "--keys", "keys.txt"}},
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv{"orvane-render"};
@@ -125,6 +133,79 @@ TEST(RenderOptions, BadUsageIsOneLineNamingTheArgument) {
     EXPECT_NE(std::string::npos, parsed.error.find(c.named)) << parsed.error;
     EXPECT_EQ(std::string::npos, parsed.error.find('\n')) << parsed.error;
     EXPECT_TRUE(parsed.text.empty());
+  }
+}
+
+TEST(RenderOptions, ManyKeysEachNameTheirFile) {
+  const ParsedRenderOptions parsed =
+      parse({"--key", "3", "--key=-5", "--key", "3", "-o", "out/{key}/p{key}.png"});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  EXPECT_EQ((std::vector<int32_t>{3, -5, 3}), parsed.options->keys);
+  EXPECT_TRUE(parsed.options->keysFile.empty());
+  EXPECT_EQ("out/-5/p-5.png", pictureFile(parsed.options->output, -5));
+
+  // The default names every key's file; a pattern without the key serves one key alone.
+  EXPECT_EQ("orvane-7.png", pictureFile(parse({"--key", "1", "--key", "2"}).options->output, 7));
+  EXPECT_EQ("{ke}y.png", pictureFile("{ke}y.png", 7));
+  EXPECT_EQ("", checkPattern("one.png", 1));
+  EXPECT_EQ("", checkPattern("one.png", 0));
+  EXPECT_NE("", checkPattern("one.png", 2));
+  EXPECT_EQ("", checkPattern("{key}", 2));
+
+  // The keys of a file are read later, so any count of them is taken here.
+  const ParsedRenderOptions fromFile = parse({"--keys", "-", "-o", "same.png"});
+  ASSERT_TRUE(fromFile.options) << fromFile.error;
+  EXPECT_EQ("-", fromFile.options->keysFile);
+  EXPECT_TRUE(fromFile.options->keys.empty());
+}
+
+TEST(KeyLines, EachLinesFirstFieldBlankLinesSkipped) {
+  struct Case {
+    std::vector<int32_t> expected;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{}, "\n \n\t\n"},
+      {{1, -2, 3}, "1\n-2\n+3"},
+      // orvane-roll --find lines, CRLF lines, and fields after the key.
+      {{1765500134, 1765500179},
+       "1765500134  class M, type 5, Bright red, 6 slots; worlds: #1 Rock Planet\n"
+       "1765500179  class G, type 3, Yellow, 11 slots\n"},
+      {{5, 6, 7}, "5\r\n\r\n  6 x\r\n\t7\ty\n"},
+      {{2147483647, -2147483648}, "2147483647\n-2147483648\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::istringstream in(c.text);
+    std::vector<int32_t> keys;
+    std::string error;
+    EXPECT_TRUE(readKeyLines(in, keys, error)) << error;
+    EXPECT_EQ(c.expected, keys);
+  }
+}
+
+TEST(KeyLines, ABadLineIsNamedByItsNumber) {
+  struct Case {
+    const char* expected;  // the start of the message
+    std::string text;
+  };
+  const Case cases[] = {
+      {"line 1: 'x' is not a key;", "x\n2\n"},
+      {"line 4: '2147483648' is not a key;", "1\n\n2\n2147483648\n"},
+      {"line 2: 'key,class' is not a key;", "1\nkey,class\n"},
+      {"line 1: '1765500000,B,5' is not a key;", "1765500000,B,5\n"},
+      {"line 3: '12a' is not a key;", "1\n2\n12a 3\n"},
+      {"line 2: '1", std::string("1\n1\0 2\n", 6)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::istringstream in(c.text);
+    std::vector<int32_t> keys;
+    std::string error;
+    EXPECT_FALSE(readKeyLines(in, keys, error));
+    EXPECT_EQ(0u, error.find(c.expected)) << error;
+    EXPECT_EQ(std::string::npos, error.find('\n')) << error;
   }
 }
 

@@ -1,0 +1,177 @@
+// What a picture costs in a batch against a process of its own: the real orvane-render run as a
+// subprocess for one key (start-up, context, images, one picture), and for 20 keys at once, per
+// picture, at the same size. Prints the ratio after the table in the console format, on stderr
+// with any other format (stdout then carries the JSON or CSV alone). Wall time, as a user waits
+// it; the children's CPU time per picture is a counter beside it.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kBatch = 20;
+constexpr int kFirstKey = 1765500000;
+constexpr char kSize[] = "640x480";
+
+// A folder for the pictures, removed when the benchmarks are done.
+const std::string& outputDir() {
+  static const std::string dir = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvane-render-bench.XXXXXX");
+    return std::string(mkdtemp(pattern.data()) != nullptr ? pattern : "");
+  }();
+  return dir;
+}
+
+// Runs orvane-render with `args` and waits for it; its exit status, or -1 if it did not start.
+int runRender(const std::vector<std::string>& args) {
+  std::vector<std::string> all{ORVANE_RENDER};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : all) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, ORVANE_RENDER, nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+double childCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Times each run of `argsOf(iteration)`, which draws `pictures` pictures.
+template <class Args>
+void timeRuns(benchmark::State& state, int pictures, Args argsOf) {
+  if (outputDir().empty()) {
+    state.SkipWithError("no temporary folder for the pictures");
+    return;
+  }
+  const double cpuBefore = childCpuSeconds();
+  int iteration = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const int status = runRender(argsOf(iteration++));
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    if (status != 0) {
+      state.SkipWithError(("orvane-render exited with " + std::to_string(status)).c_str());
+      return;
+    }
+    state.SetIterationTime(took.count());
+  }
+  const double perPicture =
+      (childCpuSeconds() - cpuBefore) / static_cast<double>(state.iterations() * pictures);
+  state.counters["cpu_s_per_picture"] = perPicture;
+  state.SetItemsProcessed(state.iterations() * pictures);
+}
+
+// One process per picture, cycling through the keys of the batch.
+void render_one_key_process(benchmark::State& state) {
+  timeRuns(state, 1, [](int iteration) {
+    const std::string key = std::to_string(kFirstKey + iteration % kBatch);
+    return std::vector<std::string>{"--key", key, "--size", kSize, "-o", outputDir() + "/one.png"};
+  });
+}
+
+// One process for 20 pictures.
+void render_batch(benchmark::State& state) {
+  std::vector<std::string> args{"--size", kSize, "-o", outputDir() + "/batch-{key}.png"};
+  for (int i = 0; i < kBatch; ++i) {
+    args.push_back("--key");
+    args.push_back(std::to_string(kFirstKey + i));
+  }
+  timeRuns(state, kBatch, [&](int) { return args; });
+}
+
+BENCHMARK(render_one_key_process)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(render_batch)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Hands every report on to the reporter --benchmark_format asks for, so that stdout holds that
+// format alone, and keeps each benchmark's time per picture (the median, when repeated).
+class PictureTimes : public benchmark::BenchmarkReporter {
+ public:
+  explicit PictureTimes(benchmark::BenchmarkReporter& shown) : shown_(shown) {}
+
+  bool ReportContext(const Context& context) override { return shown_.ReportContext(context); }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      const std::string name = run.run_name.function_name;
+      const double pictures = name == "render_batch" ? kBatch : 1;
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        seconds_[name] = run.real_accumulated_time / pictures;
+        cpuSeconds_[name] = cpuPerPicture(run);
+        fromMedian_[name] = true;
+      } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !fromMedian_[name]) {
+        seconds_[name] = run.real_accumulated_time / static_cast<double>(run.iterations) / pictures;
+        cpuSeconds_[name] = cpuPerPicture(run);
+      }
+    }
+    shown_.ReportRuns(runs);
+  }
+  void Finalize() override { shown_.Finalize(); }
+
+  void printRatio(std::FILE* out) {
+    if (seconds_.count("render_batch") == 0 || seconds_.count("render_one_key_process") == 0)
+      return;
+    const double batch = seconds_["render_batch"];
+    const double one = seconds_["render_one_key_process"];
+    std::fprintf(out,
+                 "a picture in a batch of %d: %.1f ms; in a process of its own: %.1f ms\n"
+                 "render_batch / one-key process = %.2f a picture (goal: at most 0.4)\n",
+                 kBatch, batch * 1e3, one * 1e3, batch / one);
+    if (cpuSeconds_["render_one_key_process"] > 0.0) {
+      std::fprintf(out, "the same in the programs' CPU time: %.1f ms against %.1f ms = %.2f\n",
+                   cpuSeconds_["render_batch"] * 1e3, cpuSeconds_["render_one_key_process"] * 1e3,
+                   cpuSeconds_["render_batch"] / cpuSeconds_["render_one_key_process"]);
+    }
+  }
+
+ private:
+  benchmark::BenchmarkReporter& shown_;
+  static double cpuPerPicture(const Run& run) {
+    const auto counter = run.counters.find("cpu_s_per_picture");
+    return counter == run.counters.end() ? 0.0 : counter->second.value;
+  }
+
+  std::map<std::string, double> seconds_;     // wall time a picture
+  std::map<std::string, double> cpuSeconds_;  // the children's CPU time a picture
+  std::map<std::string, bool> fromMedian_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A few seconds each by default, so that the one-key process runs for several keys and a busy
+  // machine averages out; a --benchmark_min_time given overrides it.
+  std::vector<char*> args(argv, argv + argc);
+  char minTime[] = "--benchmark_min_time=4";
+  args.insert(args.begin() + 1, minTime);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
+  // The library's own choice for the format asked for; it keeps ownership.
+  benchmark::BenchmarkReporter* shown = benchmark::CreateDefaultDisplayReporter();
+  PictureTimes times(*shown);
+  benchmark::RunSpecifiedBenchmarks(&times);
+  const bool console = dynamic_cast<benchmark::ConsoleReporter*>(shown) != nullptr;
+  std::fflush(stdout);
+  times.printRatio(console ? stdout : stderr);
+  benchmark::Shutdown();
+  if (!outputDir().empty()) std::filesystem::remove_all(outputDir());
+  return 0;
+}

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# orvane-render for many keys in one process, as a user runs it with no display: each picture the
+# same as a run for its key alone, keys piped from orvane-roll --find, bad keys refused before
+# anything is drawn, a failed write that keeps the pictures before it, progress only on a
+# terminal, and Ctrl+C between pictures.
+set -u
+RENDER=$1
+ROLL=$2
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+unset DISPLAY WAYLAND_DISPLAY
+cd "$TMP" || exit 1
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Runs orvane-render with the given arguments and stdin; sets RC, and OUT and ERR to its streams.
+run() {
+  RC=0
+  "$RENDER" "$@" >"$TMP/out" 2>"$TMP/err" || RC=$?
+  OUT=$(cat "$TMP/out")
+  ERR=$(cat "$TMP/err")
+}
+
+same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+
+# Systems that differ: a clouded first slot, a rich system, a phenomenon (which keeps the figures
+# of the star before it, unless each picture starts afresh) and a key at the bottom of the range.
+KEYS="1765500029 1765500179 1765500030 -2147483648"
+VIEW="--size 160x120 --select 2 --turn 30,10"
+
+# A batch, each picture pixel for pixel a one-key run's, and silent on success.
+mkdir batch single
+# shellcheck disable=SC2086
+run $VIEW --key 1765500029 --key 1765500179 --key 1765500030 --key=-2147483648 -o 'batch/{key}.png'
+[ "$RC" = 0 ] || fail "a batch: exit $RC: $ERR"
+[ -z "$OUT$ERR" ] || fail "a successful batch printed: $OUT$ERR"
+for key in $KEYS; do
+  # shellcheck disable=SC2086
+  "$RENDER" $VIEW --key="$key" -o "single/$key.png" || fail "a one-key run of $key failed"
+  same "batch/$key.png" "single/$key.png" || fail "$key in a batch differs from its one-key run"
+done
+same batch/1765500029.png batch/1765500179.png && fail "two systems gave the same picture"
+
+# Keys piped from a search, with the default file names.
+mkdir piped && cd piped || exit 1
+"$ROLL" --find --from 1765500000 --count 200 --earthlike --limit 3 >found.txt ||
+  fail "orvane-roll --find failed"
+[ "$(wc -l <found.txt)" = 3 ] || fail "the search did not find three systems: $(cat found.txt)"
+"$ROLL" --find --from 1765500000 --count 200 --earthlike --limit 3 |
+  "$RENDER" --size 160x120 --keys - 2>"$TMP/err" || fail "keys from a pipe: $(cat "$TMP/err")"
+while read -r key _; do
+  [ "$(identify -format '%m %wx%h' "orvane-$key.png")" = "PNG 160x120" ] ||
+    fail "no picture orvane-$key.png for a piped key"
+done <found.txt
+[ "$(find . -name '*.png' | wc -l)" = 3 ] || fail "keys from a pipe wrote other files: $(ls)"
+cd .. || exit 1
+
+# Bad usage: status 2, one line naming the argument (and the line of a keys file), no file.
+printf '1765500029\n\n1765500179 rest\nseven\n' >bad-line.txt
+while IFS='|' read -r args expected; do
+  # shellcheck disable=SC2086
+  run $args
+  [ "$RC" = 2 ] || fail "'$args': exit $RC, not 2"
+  [ -z "$OUT" ] || fail "'$args' printed on stdout: $OUT"
+  [ "$(wc -l <"$TMP/err")" = 1 ] || fail "'$args' did not print one line: $ERR"
+  case "$ERR" in "orvane-render: $expected"*) ;; *) fail "'$args' said: $ERR" ;; esac
+  [ -z "$(find . -newer bad-line.txt -name '*.png')" ] || fail "'$args' wrote a picture"
+done <<'TABLE'
+--keys bad-line.txt -o out-{key}.png|--keys bad-line.txt: line 4: 'seven' is not a key
+--key 1 --key 2 -o same.png|--output: 'same.png' has no {key}
+--keys batch-keys-that-are-not-there.txt|--keys batch-keys-that-are-not-there.txt: cannot read
+--key 1 --keys bad-line.txt|--key excludes --keys
+--key 1 --key x|--key: 'x' is not a key
+TABLE
+printf '1\n2\n' >two.txt
+run --keys two.txt -o same.png
+if [ "$RC" != 2 ] || [[ "$ERR" != *"'same.png' has no {key}"* ]]; then
+  fail "two keys of a file, one name: $RC $ERR"
+fi
+
+# A write that fails midway: status 1 naming that file; the picture before it stays, and no
+# picture after it is written.
+mkdir midway midway/orvane-2.png
+(cd midway && "$RENDER" --size 160x120 --key 1 --key 2 --key 3 >"$TMP/out" 2>"$TMP/err")
+RC=$?
+[ "$RC" = 1 ] || fail "a failed write: exit $RC, not 1"
+grep -q "^orvane-render: cannot write orvane-2.png: " "$TMP/err" ||
+  fail "a failed write does not name the file: $(cat "$TMP/err")"
+[ "$(identify -format %m midway/orvane-1.png)" = PNG ] || fail "the picture before the failure went"
+[ ! -e midway/orvane-3.png ] || fail "the batch went on after a failed write"
+
+# Progress only on a terminal: a line redrawn with \r while pictures are written, cleared at the
+# end (the runs above, with stderr a file, printed nothing on success).
+if script -qec true /dev/null >/dev/null 2>&1; then
+  mkdir tty && cd tty || exit 1
+  script -qec "'$RENDER' --size 80x60 --key 1 --key 2 --key 3" /dev/null >typescript.txt ||
+    fail "a batch on a terminal failed: $(cat typescript.txt)"
+  grep -q $'\r3 of 3 pictures, orvane-3.png' typescript.txt ||
+    fail "no progress line on a terminal: $(cat -v typescript.txt)"
+  grep -q $'\r\e\\[K$' typescript.txt || fail "the progress line was not cleared: $(cat -v typescript.txt)"
+  cd .. || exit 1
+fi
+
+# Ctrl+C between pictures: status 130, and every file left is a whole picture.
+mkdir stopped && cd stopped || exit 1
+seq 1 100000 >many.txt
+"$RENDER" --size 32x24 --keys many.txt >/dev/null 2>"$TMP/err" &
+pid=$!
+while [ ! -e orvane-1.png ] && kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+kill -INT "$pid"
+RC=0
+wait "$pid" || RC=$?
+[ "$RC" = 130 ] || fail "Ctrl+C: exit $RC, not 130: $(cat "$TMP/err")"
+for picture in orvane-*.png; do
+  identify "$picture" >/dev/null 2>&1 || fail "Ctrl+C left a broken $picture"
+done
+[ ! -e orvane-100000.png ] || fail "Ctrl+C did not stop the batch"
+others=$(find . -mindepth 1 ! -name 'orvane-*.png' ! -name many.txt)
+[ -z "$others" ] || fail "Ctrl+C left other files: $others"
+echo ok
