@@ -81,7 +81,7 @@ CLI::Validator keyText() {
         text = std::to_string(key);
         return {};
       },
-      "KEY", "key");
+      "", "key");
 }
 
 CLI::Validator wholeNumber(uint64_t lo, uint64_t hi) {

@@ -48,7 +48,7 @@ CLI::Validator starClasses() {
         text = upper;
         return {};
       },
-      "LETTERS", "star classes");
+      "", "star classes");
 }
 
 // Comma-separated whole numbers from 1 to 5, each checked as --min-slots is.
@@ -68,7 +68,7 @@ CLI::Validator stellarTypeList() {
           start = comma + 1;
         }
       },
-      "LIST", "stellar types");
+      "", "stellar types");
 }
 
 }  // namespace

@@ -1,23 +1,24 @@
 // orvane-roll: rolls star systems without a window. By default it prints what the viewer prints
 // at start: the trace of every generation, then the report of the last system. It also exports
 // a system as JSON or CSV, finds keys whose systems hold what a filter asks for, and takes a
-// census of many keys. Links the generation and survey libraries only.
-#include <signal.h>
+// census of many keys. main reads the command line into a Request, then runs one mode; the
+// modes never see the command line. Links the generation, survey and cli libraries only.
 #include <unistd.h>
 
-#include <CLI/CLI.hpp>
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "orvane/generation/key_text.h"
+#include "orvane/cli/command_line.h"
+#include "orvane/cli/filter_options.h"
+#include "orvane/cli/record_output.h"
+#include "orvane/cli/signals.h"
 #include "orvane/generation/star.h"
 #include "orvane/survey/census.h"
 #include "orvane/survey/export.h"
@@ -28,6 +29,8 @@ namespace {
 
 using namespace orvane;
 using namespace orvane::survey;
+using cli::SignalCatcher;
+using cli::UsageError;
 
 constexpr char kUsage[] =
     "usage: orvane-roll [KEY ...]\n"
@@ -53,7 +56,9 @@ constexpr char kHelp[] =
     "\n"
     "Searching and counting, where a key's system is the first generation of a fresh star:\n"
     "  --find         print each system that passes the filters, key first, in key order;\n"
-    "                 with --format json one object a line, with csv rows as above\n"
+    "                 worlds are named by the slot number that the viewer's End key and\n"
+    "                 orvane-render --select use; with --format json one object a line,\n"
+    "                 with csv rows as above\n"
     "  --census       count star classes, types, descriptions, slots, slot types,\n"
     "                 atmospheres, water, climates, life and systems with each kind of world,\n"
     "                 over the systems that pass the filters\n"
@@ -79,120 +84,133 @@ constexpr char kHelp[] =
     "  --earthlike   a rock planet in the ecosphere with oxygen, water and a temperate climate\n"
     "  --min-worlds N  at least N worlds (default 1 when a world condition is given)\n"
     "\n"
-    "Ctrl+C stops a scan with status 130: --find keeps what it printed, --census prints nothing.\n"
-    "Exit status: 0 done, 1 the output could not be written, 2 bad usage, 130 interrupted.\n";
+    "Ctrl+C (SIGINT) stops with status 130 and SIGTERM with 143, even while the output waits for\n"
+    "its reader: --find keeps the whole systems it printed, --census prints nothing.\n"
+    "Exit status: 0 done, 1 the output could not be written, 2 bad usage, 130 interrupted,\n"
+    "143 terminated.\n";
 
-constexpr char kClassLetters[] = "OBFGKMNCP";
 constexpr int64_t kFirstKey = INT32_MIN;
 constexpr int64_t kLastKey = INT32_MAX;
 constexpr uint64_t kAllKeys = uint64_t{1} << 32;
 
-std::atomic<bool> gInterrupted{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "the SIGINT handler sets it");
-
-extern "C" void onInterrupt(int) { gInterrupted.store(true, std::memory_order_relaxed); }
-
-// Thrown for bad usage; main prints it with the usage and exits 2.
-struct UsageError {
-  std::string message;
-};
-
-// "-5" is a key; "-x", "--x" and the like are options.
-bool looksLikeOption(const std::string& text) {
-  return text.size() > 1 && text[0] == '-' && (text[1] < '0' || text[1] > '9');
-}
-
-// A whole decimal number from lo to hi, nothing before or after.
-uint64_t parseCount(const std::string& option, const std::string& text, uint64_t lo, uint64_t hi) {
-  uint64_t value = 0;
-  bool ok = !text.empty() && text.size() <= 20;
-  for (char c : text) {
-    if (c < '0' || c > '9' || value > (UINT64_MAX - 9) / 10) {
-      ok = false;
-      break;
-    }
-    value = value * 10 + static_cast<uint64_t>(c - '0');
-  }
-  if (!ok || value < lo || value > hi) {
-    throw UsageError{option + " '" + text + "' is not a whole number from " + std::to_string(lo) +
-                     " to " + std::to_string(hi)};
-  }
-  return value;
-}
-
-struct Options {
-  std::vector<std::string> keyTexts;
-  std::string format = "text";
-  bool find = false;
-  bool census = false;
-  std::string from, count, limit, jobs;
-  bool all = false;
-  std::string classes, stellarTypes, minSlots, type, minWorlds;
-  bool ecosphere = false, oxygen = false, water = false, temperate = false, life = false,
-       sentient = false, earthlike = false;
-  bool help = false, version = false;
-};
-
+// The output formats, by their --format names. A new format is a row here and a case in each
+// mode that writes it.
 enum class Format { Text, Json, Csv };
+struct FormatName {
+  Format format;
+  const char* name;
+};
+constexpr FormatName kFormats[] = {
+    {Format::Text, "text"},
+    {Format::Json, "json"},
+    {Format::Csv, "csv"},
+};
 
-Format parseFormat(const std::string& text) {
-  if (text == "text") return Format::Text;
-  if (text == "json") return Format::Json;
-  if (text == "csv") return Format::Csv;
-  throw UsageError{"unknown --format '" + text + "'; it is text, json or csv"};
+enum class Mode { Roll, Find, Census };
+
+// What the command line asks for, checked and typed.
+struct Request {
+  Mode mode = Mode::Roll;
+  Format format = Format::Text;
+  bool help = false;
+  bool version = false;
+  std::vector<int32_t> keys;  // Roll: the keys in turn; none for the clock
+  // Find and Census:
+  Filter filter;
+  KeyRange range;
+  uint64_t limit = 10;  // Find only
+  int jobs = 1;
+};
+
+// "text, json or csv"
+std::string formatList() {
+  std::string list;
+  const std::size_t n = sizeof kFormats / sizeof kFormats[0];
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0) list += i + 1 == n ? " or " : ", ";
+    list += kFormats[i].name;
+  }
+  return list;
 }
 
-Filter parseFilter(const Options& o, CLI::App& app) {
-  Filter f;
-  if (app.count("--class") > 0) {
-    if (o.classes.empty()) throw UsageError{"--class '' names no class; give letters of OBFGKMNCP"};
-    for (char c : o.classes) {
-      const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-      if (std::strchr(kClassLetters, upper) == nullptr || upper == '\0') {
-        throw UsageError{"--class '" + o.classes + "': '" + std::string(1, c) +
-                         "' is not a star class; the classes are OBFGKMNCP"};
+Request readRequest(int argc, const char* const* argv) {
+  Request r;
+  CLI::App app{"orvane-roll"};
+  app.set_help_flag();
+  app.add_flag("--help", r.help);
+  app.add_flag("--version", r.version);
+  std::string format = "text";
+  std::vector<std::string> formatNames;
+  for (const FormatName& f : kFormats) formatNames.push_back(f.name);
+  app.add_option("-f,--format", format)->check(cli::oneOf(formatNames, formatList()));
+  bool find = false, census = false, all = false;
+  CLI::Option* findOption = app.add_flag("--find", find);
+  CLI::Option* censusOption = app.add_flag("--census", census)->excludes(findOption);
+  int32_t from = 0;
+  uint64_t count = 0;
+  CLI::Option* fromOption = cli::addKeyOption(app, "--from", from);
+  CLI::Option* countOption =
+      app.add_option("--count", count)->transform(cli::wholeNumber(1, kAllKeys));
+  CLI::Option* allOption = app.add_flag("--all", all)->excludes(fromOption)->excludes(countOption);
+  CLI::Option* limitOption = app.add_option("--limit", r.limit)
+                                 ->transform(cli::wholeNumber(1, UINT64_MAX / 2))
+                                 ->needs(findOption);
+  CLI::Option* jobsOption =
+      app.add_option("-j,--jobs", r.jobs)->transform(cli::wholeNumber(1, 1024));
+  cli::FilterOptions filters(app);
+  (void)censusOption;
+
+  const std::vector<std::string> keyTexts =
+      cli::parse(app, argc, argv,
+                 {{"--find", "--census", "--find and --census do not go together"},
+                  {"--all", "--from", "--all scans every key; leave out --from and --count"},
+                  {"--all", "--count", "--all scans every key; leave out --from and --count"},
+                  {"--limit", "--find", "--limit is for --find"}});
+  if (r.help || r.version) return r;
+  for (const std::string& text : keyTexts) r.keys.push_back(cli::readKey("", text));
+  for (const FormatName& f : kFormats) {
+    if (format == f.name) r.format = f.format;
+  }
+
+  if (find || census) {
+    r.mode = find ? Mode::Find : Mode::Census;
+    if (!keyTexts.empty()) {
+      throw UsageError("'" + keyTexts.front() + "': keys are not given with --" +
+                       (find ? "find" : "census") + "; use --from and --count");
+    }
+  } else {
+    std::vector<std::string> scanOnly;
+    for (const CLI::Option* o : {fromOption, countOption, allOption, limitOption, jobsOption}) {
+      if (o->count() > 0) scanOnly.push_back(o->get_name());
+    }
+    for (const std::string& name : filters.given()) scanOnly.push_back(name);
+    if (!scanOnly.empty()) throw UsageError(scanOnly.front() + " needs --find or --census");
+    return r;
+  }
+
+  r.filter = filters.filter();
+  if (all) {
+    r.range = {kFirstKey, kAllKeys};
+  } else {
+    r.range.first = from;
+    const uint64_t left = static_cast<uint64_t>(kLastKey - r.range.first + 1);
+    if (countOption->count() > 0) {
+      if (count > left) {
+        throw UsageError("--count " + std::to_string(count) + " from key " +
+                         std::to_string(r.range.first) +
+                         " runs past the last key, 2147483647; at most " + std::to_string(left) +
+                         (left == 1 ? " key is left" : " keys are left"));
       }
-      f.classes += upper;
+      r.range.count = count;
+    } else {
+      r.range.count = find ? left : std::min<uint64_t>(1000000, left);
     }
   }
-  if (app.count("--stellar-type") > 0) {
-    std::size_t start = 0;
-    for (;;) {
-      const std::size_t comma = o.stellarTypes.find(',', start);
-      const std::string item = o.stellarTypes.substr(start, comma - start);
-      f.stellarTypes.push_back(static_cast<int32_t>(
-          parseCount("--stellar-type", item.empty() ? o.stellarTypes : item, 1, 5)));
-      if (comma == std::string::npos) break;
-      start = comma + 1;
-    }
+  if (jobsOption->count() == 0) {
+    const unsigned cores = std::thread::hardware_concurrency();
+    r.jobs = cores > 0 ? static_cast<int>(cores) : 1;
   }
-  if (app.count("--min-slots") > 0) {
-    f.minSlots = static_cast<int32_t>(parseCount("--min-slots", o.minSlots, 0, 1000));
-  }
-  if (app.count("--type") > 0) {
-    for (const TypeName& t : kTypeNames) {
-      if (o.type == t.name) f.type = t.type;
-    }
-    if (f.type < 0) {
-      throw UsageError{"unknown --type '" + o.type + "'; it is rock, gas, asteroid or empty"};
-    }
-    f.countWorlds = true;
-  }
-  const std::pair<bool, Trait> conditions[] = {{o.life, kLife},           {o.sentient, kSentient},
-                                               {o.oxygen, kOxygen},       {o.water, kWater},
-                                               {o.temperate, kTemperate}, {o.ecosphere, kEcosphere},
-                                               {o.earthlike, kEarthlike}};
-  for (const auto& [given, trait] : conditions) {
-    if (given) {
-      f.traits |= trait;
-      f.countWorlds = true;
-    }
-  }
-  if (app.count("--min-worlds") > 0) {
-    f.minWorlds = static_cast<int32_t>(parseCount("--min-worlds", o.minWorlds, 0, 1000));
-    f.countWorlds = true;
-  }
-  return f;
+  return r;
 }
 
 // The one self-updating progress line on stderr, only for a person watching a long scan.
@@ -234,210 +252,137 @@ bool writeText(const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
 }
 
-int writeFailed() {
-  std::fprintf(stderr, "orvane-roll: could not write the output: %s\n", std::strerror(errno));
-  return 1;
+int writeFailed(int error) {
+  std::fprintf(stderr, "orvane-roll: could not write the output: %s\n", std::strerror(error));
+  return cli::kFailed;
 }
 
+// Standard output finished; a signal that cut it short wins over the failed write it caused.
 int finishOutput() {
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) return writeFailed();
-  return 0;
+  const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout);
+  const int error = errno;
+  if (SignalCatcher::caught()) return SignalCatcher::status(cli::kInterrupted);
+  return failed ? writeFailed(error) : cli::kDone;
 }
 
-int exportSystem(const Star& star, Format format) {
-  if (format == Format::Json) {
-    writeText(systemJson(star).dump() + "\n");
-  } else {
-    writeText(csvHeader() + csvRows(star));
-  }
-  return finishOutput();
-}
-
-int scan(const Options& o, CLI::App& app, Format format) {
-  Filter filter = parseFilter(o, app);
-  KeyRange range;
-  if (o.all) {
-    if (app.count("--from") > 0 || app.count("--count") > 0) {
-      throw UsageError{"--all scans every key; leave out --from and --count"};
-    }
-    range = {kFirstKey, kAllKeys};
-  } else {
-    if (app.count("--from") > 0) {
-      int32_t from = 0;
-      if (!parseKey(o.from.c_str(), from)) {
-        throw UsageError{"--from '" + o.from +
-                         "' is not a key; a key is a whole number from -2147483648 to 2147483647"};
-      }
-      range.first = from;
-    }
-    const uint64_t left = static_cast<uint64_t>(kLastKey - range.first + 1);
-    if (app.count("--count") > 0) {
-      range.count = parseCount("--count", o.count, 1, kAllKeys);
-      if (range.count > left) {
-        throw UsageError{"--count " + o.count + " from key " + std::to_string(range.first) +
-                         " runs past the last key, 2147483647; at most " + std::to_string(left) +
-                         (left == 1 ? " key is left" : " keys are left")};
-      }
-    } else {
-      range.count = o.find ? left : std::min<uint64_t>(1000000, left);
-    }
-  }
-  uint64_t limit = 10;
-  if (app.count("--limit") > 0) {
-    if (!o.find) throw UsageError{"--limit is for --find"};
-    limit = parseCount("--limit", o.limit, 1, UINT64_MAX / 2);
-  }
+ScanControl scanControl(const Request& r, Progress& progress) {
   ScanControl control;
-  const unsigned cores = std::thread::hardware_concurrency();
-  control.jobs = cores > 0 ? static_cast<int>(cores) : 1;
-  if (app.count("--jobs") > 0)
-    control.jobs = static_cast<int>(parseCount("--jobs", o.jobs, 1, 1024));
-  control.interrupted = &gInterrupted;
-
-  struct sigaction action {};
-  action.sa_handler = onInterrupt;
-  // Restarted, so that a write blocked on a full pipe is not cut short into a failed write.
-  action.sa_flags = SA_RESTART;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-
-  Progress progress(range.count);
-  control.progress = [&](uint64_t done) { progress.update(done); };
-
-  if (o.find) {
-    if (format == Format::Csv && !writeText(csvHeader())) return writeFailed();
-    const ScanEnd end = findSystems(
-        range, filter, limit, control,
-        [&](const Star& star) {
-          progress.clear();
-          std::string text;
-          if (format == Format::Text) text = summaryLine(star, filter) + "\n";
-          if (format == Format::Json) text = systemJson(star).dump() + "\n";
-          if (format == Format::Csv) text = csvRows(star);
-          return writeText(text);
-        },
-        [] {
-          // Each chunk's matches are handed over at once: a reader (or `head`) sees them as they
-          // are found, not when a block fills.
-          return std::fflush(stdout) == 0;
-        });
-    progress.clear();
-    // Ctrl+C wins over whatever the write it fell into made of it.
-    if (end == ScanEnd::Interrupted || gInterrupted.load()) {
-      std::fflush(stdout);
-      return 130;
-    }
-    if (end == ScanEnd::Stopped) return writeFailed();
-    return finishOutput();
-  }
-
-  Tally tally;
-  const ScanEnd end = takeCensus(range, filter, control, tally);
-  progress.clear();
-  if (end == ScanEnd::Interrupted) return 130;
-  if (format == Format::Text) writeText(censusText(tally));
-  if (format == Format::Json) writeText(censusJson(tally).dump(2) + "\n");
-  if (format == Format::Csv) writeText(censusCsv(tally));
-  return finishOutput();
+  control.jobs = r.jobs;
+  control.interrupted = &SignalCatcher::flag();
+  control.progress = [&progress](uint64_t done) { progress.update(done); };
+  return control;
 }
 
-int run(int argc, char** argv) {
-  Options o;
-  CLI::App app{"orvane-roll"};
-  app.set_help_flag();
-  app.allow_extras();
-  app.add_flag("--help", o.help);
-  app.add_flag("--version", o.version);
-  app.add_option("-f,--format", o.format);
-  app.add_flag("--find", o.find);
-  app.add_flag("--census", o.census);
-  app.add_option("--from", o.from);
-  app.add_option("--count", o.count);
-  app.add_flag("--all", o.all);
-  app.add_option("--limit", o.limit);
-  app.add_option("-j,--jobs", o.jobs);
-  app.add_option("--class", o.classes);
-  app.add_option("--stellar-type", o.stellarTypes);
-  app.add_option("--min-slots", o.minSlots);
-  app.add_option("--type", o.type);
-  app.add_flag("--ecosphere", o.ecosphere);
-  app.add_flag("--oxygen", o.oxygen);
-  app.add_flag("--water", o.water);
-  app.add_flag("--temperate", o.temperate);
-  app.add_flag("--life", o.life);
-  app.add_flag("--sentient", o.sentient);
-  app.add_flag("--earthlike", o.earthlike);
-  app.add_option("--min-worlds", o.minWorlds);
-  app.add_option("keys", o.keyTexts);
-
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    throw UsageError{e.what()};
-  }
-  if (o.help) {
-    std::fputs(kUsage, stdout);
-    std::fputs(kHelp, stdout);
-    return std::fclose(stdout) == 0 ? 0 : 1;
-  }
-  if (o.version) {
-    std::puts("orvane-roll " ORVANE_VERSION);
-    return std::fclose(stdout) == 0 ? 0 : 1;
-  }
-  for (const std::string& extra : app.remaining()) {
-    if (looksLikeOption(extra)) throw UsageError{"unknown option '" + extra + "'; see --help"};
-    o.keyTexts.push_back(extra);
-  }
-  std::vector<int32_t> keys;
-  for (const std::string& text : o.keyTexts) {
-    int32_t key = 0;
-    if (!parseKey(text.c_str(), key)) {
-      throw UsageError{"'" + text +
-                       "' is not a key; a key is a whole number from -2147483648 to 2147483647"};
-    }
-    keys.push_back(key);
-  }
-  const Format format = parseFormat(o.format);
-
-  if (o.find && o.census) throw UsageError{"--find and --census do not go together"};
-  if (o.find || o.census) {
-    if (!keys.empty()) {
-      throw UsageError{"'" + o.keyTexts.front() + "': keys are not given with --" +
-                       (o.find ? "find" : "census") + "; use --from and --count"};
-    }
-    return scan(o, app, format);
-  }
-  for (const char* option :
-       {"--from", "--count", "--all", "--limit", "--jobs", "--class", "--stellar-type",
-        "--min-slots", "--type", "--ecosphere", "--oxygen", "--water", "--temperate", "--life",
-        "--sentient", "--earthlike", "--min-worlds"}) {
-    if (app.count(option) > 0) throw UsageError{std::string(option) + " needs --find or --census"};
-  }
-
+// The default: every generation traced, then the last system's report; or that system exported.
+int rollKeys(const Request& r) {
   // Thousands of keys print megabytes of trace: write in large blocks unless someone is watching.
   static char buffer[1 << 16];
   if (!isatty(STDOUT_FILENO)) std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
 
-  const bool traced = format == Format::Text;
+  const bool traced = r.format == Format::Text;
   Star star;
-  if (keys.empty()) {
+  if (r.keys.empty()) {
     star.regenerate(traced ? stdout : nullptr);
   } else {
-    for (int32_t key : keys) star.regenerate(key, traced ? stdout : nullptr);
+    for (int32_t key : r.keys) {
+      if (SignalCatcher::caught()) break;
+      star.regenerate(key, traced ? stdout : nullptr);
+    }
   }
-  if (!traced) return exportSystem(star, format);
-  star.printReport(stdout);
+  if (SignalCatcher::caught()) return finishOutput();
+  switch (r.format) {
+    case Format::Text:
+      star.printReport(stdout);
+      break;
+    case Format::Json:
+      writeText(systemJson(star).dump() + "\n");
+      break;
+    case Format::Csv:
+      writeText(csvHeader() + csvRows(star));
+      break;
+  }
   return finishOutput();
+}
+
+// Each passing system as it is found, in key order, in whole records: a signal leaves none cut.
+int findKeys(const Request& r) {
+  Progress progress(r.range.count);
+  const ScanControl control = scanControl(r, progress);
+  cli::RecordOutput out(STDOUT_FILENO, &SignalCatcher::flag());
+  if (r.format == Format::Csv) out.add(csvHeader());
+  const ScanEnd end = findSystems(
+      r.range, r.filter, r.limit, control,
+      [&](const Star& star) {
+        progress.clear();
+        switch (r.format) {
+          case Format::Text:
+            return out.add(summaryLine(star, r.filter) + "\n");
+          case Format::Json:
+            return out.add(systemJson(star).dump() + "\n");
+          case Format::Csv:
+            return out.add(csvRows(star));
+        }
+        return false;
+      },
+      // Each chunk's matches are handed over at once: a reader (or `head`) sees them as they
+      // are found, not when a block fills.
+      [&] { return out.flush(); });
+  progress.clear();
+  if (end == ScanEnd::Interrupted || SignalCatcher::caught()) {
+    return SignalCatcher::status(cli::kInterrupted);
+  }
+  if (end == ScanEnd::Stopped || !out.flush()) return writeFailed(out.error());
+  return cli::kDone;
+}
+
+int takeCensusOf(const Request& r) {
+  Progress progress(r.range.count);
+  const ScanControl control = scanControl(r, progress);
+  Tally tally;
+  const ScanEnd end = takeCensus(r.range, r.filter, control, tally);
+  progress.clear();
+  if (end == ScanEnd::Interrupted) return SignalCatcher::status(cli::kInterrupted);
+  switch (r.format) {
+    case Format::Text:
+      writeText(censusText(tally));
+      break;
+    case Format::Json:
+      writeText(censusJson(tally).dump(2) + "\n");
+      break;
+    case Format::Csv:
+      writeText(censusCsv(tally));
+      break;
+  }
+  return finishOutput();
+}
+
+int printAndClose(const char* text) {
+  std::fputs(text, stdout);
+  return std::fclose(stdout) == 0 ? cli::kDone : cli::kFailed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any work, so that an early Ctrl+C or SIGTERM is taken as one arriving later is.
+  const SignalCatcher signals;
+  Request request;
   try {
-    return run(argc, argv);
+    request = readRequest(argc, argv);
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "orvane-roll: %s\n", e.message.c_str());
+    std::fprintf(stderr, "orvane-roll: %s\n", e.what());
     std::fputs("usage: orvane-roll [KEY ...]\n", stderr);
-    return 2;
+    return cli::kBadUsage;
   }
+  if (request.help) return printAndClose((std::string(kUsage) + kHelp).c_str());
+  if (request.version) return printAndClose("orvane-roll " ORVANE_VERSION "\n");
+  switch (request.mode) {
+    case Mode::Roll:
+      return rollKeys(request);
+    case Mode::Find:
+      return findKeys(request);
+    case Mode::Census:
+      return takeCensusOf(request);
+  }
+  return cli::kFailed;
 }

@@ -214,8 +214,9 @@ std::string summaryLine(const Star& star, const Filter& filter) {
     line += separator;
     separator = "; ";
     const char* type = satelliteTypeText(p.satelliteType);
-    // "#" keeps the planet's number from reading as a count of worlds.
-    line += "#" + std::to_string(p.planetNumber) + " " + (type ? type : "?");
+    // Named by the slot number that --select and End use, with the report's planet number.
+    line += "slot " + std::to_string(i + 1) + " (planet #" + std::to_string(p.planetNumber) +
+            ") " + (type ? type : "?");
     const uint32_t traits = traitsOf(p);
     const char* open = " (";
     for (const TraitName& t : kTraitNames) {

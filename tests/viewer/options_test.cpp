@@ -110,7 +110,7 @@ TEST(Options, FiltersAsOrvaneRollTakesThem) {
       {{"--class", "GQ"}, "--class 'GQ': 'Q' is not a star class; the classes are OBFGKMNCP"},
       {{"--min-worlds", "2000"}, "--min-worlds '2000' is not a whole number from 0 to 1000"},
       {{"--type", "moon"}, "unknown --type 'moon'; it is rock, gas, asteroid or empty"},
-      {{"--earthlike", "--bogus"}, "unknown argument '--bogus'"},
+      {{"--earthlike", "--bogus"}, "unknown option '--bogus'; see --help"},
   };
   for (const Case& c : bad) {
     SCOPED_TRACE(c.expected);

@@ -7,14 +7,15 @@
 #include "app/match_search.h"
 #include "app/mouse.h"
 #include "app/viewer_window.h"
+#include "orvane/cli/command_line.h"
 #include "orvane/generation/star.h"
 #include "orvane/survey/worlds.h"
 #include "render/view_state.h"
 
 namespace orvane {
 
-// The exit codes of a run.
-enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
+// The exit codes of a run: the statuses every program shares.
+enum ExitCode { kExitOk = cli::kDone, kExitFailure = cli::kFailed, kExitUsage = cli::kBadUsage };
 
 // What N and Shift+N look for: the filters of the command line (none: every key passes), and
 // how many workers scan for them.

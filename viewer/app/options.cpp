@@ -1,13 +1,11 @@
+// The viewer's options, read by the command-line module all three programs share.
 #include "app/options.h"
 
-#include <cstring>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "orvane/cli/command_line.h"
 #include "orvane/cli/filter_options.h"
-#include "orvane/generation/key_text.h"
 
 namespace orvane {
 namespace {
@@ -47,65 +45,34 @@ constexpr char kVersion[] = "orvane " ORVANE_VERSION "\n";
 
 ParsedOptions failure(std::string error) { return ParsedOptions{std::nullopt, std::move(error)}; }
 
-// The filter option `arg` names (also as --name=value), or null.
-const CLI::Option* filterOption(const CLI::App& app, const std::string& arg) {
-  if (arg.rfind("--", 0) != 0) return nullptr;
-  const std::string name = arg.substr(0, arg.find('='));
-  for (const CLI::Option* option : app.get_options()) {
-    if (option->check_name(name)) return option;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 ParsedOptions parseOptions(int argc, const char* const* argv) {
   Options options;
-  // The filters are orvane-roll's own options, parsed by the same code, so that their values
-  // mean the same and bad ones get the same words.
-  CLI::App filterApp{"orvane"};
-  filterApp.set_help_flag();
-  const cli::FilterOptions filters(filterApp);
-  std::vector<const char*> filterArgs{argv[0]};
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    if (const CLI::Option* option = filterOption(filterApp, arg)) {
-      filterArgs.push_back(arg);
-      const bool takesValue =
-          option->get_items_expected_min() > 0 && std::strchr(arg, '=') == nullptr;
-      if (takesValue && i + 1 < argc && !cli::looksLikeOption(argv[i + 1])) {
-        filterArgs.push_back(argv[++i]);
-      }
-      continue;
-    }
-    if (std::strcmp(arg, "--help") == 0) {
-      options.help = true;
-    } else if (std::strcmp(arg, "--version") == 0) {
-      options.version = true;
-    } else if (std::strcmp(arg, "--windowed") == 0 || std::strcmp(arg, "--fullscreen") == 0) {
-      bool fullscreen = std::strcmp(arg, "--fullscreen") == 0;
-      if (options.fullscreen && *options.fullscreen != fullscreen)
-        return failure("--windowed and --fullscreen cannot be used together");
-      options.fullscreen = fullscreen;
-    } else if (std::strcmp(arg, "--no-vsync") == 0) {
-      options.vsync = false;
-    } else if (std::strcmp(arg, "--key") == 0) {
-      if (i + 1 >= argc) return failure("--key needs a value");
-      const char* value = argv[++i];
-      int32_t key = 0;
-      if (!parseKey(value, key))
-        return failure(std::string("bad key '") + value +
-                       "': expected a decimal integer from -2147483648 to 2147483647");
-      options.key = key;
-    } else {
-      return failure(std::string("unknown argument '") + arg + "'");
-    }
-  }
+  CLI::App app{"orvane"};
+  app.set_help_flag();
+  bool windowed = false, fullscreen = false, noVsync = false;
+  int32_t key = 0;
+  app.add_flag("--help", options.help);
+  app.add_flag("--version", options.version);
+  CLI::Option* windowedOption = app.add_flag("--windowed", windowed);
+  app.add_flag("--fullscreen", fullscreen)->excludes(windowedOption);
+  app.add_flag("--no-vsync", noVsync);
+  CLI::Option* keyOption = cli::addKeyOption(app, "--key", key);
+  // orvane-roll's own filter options, so that their values mean the same and bad ones get the
+  // same words.
+  const cli::FilterOptions filters(app);
   try {
-    cli::parse(filterApp, static_cast<int>(filterArgs.size()), filterArgs.data(), {}, false);
+    cli::parse(
+        app, argc, argv,
+        {{"--windowed", "--fullscreen", "--windowed and --fullscreen cannot be used together"}},
+        /*positionalsAllowed=*/false);
   } catch (const cli::UsageError& e) {
     return failure(e.what());
   }
+  if (windowed || fullscreen) options.fullscreen = fullscreen;
+  options.vsync = !noVsync;
+  if (keyOption->count() > 0) options.key = key;
   options.filter = filters.filter();
   return ParsedOptions{options, {}};
 }
