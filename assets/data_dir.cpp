@@ -10,6 +10,19 @@
 
 namespace orvane {
 
+std::string whyNotImageFolder(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(dir, error);
+  if (!fs::exists(status)) return "is missing";
+  if (!fs::is_directory(status)) return "is not a folder";
+  for (const char* name : kImageFiles) {
+    // Followed through links; whether the file decodes is the loader's to say.
+    if (!fs::is_regular_file(fs::path(dir) / name, error)) return std::string("has no ") + name;
+  }
+  return {};
+}
+
 DataDirSearch searchDataDir(const std::string& executableDir,
                             const std::string& installedRelative) {
   namespace fs = std::filesystem;
@@ -22,16 +35,20 @@ DataDirSearch searchDataDir(const std::string& executableDir,
     if (!installedRelative.empty())
       candidates.push_back((dir / installedRelative).lexically_normal().string());
   }
+  std::string firstExisting;
   for (const std::string& candidate : candidates) {
-    search.tried.push_back(candidate);
+    std::string why = whyNotImageFolder(candidate);
+    const bool taken = why.empty();
     std::error_code ignored;
-    if (fs::is_directory(candidate, ignored)) {
+    if (firstExisting.empty() && fs::is_directory(candidate, ignored)) firstExisting = candidate;
+    search.tried.push_back({candidate, std::move(why)});
+    if (taken) {
       search.dir = candidate;
       search.found = true;
       return search;
     }
   }
-  search.dir = "Data";
+  search.dir = firstExisting.empty() ? "Data" : firstExisting;
   return search;
 }
 
@@ -54,10 +71,10 @@ std::string realDirectoryOf(const std::string& executable) {
 std::string realExecutableDir() { return realDirectoryOf("/proc/self/exe"); }
 
 std::string describeMissingData(const DataDirSearch& search) {
-  std::string text = "no images found: none of these folders exists: ";
+  std::string text = "no images found: ";
   for (std::size_t i = 0; i < search.tried.size(); ++i) {
     if (i > 0) text += ", ";
-    text += search.tried[i];
+    text += search.tried[i].dir + " " + search.tried[i].why;
   }
   return text;
 }

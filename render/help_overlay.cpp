@@ -3,34 +3,11 @@
 #include <GL/gl.h>
 
 #include <cstring>
+#include <vector>
+
+#include "keys/bindings.h"
 
 namespace orvane {
-
-const std::array<HelpRow, 23> kHelpRows{{
-    {"L", "lighting on / off"},
-    {"M", "cloud layers on / off"},
-    {"F", "texture filter: nearest, linear, mipmapped"},
-    {"O", "orbit rings on / off"},
-    {"T", "labels beside the bodies on / off"},
-    {"Space", "stop both rotations"},
-    {"PgUp / PgDn", "zoom out / in (held)"},
-    {"Up / Down", "tilt speed (held)"},
-    {"Left / Right", "turn speed (held)"},
-    {"Home / End", "previous / next slot (0 is the star)"},
-    {"Enter", "roll a new system"},
-    {"Backspace", "back to the system before"},
-    {"Ctrl+C", "copy the system's key"},
-    {"Ctrl+V", "show the key on the clipboard"},
-    {"N", "next key that passes the filters"},
-    {"Shift+N", "key before that passes the filters"},
-    {"F1", "window / full screen"},
-    {"F10", "save the picture as a PNG file"},
-    {"H", "this help on / off"},
-    {"Escape", "quit"},
-    {"drag", "turn the view"},
-    {"wheel", "zoom"},
-    {"click", "select the body under the pointer"},
-}};
 
 namespace {
 
@@ -41,9 +18,14 @@ constexpr int kPadding = 12;                       // pixels around the text, in
 constexpr GLubyte kBoxColour[] = {0, 0, 13, 199};  // RGBA: near black, 78% opaque
 constexpr char kTitle[] = "Keys and mouse (H closes)";
 
+const std::vector<HelpLine>& lines() {
+  static const std::vector<HelpLine> kLines = helpLines();
+  return kLines;
+}
+
 int longestLine() {
   std::size_t longest = std::strlen(kTitle);
-  for (const HelpRow& row : kHelpRows) {
+  for (const HelpLine& row : lines()) {
     const std::size_t length = kInputColumn + std::strlen(row.does);
     if (length > longest) longest = length;
   }
@@ -79,9 +61,9 @@ void drawHelpOverlay(const FontLists& fonts) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
   // Title, a blank line, then the rows.
-  const int lines = static_cast<int>(kHelpRows.size()) + 2;
+  const int lineCount = static_cast<int>(lines().size()) + 2;
   const int boxWidth = static_cast<int>(longestLine() * kCharWidth) + 2 * kPadding;
-  const int boxHeight = lines * kLineHeight + 2 * kPadding;
+  const int boxHeight = lineCount * kLineHeight + 2 * kPadding;
   // Centred, but never starting off the window's left or top edge: the text's raster positions
   // must stay inside the viewport or GL drops the whole line.
   int left = (width - boxWidth) / 2;
@@ -106,7 +88,7 @@ void drawHelpOverlay(const FontLists& fonts) {
   glRasterPos2i(textLeft, baseline);
   fonts.printText("%s", kTitle);
   baseline -= 2 * kLineHeight;
-  for (const HelpRow& row : kHelpRows) {
+  for (const HelpLine& row : lines()) {
     if (baseline < 0) break;
     glColor3f(0.55f, 0.85f, 1.0f);
     glRasterPos2i(textLeft, baseline);

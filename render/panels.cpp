@@ -34,9 +34,7 @@ RasterPoint panelLinePosition(int line, double xScale, double yScale, double lin
 PanelChoice choosePanel(const Star& star, int selectedPlanet) {
   if (selectedPlanet == 0) return PanelChoice::Star;
   if (selectedPlanet < 0) return PanelChoice::None;
-  if (selectedPlanet > star.getNaturalSatellites()) return PanelChoice::None;
-  if (selectedPlanet > star.naturalSatellitesHabitable) return PanelChoice::None;
-  if (static_cast<size_t>(selectedPlanet) > star.planets.size()) return PanelChoice::None;
+  if (selectedPlanet > shownSlots(star)) return PanelChoice::None;
   return PanelChoice::Planet;
 }
 

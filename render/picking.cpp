@@ -61,7 +61,7 @@ std::vector<PlacedBody> placeBodies(const Star& star, const ViewState& view) {
   const Vec3 starCentre = toEye({}, view);
   bodies.push_back({0, starCentre.x, starCentre.y, starCentre.z,
                     std::fabs(starSphereRadius(star.getRadiusVsSol()))});
-  const int slots = visitedSlots(star);
+  const int slots = shownSlots(star);
   for (int i = 0; i < slots; ++i) {
     const Planet& planet = star.planets[static_cast<size_t>(i)];
     const std::optional<double> radius = drawnRadius(planet, view);

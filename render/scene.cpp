@@ -79,7 +79,7 @@ void Scene::draw(const Star& star, ViewState& view) {
   drawStar(star, view);
   glRotated(view.yRotation * kStarSpin, 0.0, -1.0, 0.0);
 
-  const int slots = visitedSlots(star);
+  const int slots = shownSlots(star);
   for (int i = 0; i < slots; ++i) {
     const Planet& planet = star.planets[static_cast<size_t>(i)];
     const float distance = static_cast<float>((i + 1) * kOrbitSpacing);

@@ -11,17 +11,13 @@
 #include <cstring>
 #include <vector>
 
+#include "assets/image_files.h"
 #include "image/bitmap_image.h"
 
 namespace orvane {
 namespace {
 
-// In TextureImage order.
-constexpr std::array<const char*, 6> kFileNames{
-    "sunmap.bmp",   "earthcloudmap.bmp", "earthcloudmapmask.bmp",
-    "earthmap.bmp", "jupitermap.bmp",    "venusmap.bmp",
-};
-static_assert(kFileNames.size() == static_cast<std::size_t>(TextureImage::Count));
+static_assert(kImageFiles.size() == static_cast<std::size_t>(TextureImage::Count));
 
 struct Filter {
   GLint mag;
@@ -204,8 +200,8 @@ bool TextureSet::load(const std::string& dataDir, const TextureLimits& limits) {
   bool any = false;
   // One object, loaded again in place for each file; its buffers go when it does.
   BitmapImage image;
-  for (std::size_t i = 0; i < kFileNames.size(); ++i) {
-    const std::string path = joinPath(dataDir, kFileNames[i]);
+  for (std::size_t i = 0; i < kImageFiles.size(); ++i) {
+    const std::string path = joinPath(dataDir, kImageFiles[i]);
     if (image.load(path) != 0) continue;
     const TextureSize size = levelZeroSize(image.getWidth(), image.getHeight(), limits);
     if (!size.fits) {

@@ -9,7 +9,7 @@
 
 namespace orvane {
 
-// In the order the images are loaded.
+// In the order of kImageFiles (assets/image_files.h), the order the images are loaded.
 enum class TextureImage { Sun, EarthCloud, EarthCloudMask, Earth, Jupiter, Venus, Count };
 
 // What the current context can take as a level-0 texture.
@@ -43,7 +43,7 @@ class TextureSet {
   TextureSet& operator=(TextureSet&& other) noexcept;
   ~TextureSet();  // deletes the names it made; needs the context still current
 
-  // Loads "<dataDir>/sunmap.bmp" ... "<dataDir>/venusmap.bmp" into three textures each (nearest,
+  // Loads each of kImageFiles from dataDir into three textures each (nearest,
   // linear, mipmapped). A file that fails is skipped with its stderr message and its triple stays
   // 0. True when at least one image became textures. Names from an earlier load are deleted first.
   bool load(const std::string& dataDir);

@@ -8,12 +8,12 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "assets/data_dir.h"
 #include "orvane/generation/star.h"
 #include "render/scene.h"
 #include "scene_fixture.h"
@@ -28,11 +28,12 @@ constexpr int kRichKey = 1765500179;
 SceneRig& rig() {
   static std::unique_ptr<SceneRig> made = [] {
     const std::string built = ORVANE_BUILD_DATA_DIR;
-    if (std::filesystem::exists(built + "/sunmap.bmp")) {
+    const std::string why = orvane::whyNotImageFolder(built);
+    if (why.empty()) {
       std::fprintf(stderr, "images: %s\n", built.c_str());
       return std::make_unique<SceneRig>(built);
     }
-    std::fprintf(stderr, "images: made-up 64x64 (no %s/sunmap.bmp)\n", built.c_str());
+    std::fprintf(stderr, "images: made-up 64x64 (%s %s)\n", built.c_str(), why.c_str());
     return std::make_unique<SceneRig>(orvane::testing::Images::Patterned);
   }();
   return *made;

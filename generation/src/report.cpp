@@ -71,7 +71,7 @@ std::array<std::string, 15> planetPanelLines(const Planet& planet) {
              planet.circumferenceExponent),
       format("   Density = %.2f\n", planet.density),
       format("   Base Gravity = %.2f\n", planet.baseGravity),
-      format("   Escape Velocity = %f KPS\n", planet.baseGravity * 11.0),
+      format("   Escape Velocity = %f KPS\n", escapeVelocity(planet)),
       planet.inEcosphere == 1 ? "   This planet is in the stellar ecosphere\n" : std::string(),
       codeLine(tables::kAtmosphereTexts, planet.atmosphere),
       codeLine(tables::kWaterTexts, planet.water),

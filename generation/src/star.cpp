@@ -73,9 +73,8 @@ void Star::printReport(std::FILE* sink) const {
   const auto lines = starPanelLines(*this);
   std::fputs("\n ", sink);
   for (const std::string& line : lines) std::fputs(line.c_str(), sink);
-  const std::size_t slots =
-      naturalSatellitesHabitable > 0 ? static_cast<std::size_t>(naturalSatellitesHabitable) : 0;
-  for (std::size_t i = 0; i < slots && i < planets.size(); ++i) planets[i].printReport(sink);
+  const auto slots = static_cast<std::size_t>(reportedSlots(*this));
+  for (std::size_t i = 0; i < slots; ++i) planets[i].printReport(sink);
 }
 
 }  // namespace orvane

@@ -12,104 +12,155 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json textOrNull(const char* text) { return text ? Json(text) : Json(nullptr); }
-
 // The same product the report's circumference line stands for: mantissa x 10^exponent.
 double circumference(const Planet& p) {
   return p.circumferenceMantissa * std::pow(10.0, p.circumferenceExponent);
 }
 
-// The report's escape velocity: base gravity x 11 km/s.
-double escapeVelocity(const Planet& p) { return p.baseGravity * 11.0; }
+// One exported value, as both formats write it.
+struct FieldValue {
+  enum class Kind { Integer, Number, Text, Flag };
+  Kind kind = Kind::Integer;
+  int64_t integer = 0;
+  double number = 0.0;
+  std::string_view text;  // Text: null when `present` is false (a code outside its table)
+  bool present = true;
+  bool flag = false;
+};
 
-// Columns of the CSV: the star's first, then a slot's. One list for header and rows.
-constexpr const char* kStarColumns[] = {"key",
-                                        "class",
-                                        "stellar_type",
-                                        "brightness",
-                                        "description",
-                                        "colour_index",
-                                        "brightness_vs_sol",
-                                        "radius_vs_sol",
-                                        "mass_vs_sol",
-                                        "gravity_well_au",
-                                        "natural_satellites",
-                                        "habitable_satellites",
-                                        "planets_in_ecosphere"};
-constexpr const char* kSlotColumns[] = {"number",
-                                        "orbital_radius",
-                                        "orbital_speed",
-                                        "rotational_speed",
-                                        "type",
-                                        "type_code",
-                                        "circumference",
-                                        "circumference_mantissa",
-                                        "circumference_exponent",
-                                        "density",
-                                        "base_gravity",
-                                        "escape_velocity_kps",
-                                        "in_ecosphere",
-                                        "atmosphere",
-                                        "atmosphere_code",
-                                        "water",
-                                        "water_code",
-                                        "climate",
-                                        "climate_code",
-                                        "life",
-                                        "life_code"};
-
-std::string integer(int64_t value) { return std::to_string(value); }
-std::string textOrEmpty(const char* text) { return text ? csvField(text) : std::string(); }
-
-std::vector<std::string> starCells(const Star& s) {
-  return {integer(s.key),
-          csvField(std::string(1, s.starClass)),
-          integer(s.stellarType),
-          integer(s.brightness),
-          csvField(s.description),
-          integer(s.colourIndex),
-          exactNumber(s.brightnessVsSol),
-          exactNumber(s.radiusVsSol),
-          exactNumber(s.massVsSol),
-          exactNumber(s.gravityWell),
-          integer(s.naturalSatellites),
-          integer(s.naturalSatellitesHabitable),
-          integer(s.planetsInEcosphere)};
+FieldValue integer(int64_t v) {
+  FieldValue f;
+  f.integer = v;
+  return f;
+}
+FieldValue number(double v) {
+  FieldValue f;
+  f.kind = FieldValue::Kind::Number;
+  f.number = v;
+  return f;
+}
+FieldValue text(std::string_view v) {
+  FieldValue f;
+  f.kind = FieldValue::Kind::Text;
+  f.text = v;
+  return f;
+}
+FieldValue textOrNull(const char* v) {
+  FieldValue f = text(v ? std::string_view(v) : std::string_view());
+  f.present = v != nullptr;
+  return f;
+}
+FieldValue flag(bool v) {
+  FieldValue f;
+  f.kind = FieldValue::Kind::Flag;
+  f.flag = v;
+  return f;
 }
 
-std::vector<std::string> slotCells(const Planet& p) {
-  return {integer(p.planetNumber),
-          exactNumber(p.orbitalRadius),
-          exactNumber(p.orbitalSpeed),
-          exactNumber(p.rotationalSpeed),
-          textOrEmpty(satelliteTypeText(p.satelliteType)),
-          integer(p.satelliteType),
-          exactNumber(circumference(p)),
-          exactNumber(p.circumferenceMantissa),
-          integer(p.circumferenceExponent),
-          exactNumber(p.density),
-          exactNumber(p.baseGravity),
-          exactNumber(escapeVelocity(p)),
-          p.inEcosphere == 1 ? "true" : "false",
-          textOrEmpty(atmosphereText(p.atmosphere)),
-          integer(p.atmosphere),
-          textOrEmpty(waterText(p.water)),
-          integer(p.water),
-          textOrEmpty(climateText(p.climate)),
-          integer(p.climate),
-          textOrEmpty(lifeText(p.life)),
-          integer(p.life)};
+// A field of the exports: its name, in snake_case, and how to read it from the record.
+template <class Record>
+struct Field {
+  const char* name;
+  FieldValue (*read)(const Record&);
+};
+
+// The star's fields, in the order both formats write them; the key comes before them.
+const Field<Star> kStarFields[] = {
+    {"class", [](const Star& s) { return text(std::string_view(&s.starClass, 1)); }},
+    {"stellar_type", [](const Star& s) { return integer(s.stellarType); }},
+    {"brightness", [](const Star& s) { return integer(s.brightness); }},
+    {"description", [](const Star& s) { return text(s.description); }},
+    {"colour_index", [](const Star& s) { return integer(s.colourIndex); }},
+    {"brightness_vs_sol", [](const Star& s) { return number(s.brightnessVsSol); }},
+    {"radius_vs_sol", [](const Star& s) { return number(s.radiusVsSol); }},
+    {"mass_vs_sol", [](const Star& s) { return number(s.massVsSol); }},
+    {"gravity_well_au", [](const Star& s) { return number(s.gravityWell); }},
+    {"natural_satellites", [](const Star& s) { return integer(s.naturalSatellites); }},
+    {"habitable_satellites", [](const Star& s) { return integer(s.naturalSatellitesHabitable); }},
+    {"planets_in_ecosphere", [](const Star& s) { return integer(s.planetsInEcosphere); }},
+};
+
+// A reported slot's fields, in the order both formats write them.
+const Field<Planet> kSlotFields[] = {
+    {"number", [](const Planet& p) { return integer(p.planetNumber); }},
+    {"orbital_radius", [](const Planet& p) { return number(p.orbitalRadius); }},
+    {"orbital_speed", [](const Planet& p) { return number(p.orbitalSpeed); }},
+    {"rotational_speed", [](const Planet& p) { return number(p.rotationalSpeed); }},
+    {"type", [](const Planet& p) { return textOrNull(satelliteTypeText(p.satelliteType)); }},
+    {"type_code", [](const Planet& p) { return integer(p.satelliteType); }},
+    {"circumference", [](const Planet& p) { return number(circumference(p)); }},
+    {"circumference_mantissa", [](const Planet& p) { return number(p.circumferenceMantissa); }},
+    {"circumference_exponent", [](const Planet& p) { return integer(p.circumferenceExponent); }},
+    {"density", [](const Planet& p) { return number(p.density); }},
+    {"base_gravity", [](const Planet& p) { return number(p.baseGravity); }},
+    {"escape_velocity_kps", [](const Planet& p) { return number(escapeVelocity(p)); }},
+    {"in_ecosphere", [](const Planet& p) { return flag(p.inEcosphere == 1); }},
+    {"atmosphere", [](const Planet& p) { return textOrNull(atmosphereText(p.atmosphere)); }},
+    {"atmosphere_code", [](const Planet& p) { return integer(p.atmosphere); }},
+    {"water", [](const Planet& p) { return textOrNull(waterText(p.water)); }},
+    {"water_code", [](const Planet& p) { return integer(p.water); }},
+    {"climate", [](const Planet& p) { return textOrNull(climateText(p.climate)); }},
+    {"climate_code", [](const Planet& p) { return integer(p.climate); }},
+    {"life", [](const Planet& p) { return textOrNull(lifeText(p.life)); }},
+    {"life_code", [](const Planet& p) { return integer(p.life); }},
+};
+
+Json toJson(const FieldValue& v) {
+  switch (v.kind) {
+    case FieldValue::Kind::Integer:
+      return v.integer;
+    case FieldValue::Kind::Number:
+      return v.number;
+    case FieldValue::Kind::Text:
+      return v.present ? Json(std::string(v.text)) : Json(nullptr);
+    case FieldValue::Kind::Flag:
+      return v.flag;
+  }
+  return nullptr;
 }
 
-void appendRow(std::string& out, const std::vector<std::string>& first,
-               const std::vector<std::string>& second) {
+// Numbers exact (they read back to the same double), texts quoted as RFC 4180 asks, a missing
+// text an empty cell.
+void appendCsv(std::string& out, const FieldValue& v) {
+  switch (v.kind) {
+    case FieldValue::Kind::Integer:
+      out += std::to_string(v.integer);
+      break;
+    case FieldValue::Kind::Number:
+      out += exactNumber(v.number);
+      break;
+    case FieldValue::Kind::Text:
+      if (v.present) out += csvField(v.text);
+      break;
+    case FieldValue::Kind::Flag:
+      out += v.flag ? "true" : "false";
+      break;
+  }
+}
+
+template <class Record, std::size_t N>
+Json jsonObject(const Field<Record> (&fields)[N], const Record& record) {
+  Json object = Json::object();
+  for (const Field<Record>& field : fields) object[field.name] = toJson(field.read(record));
+  return object;
+}
+
+// The star's cells, "key" first, each followed by a comma: the start of each of its rows.
+std::string starCells(const Star& s) {
+  std::string out = std::to_string(s.key) + ',';
+  for (const Field<Star>& field : kStarFields) {
+    appendCsv(out, field.read(s));
+    out += ',';
+  }
+  return out;
+}
+
+void appendSlotCells(std::string& out, const Planet* p) {
   bool comma = false;
-  for (const auto* cells : {&first, &second}) {
-    for (const std::string& cell : *cells) {
-      if (comma) out += ',';
-      out += cell;
-      comma = true;
-    }
+  for (const Field<Planet>& field : kSlotFields) {
+    if (comma) out += ',';
+    comma = true;
+    if (p != nullptr) appendCsv(out, field.read(*p));
   }
   out += "\r\n";
 }
@@ -135,68 +186,34 @@ std::string csvField(std::string_view text) {
 }
 
 Json systemJson(const Star& s) {
-  Json star = {
-      {"class", std::string(1, s.starClass)},
-      {"stellar_type", s.stellarType},
-      {"brightness", s.brightness},
-      {"description", s.description},
-      {"colour_index", s.colourIndex},
-      {"brightness_vs_sol", s.brightnessVsSol},
-      {"radius_vs_sol", s.radiusVsSol},
-      {"mass_vs_sol", s.massVsSol},
-      {"gravity_well_au", s.gravityWell},
-      {"natural_satellites", s.naturalSatellites},
-      {"habitable_satellites", s.naturalSatellitesHabitable},
-      {"planets_in_ecosphere", s.planetsInEcosphere},
-  };
   Json planets = Json::array();
   const int32_t slots = reportedSlots(s);
   for (int32_t i = 0; i < slots; ++i) {
-    const Planet& p = s.planets[static_cast<std::size_t>(i)];
-    planets.push_back({
-        {"number", p.planetNumber},
-        {"orbital_radius", p.orbitalRadius},
-        {"orbital_speed", p.orbitalSpeed},
-        {"rotational_speed", p.rotationalSpeed},
-        {"type", textOrNull(satelliteTypeText(p.satelliteType))},
-        {"type_code", p.satelliteType},
-        {"circumference", circumference(p)},
-        {"circumference_mantissa", p.circumferenceMantissa},
-        {"circumference_exponent", p.circumferenceExponent},
-        {"density", p.density},
-        {"base_gravity", p.baseGravity},
-        {"escape_velocity_kps", escapeVelocity(p)},
-        {"in_ecosphere", p.inEcosphere == 1},
-        {"atmosphere", textOrNull(atmosphereText(p.atmosphere))},
-        {"atmosphere_code", p.atmosphere},
-        {"water", textOrNull(waterText(p.water))},
-        {"water_code", p.water},
-        {"climate", textOrNull(climateText(p.climate))},
-        {"climate_code", p.climate},
-        {"life", textOrNull(lifeText(p.life))},
-        {"life_code", p.life},
-    });
+    planets.push_back(jsonObject(kSlotFields, s.planets[static_cast<std::size_t>(i)]));
   }
-  return Json{{"key", s.key}, {"star", std::move(star)}, {"planets", std::move(planets)}};
+  return Json{
+      {"key", s.key}, {"star", jsonObject(kStarFields, s)}, {"planets", std::move(planets)}};
 }
 
 std::string csvHeader() {
-  std::vector<std::string> star(std::begin(kStarColumns), std::end(kStarColumns));
-  std::vector<std::string> slot(std::begin(kSlotColumns), std::end(kSlotColumns));
-  std::string out;
-  appendRow(out, star, slot);
-  return out;
+  std::string out = "key";
+  for (const Field<Star>& field : kStarFields) out += std::string(",") + field.name;
+  for (const Field<Planet>& field : kSlotFields) out += std::string(",") + field.name;
+  return out + "\r\n";
 }
 
 std::string csvRows(const Star& star) {
-  const std::vector<std::string> starPart = starCells(star);
+  const std::string starPart = starCells(star);
   std::string out;
   const int32_t slots = reportedSlots(star);
+  // A system without reported slots still gets its row, the slot's cells left empty.
   if (slots == 0) {
-    appendRow(out, starPart, std::vector<std::string>(std::size(kSlotColumns)));
+    out += starPart;
+    appendSlotCells(out, nullptr);
   }
   for (int32_t i = 0; i < slots; ++i) {
-    appendRow(out, starPart, slotCells(star.planets[static_cast<std::size_t>(i)]));
+    out += starPart;
+    appendSlotCells(out, &star.planets[static_cast<std::size_t>(i)]);
   }
   return out;
 }

@@ -257,5 +257,36 @@ TEST(StarGeneration, LaterGenerationsBuildOnWhatEarlierOnesLeft) {
   EXPECT_EQ(after, again);
 }
 
+// The counts of slots that everyone uses: the report and the exports list the lesser of the
+// habitable count and the records; the scene and its panels stay within the slot count too.
+TEST(StarSlots, ReportedAndShownSlotsAreBoundByTheCountsAndTheRecords) {
+  struct Case {
+    int32_t reported;
+    int32_t shown;
+    const char* name;
+    int32_t natural;
+    int32_t habitable;
+    std::size_t records;
+  };
+  const Case cases[] = {
+      {5, 5, "a rolled system", 5, 5, 5},
+      {0, 0, "satellites only", 7, 0, 0},
+      {0, 0, "never rolled", -1, -1, 0},
+      {3, 3, "fewer records than counted", 6, 6, 3},
+      {4, 4, "the habitable count below the records", 9, 4, 6},
+      {4, 2, "a hand-made star with more habitable slots than slots", 2, 4, 4},
+      {1, 0, "a hand-made star that set only the habitable count", -1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Star star;
+    star.naturalSatellites = c.natural;
+    star.naturalSatellitesHabitable = c.habitable;
+    star.planets.assign(c.records, Planet{});
+    EXPECT_EQ(c.reported, reportedSlots(star));
+    EXPECT_EQ(c.shown, shownSlots(star));
+  }
+}
+
 }  // namespace
 }  // namespace orvane

@@ -59,8 +59,9 @@ for program in "${PROGRAMS[@]}"; do
   [ "$version" = "$program $VERSION" ] || fail "$program --version printed '$version'"
 done
 
-# From a folder without images, through a symlink that lies outside the prefix.
-mkdir "$E2E_TMP/empty" "$E2E_TMP/links"
+# From a folder without images, through a symlink that lies outside the prefix. The folder holds
+# an empty Data, which must not hide the installed images.
+mkdir -p "$E2E_TMP/empty/Data" "$E2E_TMP/links"
 ln -s "$P/bin/orvane" "$E2E_TMP/links/orvane"
 cd "$E2E_TMP/empty" || fail "no empty folder"
 "$P/bin/orvane-roll" 1 >"$E2E_TMP/roll" || fail "the moved orvane-roll failed"
@@ -86,8 +87,8 @@ ORVANE=$E2E_TMP/lonely/orvane
 start_viewer --windowed --no-vsync --key 1
 BOX=$(find_window ERROR)
 [ -n "$BOX" ] || fail "no error box for a viewer without images"
-tried="Data, $E2E_TMP/lonely/Data, $E2E_TMP/share/orvane/Data"
-grep -qxF "orvane: no images found: none of these folders exists: $tried" "$E2E_TMP/stderr" ||
+tried="Data has no sunmap.bmp, $E2E_TMP/lonely/Data is missing, $E2E_TMP/share/orvane/Data is missing"
+grep -qxF "orvane: no images found: $tried" "$E2E_TMP/stderr" ||
   fail "the error does not list every folder tried"
 press "$BOX" Return
 wait_viewer 5

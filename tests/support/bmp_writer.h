@@ -1,13 +1,17 @@
-// A tiny BMP writer for tests and fuzzer seeds: builds valid 24-bit files in memory, with the
-// variations real files show (header versions, top-down rows, colour tables, gaps, trailing bytes);
-// `poke16`/`poke32` then corrupt single fields. Header-only, standard library only.
+// BMP files for tests and fuzzer seeds: the image library's writer, reshaped into the variations
+// real files show (header versions, top-down rows, colour tables, gaps, trailing bytes);
+// `poke16`/`poke32` then corrupt single fields. Header-only, on orvane_image.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "image/bmp_file.h"
 
 namespace orvane::testing {
 
@@ -48,12 +52,23 @@ inline void poke32(std::vector<std::uint8_t>& f, std::size_t at, std::uint32_t v
   poke16(f, at + 2, v >> 16);
 }
 
-inline std::size_t bmpRowBytes(int width) {
-  return (3 * static_cast<std::size_t>(width) + 3) & ~std::size_t{3};
-}
+using orvane::bmpRowBytes;
 
+// A plain file from image/bmp_file.h's writer, then reshaped into the layout's variations.
 inline std::vector<std::uint8_t> writeBmp(const BmpLayout& s) {
   const int rows = s.height < 0 ? -s.height : s.height;
+  std::vector<std::uint8_t> rgb(3 * static_cast<std::size_t>(s.width) * rows);
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < s.width; ++x) {
+      const Rgb c = s.colour(x, y);
+      std::uint8_t* p = rgb.data() + 3 * (static_cast<std::size_t>(y) * s.width + x);
+      p[0] = c.r;
+      p[1] = c.g;
+      p[2] = c.b;
+    }
+  }
+  const std::vector<std::uint8_t> plain = orvane::encodeBmp(s.width, rows, rgb.data());
+
   const std::size_t rowBytes = bmpRowBytes(s.width);
   const std::size_t pixelBytes = rowBytes * rows;
   const std::size_t tableOffset = 14 + s.headerSize;
@@ -61,23 +76,16 @@ inline std::vector<std::uint8_t> writeBmp(const BmpLayout& s) {
   const std::size_t total = dataOffset + pixelBytes + s.trailing;
 
   std::vector<std::uint8_t> f(total, s.filler);
-  f[0] = 'B';
-  f[1] = 'M';
-  poke32(f, 2, static_cast<std::uint32_t>(total));
-  poke32(f, 6, 0);
-  poke32(f, 10, static_cast<std::uint32_t>(dataOffset));
   for (std::size_t i = 14; i < tableOffset; ++i) f[i] = 0;  // later header versions: zeros
+  // A header shorter than 40 bytes is still written whole: the table and pixels then overlap it.
+  if (f.size() < orvane::kBmpHeaderBytes) throw std::out_of_range("layout shorter than a header");
+  std::copy(plain.begin(), plain.begin() + orvane::kBmpHeaderBytes, f.begin());
+  poke32(f, 2, static_cast<std::uint32_t>(total));
+  poke32(f, 10, static_cast<std::uint32_t>(dataOffset));
   poke32(f, 14, s.headerSize);
-  poke32(f, 18, static_cast<std::uint32_t>(s.width));
   poke32(f, 22, static_cast<std::uint32_t>(s.height));
-  poke16(f, 26, 1);
-  poke16(f, 28, 24);
-  poke32(f, 30, 0);
   poke32(f, 34, s.imageSizeZero ? 0 : static_cast<std::uint32_t>(pixelBytes + s.imageSizeExtra));
-  poke32(f, 38, 2835);
-  poke32(f, 42, 2835);
   poke32(f, 46, s.colorsUsed);
-  poke32(f, 50, 0);
   for (std::uint32_t i = 0; i < s.colorsUsed; ++i) {
     const std::size_t at = tableOffset + 4 * i;
     f[at] = static_cast<std::uint8_t>(i);
@@ -85,15 +93,11 @@ inline std::vector<std::uint8_t> writeBmp(const BmpLayout& s) {
     f[at + 2] = static_cast<std::uint8_t>(i + 2);
     f[at + 3] = static_cast<std::uint8_t>(0xA0 + i);
   }
+  // The rows' pixels, bottom first or top first; their padding keeps the filler.
   for (int y = 0; y < rows; ++y) {
     const int fileRow = s.height < 0 ? rows - 1 - y : y;
-    std::uint8_t* row = f.data() + dataOffset + fileRow * rowBytes;
-    for (int x = 0; x < s.width; ++x) {
-      const Rgb c = s.colour(x, y);
-      row[3 * x + 0] = c.b;
-      row[3 * x + 1] = c.g;
-      row[3 * x + 2] = c.r;
-    }
+    const auto from = plain.begin() + orvane::kBmpHeaderBytes + y * rowBytes;
+    std::copy(from, from + 3 * s.width, f.begin() + dataOffset + fileRow * rowBytes);
   }
   return f;
 }

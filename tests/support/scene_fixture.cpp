@@ -9,51 +9,29 @@
 #include <filesystem>
 #include <fstream>
 
+#include "assets/image_files.h"
+#include "image/bmp_file.h"
+
 namespace orvane::testing {
 namespace {
 
-void put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  out.push_back(static_cast<std::uint8_t>(value));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  put16(out, value & 0xffff);
-  put16(out, value >> 16);
-}
-
-// A 64x64 24-bit BMP; `seed` varies the pattern between images.
-void writeBmp(const std::string& path, Images images, int seed) {
+// A 64x64 image file; `seed` varies the pattern between images.
+void writeImage(const std::string& path, Images images, int seed) {
   constexpr int kSide = 64;
-  constexpr std::uint32_t kRow = kSide * 3;  // already a multiple of 4
-  constexpr std::uint32_t kPixelBytes = kRow * kSide;
-  std::vector<std::uint8_t> out;
-  out.push_back('B');
-  out.push_back('M');
-  put32(out, 54 + kPixelBytes);
-  put32(out, 0);
-  put32(out, 54);
-  put32(out, 40);
-  put32(out, kSide);
-  put32(out, kSide);
-  put16(out, 1);
-  put16(out, 24);
-  put32(out, 0);
-  put32(out, kPixelBytes);
-  put32(out, 2835);
-  put32(out, 2835);
-  put32(out, 0);
-  put32(out, 0);
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(3 * kSide * kSide);
   for (int y = 0; y < kSide; ++y) {
     for (int x = 0; x < kSide; ++x) {
       if (images == Images::White) {
-        out.insert(out.end(), {255, 255, 255});
+        rgb.insert(rgb.end(), {255, 255, 255});
       } else {
-        out.push_back(static_cast<std::uint8_t>(x * 4 + seed * 40));
-        out.push_back(static_cast<std::uint8_t>(y * 4));
-        out.push_back(((x / 4 + y / 4 + seed) % 2) != 0 ? 255 : 40);
+        rgb.push_back(((x / 4 + y / 4 + seed) % 2) != 0 ? 255 : 40);
+        rgb.push_back(static_cast<std::uint8_t>(y * 4));
+        rgb.push_back(static_cast<std::uint8_t>(x * 4 + seed * 40));
       }
     }
   }
+  const std::vector<std::uint8_t> out = encodeBmp(kSide, kSide, rgb.data());
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
 }
@@ -64,10 +42,8 @@ DataFolder::DataFolder(Images images) {
   char pattern[] = "/tmp/orvane-scene-XXXXXX";
   if (mkdtemp(pattern) == nullptr) return;
   path_ = pattern;
-  const char* names[] = {"sunmap.bmp",   "earthcloudmap.bmp", "earthcloudmapmask.bmp",
-                         "earthmap.bmp", "jupitermap.bmp",    "venusmap.bmp"};
   int seed = 0;
-  for (const char* name : names) writeBmp(path_ + "/" + name, images, seed++);
+  for (const char* name : kImageFiles) writeImage(path_ + "/" + name, images, seed++);
 }
 
 DataFolder::~DataFolder() {

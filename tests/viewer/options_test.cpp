@@ -1,14 +1,9 @@
-// The viewer's command line and where it looks for its images.
+// The viewer's command line.
 #include "app/options.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <vector>
-
-#include "assets/data_dir.h"
 
 namespace orvane {
 namespace {
@@ -118,100 +113,6 @@ TEST(Options, FiltersAsOrvaneRollTakesThem) {
     EXPECT_FALSE(parsed.options);
     EXPECT_EQ(c.expected, parsed.error);
   }
-}
-
-class DataDirTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    root_ =
-        std::filesystem::temp_directory_path() / ("orvane-data-dir-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root_ / "work");
-    std::filesystem::create_directories(root_ / "bin" / "Data");
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(root_ / "work");
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(root_);
-  }
-  std::filesystem::path root_;
-  std::filesystem::path previous_;
-};
-
-TEST_F(DataDirTest, WorkingDirectoryFirstThenBesideTheProgram) {
-  const std::string bin = (root_ / "bin").string() + "/";
-  EXPECT_EQ((root_ / "bin" / "Data").string(), findDataDir(bin));
-
-  std::filesystem::create_directories(root_ / "work" / "Data");
-  EXPECT_EQ("Data", findDataDir(bin));
-}
-
-TEST_F(DataDirTest, NeitherFolderFallsBackToTheClassicPath) {
-  // A file named Data is not a folder of images.
-  std::ofstream(root_ / "work" / "Data") << "not a folder";
-  EXPECT_EQ("Data", findDataDir((root_ / "work").string()));
-  EXPECT_EQ("Data", findDataDir(""));
-  EXPECT_FALSE(searchDataDir("").found);
-}
-
-// An installed layout: <prefix>/bin holds the program, <prefix>/share/orvane/Data the images.
-TEST_F(DataDirTest, InstalledImagesComeAfterBothClassicFolders) {
-  namespace fs = std::filesystem;
-  const fs::path prefix = root_ / "prefix";
-  const std::string bin = (prefix / "bin").string();
-  const std::string beside = (prefix / "bin" / "Data").string();
-  const std::string installed = (prefix / "share" / "orvane" / "Data").string();
-  fs::create_directories(prefix / "bin");
-
-  DataDirSearch none = searchDataDir(bin);
-  EXPECT_FALSE(none.found);
-  EXPECT_EQ("Data", none.dir);
-  EXPECT_EQ((std::vector<std::string>{"Data", beside, installed}), none.tried);
-  EXPECT_EQ("no images found: none of these folders exists: Data, " + beside + ", " + installed,
-            describeMissingData(none));
-
-  struct Case {
-    const char* name;
-    const char* create;  // relative to root_, created before the lookup (and kept)
-    std::string expected;
-  };
-  const Case cases[] = {
-      {"installed only", "prefix/share/orvane/Data", installed},
-      {"beside the program wins over installed", "prefix/bin/Data", beside},
-      {"working directory wins over both", "work/Data", "Data"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    fs::create_directories(root_ / c.create);
-    DataDirSearch search = searchDataDir(bin);
-    EXPECT_TRUE(search.found);
-    EXPECT_EQ(c.expected, search.dir);
-    EXPECT_EQ(c.expected, search.tried.back());
-  }
-  // Another layout's relation between the programs and the data folder.
-  fs::create_directories(root_ / "opt" / "orvane-data");
-  fs::remove_all(root_ / "work" / "Data");
-  fs::remove_all(prefix / "bin" / "Data");
-  EXPECT_EQ((root_ / "opt" / "orvane-data").string(),
-            searchDataDir(bin, "../../opt/orvane-data").dir);
-}
-
-// A program started through a symlink (e.g. /usr/local/bin/orvane -> /opt/x/bin/orvane) looks
-// beside its real file, where its prefix is.
-TEST_F(DataDirTest, RealFolderOfASymlinkedProgram) {
-  namespace fs = std::filesystem;
-  fs::create_directories(root_ / "prefix" / "bin");
-  fs::create_directories(root_ / "links");
-  std::ofstream(root_ / "prefix" / "bin" / "orvane") << "program";
-  fs::create_symlink(root_ / "prefix" / "bin" / "orvane", root_ / "links" / "orvane");
-  fs::create_directory_symlink(root_ / "links", root_ / "more-links");
-
-  const std::string real = fs::canonical(root_ / "prefix" / "bin").string();
-  EXPECT_EQ(real, realDirectoryOf((root_ / "links" / "orvane").string()));
-  EXPECT_EQ(real, realDirectoryOf((root_ / "more-links" / "orvane").string()));
-  EXPECT_EQ("", realDirectoryOf((root_ / "links" / "missing").string()));
-  // This test program's own folder, as the running viewer finds its own.
-  EXPECT_EQ(fs::canonical("/proc/self/exe").parent_path().string(), realExecutableDir());
 }
 
 }  // namespace

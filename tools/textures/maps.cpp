@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "image/bmp_file.h"
 #include "noise.h"
 
 namespace orvane::textures {
@@ -232,10 +233,6 @@ constexpr std::uint64_t kCloudSeed = 0x5eed0003;
 constexpr std::uint64_t kJupiterSeed = 0x5eed0004;
 constexpr std::uint64_t kVenusSeed = 0x5eed0005;
 
-void putLe(std::vector<std::uint8_t>& out, size_t at, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
 }  // namespace
 
 Image makeSunMap(int width, int height) {
@@ -272,41 +269,14 @@ Image makeVenusMap(int width, int height) {
 }
 
 std::vector<std::uint8_t> encodeBmp(const Image& image) {
-  constexpr std::uint32_t kHeaders = 14 + 40;
-  const auto rowBytes = static_cast<std::uint32_t>((image.width * 3 + 3) / 4 * 4);
-  const std::uint32_t imageSize = rowBytes * static_cast<std::uint32_t>(image.height);
-  std::vector<std::uint8_t> out(kHeaders + imageSize, 0);
-  out[0] = 'B';
-  out[1] = 'M';
-  putLe(out, 2, kHeaders + imageSize, 4);
-  putLe(out, 10, kHeaders, 4);  // pixel data right behind the headers
-  putLe(out, 14, 40, 4);
-  putLe(out, 18, static_cast<std::uint32_t>(image.width), 4);
-  putLe(out, 22, static_cast<std::uint32_t>(image.height), 4);  // positive: bottom row first
-  putLe(out, 26, 1, 2);                                         // planes
-  putLe(out, 28, 24, 2);                                        // bits per pixel
-  putLe(out, 34, imageSize, 4);
-  putLe(out, 38, 2835, 4);  // 72 dots per inch, in pixels per metre
-  putLe(out, 42, 2835, 4);
-  for (int y = 0; y < image.height; ++y) {
-    size_t at = kHeaders + static_cast<size_t>(y) * rowBytes;
-    for (int x = 0; x < image.width; ++x) {
-      const Rgb& px = image.at(x, y);
-      out[at++] = px.b;
-      out[at++] = px.g;
-      out[at++] = px.r;
-    }
-  }
-  return out;
+  static_assert(sizeof(Rgb) == 3, "the pixels are handed over as packed RGB bytes");
+  return orvane::encodeBmp(image.width, image.height,
+                           reinterpret_cast<const std::uint8_t*>(image.pixels.data()));
 }
 
-const MapFile kMapFiles[6] = {
-    {"sunmap.bmp", makeSunMap},
-    {"earthcloudmap.bmp", makeCloudMap},
-    {"earthcloudmapmask.bmp", makeCloudMaskMap},
-    {"earthmap.bmp", makeEarthMap},
-    {"jupitermap.bmp", makeJupiterMap},
-    {"venusmap.bmp", makeVenusMap},
+// sunmap, earthcloudmap, earthcloudmapmask, earthmap, jupitermap, venusmap.
+const std::array<MapPainter, kImageFiles.size()> kMapPainters{
+    makeSunMap, makeCloudMap, makeCloudMaskMap, makeEarthMap, makeJupiterMap, makeVenusMap,
 };
 
 bool writeMaps(const std::string& directory, int width, int height) {
@@ -317,9 +287,9 @@ bool writeMaps(const std::string& directory, int width, int height) {
                  directory.c_str(), error.message().c_str());
     return false;
   }
-  for (const MapFile& file : kMapFiles) {
-    const std::string path = (std::filesystem::path(directory) / file.fileName).string();
-    const std::vector<std::uint8_t> bytes = encodeBmp(file.make(width, height));
+  for (std::size_t i = 0; i < kImageFiles.size(); ++i) {
+    const std::string path = (std::filesystem::path(directory) / kImageFiles[i]).string();
+    const std::vector<std::uint8_t> bytes = encodeBmp(kMapPainters[i](width, height));
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));

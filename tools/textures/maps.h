@@ -2,9 +2,12 @@
 // BMP encoding they are stored in. Standard library only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "assets/image_files.h"
 
 namespace orvane::textures {
 
@@ -33,17 +36,12 @@ Image makeCloudMaskMap(int width,
 Image makeJupiterMap(int width, int height);
 Image makeVenusMap(int width, int height);
 
-// Uncompressed 24-bit BMP: 14-byte file header, 40-byte information header, no colour table,
-// rows bottom first, each padded to a multiple of 4 bytes, pixels blue-green-red.
+// The image as a BMP file (image/bmp_file.h's writer).
 std::vector<std::uint8_t> encodeBmp(const Image& image);
 
-struct MapFile {
-  const char* fileName;
-  Image (*make)(int width, int height);
-};
-
-// The files the viewer reads from its Data directory, in its loading order.
-extern const MapFile kMapFiles[6];
+// The painter of each file of kImageFiles (assets/image_files.h), in that order.
+using MapPainter = Image (*)(int width, int height);
+extern const std::array<MapPainter, kImageFiles.size()> kMapPainters;
 
 // Writes every map at width x height into `directory` (created when missing). False, with a message
 // on stderr naming the file, when one cannot be written.

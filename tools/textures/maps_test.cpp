@@ -197,13 +197,20 @@ TEST(BmpEncoding, WritesA24BitBottomUpFileWithPaddedBgrRows) {
   EXPECT_EQ(expected, rows);
 }
 
-TEST(MapFiles, AreWrittenUnderTheNamesTheViewerReads) {
+// The build lists the files it expects the painter to make; a name added or renamed on one side
+// only would leave the build waiting for a file never written, or an image never rebuilt.
+TEST(MapFiles, TheBuildExpectsTheFilesTheProgramsRead) {
+  std::string joined;
+  for (const char* name : orvane::kImageFiles)
+    joined += (joined.empty() ? "" : ",") + std::string(name);
+  EXPECT_EQ(ORVANE_BUILD_MAP_FILES, joined);
+}
+
+TEST(MapFiles, AreWrittenUnderTheNamesTheProgramsRead) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("orvane-maps-" + std::to_string(getpid())) / "Data";
   ASSERT_TRUE(orvane::textures::writeMaps(dir.string(), 64, 32));
-  const char* const names[] = {"sunmap.bmp",   "earthcloudmap.bmp", "earthcloudmapmask.bmp",
-                               "earthmap.bmp", "jupitermap.bmp",    "venusmap.bmp"};
-  for (const char* name : names) {
+  for (const char* name : orvane::kImageFiles) {
     SCOPED_TRACE(name);
     std::ifstream in(dir / name, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});

@@ -5,60 +5,26 @@
 namespace orvane {
 namespace {
 
-enum class Kind { Latched, Held, OneShot };
+// The rows the key table's pass applies: the ones with an action.
+bool actsInPass(const KeyBinding& row) { return row.action != nullptr; }
 
-using Action = void (*)(ViewState&, KeyRequests&);
+bool actsOnItsOwn(KeyKind kind) { return kind != KeyKind::Latched; }
 
-struct KeyRow {
-  Key key;
-  Kind kind;
-  Action action;
-  // A row that needs Ctrl does nothing when the key went down without it; the press is used up
-  // all the same.
-  bool needsControl = false;
-  // Used instead of `action` when Shift was down at the press.
-  Action shiftAction = nullptr;
-};
-
-// In the order the actions are applied within a pass. Escape is not here: the loop tests it
-// before drawing. All arithmetic is single precision on purpose.
-constexpr std::array<KeyRow, 22> kKeyTable{{
-    {Key::L, Kind::Latched, [](ViewState& v, KeyRequests&) { v.lighting = !v.lighting; }},
-    {Key::M, Kind::Latched, [](ViewState& v, KeyRequests&) { v.clouds = !v.clouds; }},
-    {Key::F, Kind::Latched,
-     [](ViewState& v, KeyRequests&) {
-       v.filter += 1;
-       if (v.filter > 2) v.filter = 0;
-     }},
-    {Key::O, Kind::Latched, [](ViewState& v, KeyRequests&) { v.orbits = !v.orbits; }},
-    // Stops both rotations where they are.
-    {Key::Space, Kind::Latched,
-     [](ViewState& v, KeyRequests&) {
-       v.xSpeed = 0.0f;
-       v.ySpeed = 0.0f;
-     }},
-    {Key::PageUp, Kind::Held, [](ViewState& v, KeyRequests&) { v.zoom -= 1.0f; }},
-    {Key::PageDown, Kind::Held, [](ViewState& v, KeyRequests&) { v.zoom += 1.0f; }},
-    {Key::Up, Kind::Held, [](ViewState& v, KeyRequests&) { v.xSpeed -= 0.01f; }},
-    {Key::Down, Kind::Held, [](ViewState& v, KeyRequests&) { v.xSpeed += 0.01f; }},
-    {Key::Right, Kind::Held, [](ViewState& v, KeyRequests&) { v.ySpeed += 0.01f; }},
-    {Key::Left, Kind::Held, [](ViewState& v, KeyRequests&) { v.ySpeed -= 0.01f; }},
-    {Key::Return, Kind::Held, [](ViewState&, KeyRequests& r) { r.regenerate = true; }},
-    {Key::F1, Kind::OneShot, [](ViewState&, KeyRequests& r) { r.toggleFullscreen = true; }},
-    // The selection is never clamped: the scene decides what a value shows.
-    {Key::Home, Kind::OneShot, [](ViewState& v, KeyRequests&) { v.selectedPlanet -= 1; }},
-    {Key::End, Kind::OneShot, [](ViewState& v, KeyRequests&) { v.selectedPlanet += 1; }},
-    {Key::H, Kind::Latched, [](ViewState& v, KeyRequests&) { v.help = !v.help; }},
-    {Key::Backspace, Kind::OneShot, [](ViewState&, KeyRequests& r) { r.goBack = true; }},
-    {Key::C, Kind::OneShot, [](ViewState&, KeyRequests& r) { r.copyKey = true; }, true},
-    {Key::V, Kind::OneShot, [](ViewState&, KeyRequests& r) { r.pasteKey = true; }, true},
-    {Key::F10, Kind::OneShot, [](ViewState&, KeyRequests& r) { r.savePicture = true; }},
-    {Key::T, Kind::Latched, [](ViewState& v, KeyRequests&) { v.labels = !v.labels; }},
-    {Key::N, Kind::OneShot, [](ViewState&, KeyRequests& r) { r.nextMatch = true; }, false,
-     [](ViewState&, KeyRequests& r) { r.previousMatch = true; }},
-}};
-
-bool actsOnItsOwn(Kind kind) { return kind != Kind::Latched; }
+bool chordMatches(const Controls& controls, const KeyBinding& row) {
+  const bool control = at(controls.controlAtPress, row.key);
+  const bool shift = at(controls.shiftAtPress, row.key);
+  switch (row.chord) {
+    case Chord::Any:
+      return true;
+    case Chord::Plain:
+      return !control && !shift;
+    case Chord::Control:
+      return control;
+    case Chord::Shift:
+      return shift;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -95,10 +61,11 @@ void endPass(Controls& controls) {
 
 KeyRequests applyKeys(Controls& controls, ViewState& view) {
   KeyRequests requests;
-  for (const KeyRow& row : kKeyTable) {
+  for (const KeyBinding& row : kKeyBindings) {
+    if (!actsInPass(row)) continue;
     bool& down = at(controls.keys, row.key);
     switch (row.kind) {
-      case Kind::Latched: {
+      case KeyKind::Latched: {
         bool& latch = at(controls.latches, row.key);
         if (!down) {
           latch = false;
@@ -108,18 +75,21 @@ KeyRequests applyKeys(Controls& controls, ViewState& view) {
         latch = true;
         break;
       }
-      case Kind::Held:
+      case KeyKind::Held:
+      case KeyKind::OneShot:
         if (!down) continue;
         break;
-      case Kind::OneShot:
-        if (!down) continue;
-        down = false;
-        break;
+      case KeyKind::Loop:
+      case KeyKind::Mouse:
+        continue;
     }
-    if (row.needsControl && !at(controls.controlAtPress, row.key)) continue;
-    const bool shifted = row.shiftAction != nullptr && at(controls.shiftAtPress, row.key);
-    (shifted ? row.shiftAction : row.action)(view, requests);
+    if (!chordMatches(controls, row)) continue;
+    row.action(view, requests);
     requests.viewChanged = true;
+  }
+  // One-shot presses are used up once every row of their key has had its look, matched or not.
+  for (const KeyBinding& row : kKeyBindings) {
+    if (row.kind == KeyKind::OneShot) at(controls.keys, row.key) = false;
   }
   endPass(controls);
   return requests;
@@ -132,8 +102,8 @@ bool escapeEndsLoop(const Controls& controls, bool active) {
 bool isStill(const Controls& controls, const ViewState& view) {
   if (view.xSpeed != 0.0f || view.ySpeed != 0.0f) return false;
   if (at(controls.keys, Key::Escape)) return false;
-  for (const KeyRow& row : kKeyTable) {
-    if (!at(controls.keys, row.key)) continue;
+  for (const KeyBinding& row : kKeyBindings) {
+    if (!actsInPass(row) || !at(controls.keys, row.key)) continue;
     if (actsOnItsOwn(row.kind)) return false;
     // A latched key still down but not yet acted on acts in the next pass.
     if (!at(controls.latches, row.key)) return false;

@@ -3,7 +3,7 @@
 // further (the system, the clipboard, the screen mode, a picture file) come back as requests.
 #pragma once
 
-#include "platform/input.h"
+#include "keys/bindings.h"
 #include "render/view_state.h"
 
 namespace orvane {
@@ -13,10 +13,10 @@ struct Controls {
   KeyStates latches{};           // one per latched key: set while the press has been acted on
   KeyStates unseen{};            // pressed since the key table last ran
   KeyStates releaseAfterPass{};  // released before the key table saw the press
-  // Ctrl was down when the key went down. Chords are judged at the press: Ctrl may well be
-  // released before the pass that acts on the key.
+  // Ctrl or Shift was down when the key went down. Chords are judged at the press: Ctrl may well
+  // be released before the pass that acts on the key.
   KeyStates controlAtPress{};
-  KeyStates shiftAtPress{};  // the same for Shift
+  KeyStates shiftAtPress{};
 };
 
 // Key events. A press and its release can both arrive before the next pass that applies the
@@ -25,23 +25,9 @@ struct Controls {
 void pressKey(Controls& controls, Key key);
 void releaseKey(Controls& controls, Key key);
 
-// What a pass asks of the loop beyond the view state. The loop carries them out in this order.
-struct KeyRequests {
-  bool regenerate = false;        // Enter: roll a new system from the clock
-  bool goBack = false;            // Backspace: the system shown before the last roll or paste
-  bool pasteKey = false;          // Ctrl+V: show the system of the key on the clipboard
-  bool copyKey = false;           // Ctrl+C: put the shown system's key on the clipboard
-  bool toggleFullscreen = false;  // F1: re-create the window in the other mode
-  bool savePicture = false;       // F10: save the settled picture as a PNG file
-  // N: show the next key whose system passes the filters; Shift+N: the one before.
-  bool nextMatch = false;
-  bool previousMatch = false;
-  bool viewChanged = false;  // some key acted: the next frame differs from the last
-};
-
-// Applies the key table once, in its order. Latched keys act once per press; held keys act on
-// every call while down; one-shot keys clear their own state entry, then act (so they repeat
-// only with the keyboard's auto-repeat).
+// Applies the key table (keys/bindings.h) once, in its order. Latched keys act once per press; held
+// keys act on every call while down; one-shot keys clear their own state entry, then act (so they
+// repeat only with the keyboard's auto-repeat).
 KeyRequests applyKeys(Controls& controls, ViewState& view);
 
 // Escape ends the loop only while the window is active.

@@ -2,47 +2,12 @@
 // events the main loop handles. No SDL here; sdl_input.cpp translates SDL's events into these.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 
+#include "keys/key.h"
+
 namespace orvane {
-
-// Key codes are the classic PC virtual-key numbers, so `KeyStates` is indexed the way the key
-// table of the program documents it (L is 0x4C, Page Up 0x21, F1 0x70, ...).
-enum class Key : uint8_t {
-  Backspace = 0x08,
-  Return = 0x0D,
-  Shift = 0x10,    // either Shift key
-  Control = 0x11,  // either Ctrl key
-  Escape = 0x1B,
-  Space = 0x20,
-  PageUp = 0x21,
-  PageDown = 0x22,
-  End = 0x23,
-  Home = 0x24,
-  Left = 0x25,
-  Up = 0x26,
-  Right = 0x27,
-  Down = 0x28,
-  C = 0x43,
-  F = 0x46,
-  H = 0x48,
-  L = 0x4C,
-  M = 0x4D,
-  N = 0x4E,
-  O = 0x4F,
-  T = 0x54,
-  V = 0x56,
-  F1 = 0x70,
-  F10 = 0x79,
-};
-
-// True while a key is down; indexed by the Key's code.
-using KeyStates = std::array<bool, 256>;
-
-inline bool& at(KeyStates& keys, Key key) { return keys[static_cast<uint8_t>(key)]; }
-inline bool at(const KeyStates& keys, Key key) { return keys[static_cast<uint8_t>(key)]; }
 
 enum class InputKind : uint8_t {
   KeyDown,  // also sent for each auto-repeat of a held key
@@ -70,7 +35,7 @@ struct InputEvent {
   int notches = 0;  // Wheel
 };
 
-// The key for an SDL keycode (SDL_Keycode), or nothing for keys the viewer does not use.
+// The key for an SDL keycode (SDL_Keycode), or nothing for keys the key table does not bind.
 std::optional<Key> keyFromSdlKeycode(int32_t keycode);
 
 }  // namespace orvane

@@ -1,10 +1,12 @@
-// SDL events to the viewer's InputEvent, and SDL keycodes to Key through one table.
+// SDL events to the viewer's InputEvent, and SDL keycodes to our Key codes; only the keys that
+// the key table (keys/bindings.h) binds are reported.
 #include <SDL.h>
 
 #include <algorithm>
 #include <array>
 #include <string>
 
+#include "keys/bindings.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 
@@ -16,12 +18,9 @@ struct KeyRow {
   Key key;
 };
 
-// Keycodes follow the keyboard layout, as the letter keys' virtual-key codes do.
-constexpr std::array<KeyRow, 29> kKeyTable{{
-    {SDLK_l, Key::L},
-    {SDLK_m, Key::M},
-    {SDLK_f, Key::F},
-    {SDLK_o, Key::O},
+// The keys that are not letters or function keys. Keycodes follow the keyboard layout, as the
+// letter keys' virtual-key codes do.
+constexpr std::array<KeyRow, 18> kOtherKeys{{
     {SDLK_SPACE, Key::Space},
     {SDLK_PAGEUP, Key::PageUp},
     {SDLK_PAGEDOWN, Key::PageDown},
@@ -31,25 +30,29 @@ constexpr std::array<KeyRow, 29> kKeyTable{{
     {SDLK_LEFT, Key::Left},
     {SDLK_RETURN, Key::Return},
     {SDLK_KP_ENTER, Key::Return},  // one virtual key for both Enter keys
-    {SDLK_F1, Key::F1},
     {SDLK_HOME, Key::Home},
     {SDLK_END, Key::End},
     {SDLK_ESCAPE, Key::Escape},
-    {SDLK_h, Key::H},
-    {SDLK_F10, Key::F10},
     {SDLK_BACKSPACE, Key::Backspace},
-    // C and V act only together with Ctrl; the key table checks it.
-    {SDLK_c, Key::C},
-    {SDLK_v, Key::V},
+    {SDLK_KP_BACKSPACE, Key::Backspace},
     {SDLK_LCTRL, Key::Control},
     {SDLK_RCTRL, Key::Control},
-    {SDLK_KP_BACKSPACE, Key::Backspace},
-    {SDLK_t, Key::T},
-    // N steps forward, Shift+N back; the key table checks Shift.
-    {SDLK_n, Key::N},
     {SDLK_LSHIFT, Key::Shift},
     {SDLK_RSHIFT, Key::Shift},
 }};
+
+// Any key of ours that the keycode stands for, bound or not.
+std::optional<Key> anyKeyFromSdlKeycode(SDL_Keycode keycode) {
+  // Letter keycodes are the lower-case letters; the virtual keys are the upper-case ones.
+  if (keycode >= SDLK_a && keycode <= SDLK_z) return static_cast<Key>('A' + (keycode - SDLK_a));
+  if (keycode >= SDLK_F1 && keycode <= SDLK_F12) {
+    return static_cast<Key>(static_cast<int>(Key::F1) + (keycode - SDLK_F1));
+  }
+  for (const KeyRow& row : kOtherKeys) {
+    if (row.sdl == keycode) return row.key;
+  }
+  return std::nullopt;
+}
 
 constexpr Uint32 kPollStepMs = 10;
 
@@ -144,10 +147,9 @@ std::optional<InputEvent> translate(const SDL_Event& event) {
 }  // namespace
 
 std::optional<Key> keyFromSdlKeycode(int32_t keycode) {
-  auto row = std::find_if(kKeyTable.begin(), kKeyTable.end(),
-                          [keycode](const KeyRow& r) { return r.sdl == keycode; });
-  if (row == kKeyTable.end()) return std::nullopt;
-  return row->key;
+  const std::optional<Key> key = anyKeyFromSdlKeycode(keycode);
+  if (!key || !isBound(*key)) return std::nullopt;
+  return key;
 }
 
 namespace platform {

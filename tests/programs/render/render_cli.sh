@@ -84,10 +84,22 @@ mkdir lone && cp "$RENDER" lone/orvane-render
 RC=$?
 [ "$RC" = 1 ] || fail "no images: exit $RC, not 1"
 grep -q "no image could be read" "$TMP/err" || fail "no images: $(cat "$TMP/err")"
-tried="Data, $PWD/lone/Data, $PWD/share/orvane/Data"
-grep -qxF "orvane-render: no images found: none of these folders exists: $tried" "$TMP/err" ||
+tried="Data is missing, $PWD/lone/Data is missing, $PWD/share/orvane/Data is missing"
+grep -qxF "orvane-render: no images found: $tried" "$TMP/err" ||
   fail "no images: the folders tried are not listed: $(cat "$TMP/err")"
 [ ! -e "lone/orvane-$KEY.png" ] || fail "no images, yet a file was written"
+
+# A Data folder in the working directory without the images (empty, or one image short) does not
+# hide the ones beside the program: the same picture as above, and nothing said.
+mkdir -p empty/Data short/Data
+cp "$(dirname "$RENDER")/Data/"*.bmp short/Data/ && rm short/Data/venusmap.bmp
+for work in empty short; do
+  (cd "$work" && "$RENDER" --key "$KEY" >"$TMP/out" 2>"$TMP/err")
+  RC=$?
+  [ "$RC" = 0 ] || fail "an unusable ./Data ($work): exit $RC: $(cat "$TMP/err")"
+  [ ! -s "$TMP/out" ] && [ ! -s "$TMP/err" ] || fail "an unusable ./Data ($work) printed something"
+  same "$work/orvane-$KEY.png" "orvane-$KEY.png" || fail "an unusable ./Data ($work) changed the picture"
+done
 
 run --version
 [ "$RC" = 0 ] && [[ "$OUT" =~ ^orvane-render\ [0-9] ]] || fail "--version printed '$OUT'"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/image_files.h"
 #include "bmp_writer.h"
 #include "offscreen_gl.h"
 
@@ -26,8 +27,6 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr TextureImage kAll[] = {
     TextureImage::Sun,   TextureImage::EarthCloud, TextureImage::EarthCloudMask,
     TextureImage::Earth, TextureImage::Jupiter,    TextureImage::Venus};
-constexpr const char* kFiles[] = {"sunmap.bmp",   "earthcloudmap.bmp", "earthcloudmapmask.bmp",
-                                  "earthmap.bmp", "jupitermap.bmp",    "venusmap.bmp"};
 
 Rgb pureBlue(int, int) { return {0, 0, 255}; }
 Rgb rust(int, int) { return {200, 100, 50}; }
@@ -100,7 +99,7 @@ class TextureSetTest : public ::testing::Test {
     for (TextureImage image : kAll) write(image, testing::writeBmp(layout));
   }
   std::string path(TextureImage image) const {
-    return (dir_ / kFiles[static_cast<int>(image)]).string();
+    return (dir_ / kImageFiles[static_cast<std::size_t>(image)]).string();
   }
 
   testing::OffscreenGl gl_{16, 16};

@@ -37,4 +37,7 @@ struct Planet {
   void printReport(std::FILE* sink) const;
 };
 
+// The escape velocity the report and the exports give, in km/s: base gravity x 11.
+inline double escapeVelocity(const Planet& planet) { return planet.baseGravity * 11.0; }
+
 }  // namespace orvane

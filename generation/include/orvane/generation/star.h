@@ -70,4 +70,23 @@ class Star {
   void resetOutline(int32_t newKey);
 };
 
+// How many slots the report and the exports list: slots 0..n-1, within the habitable count and
+// the records.
+inline int32_t reportedSlots(const Star& star) {
+  const int32_t habitable =
+      star.naturalSatellitesHabitable > 0 ? star.naturalSatellitesHabitable : 0;
+  const auto records = static_cast<int32_t>(star.planets.size());
+  return habitable < records ? habitable : records;
+}
+
+// How many of them the scene draws and its panels describe: also within the slot count. The same
+// for every rolled star, whose habitable count never exceeds its slot count; a star filled in by
+// hand may have fewer slots than habitable ones.
+inline int32_t shownSlots(const Star& star) {
+  const int32_t reported = reportedSlots(star);
+  if (star.naturalSatellites < reported)
+    return star.naturalSatellites < 0 ? 0 : star.naturalSatellites;
+  return reported;
+}
+
 }  // namespace orvane

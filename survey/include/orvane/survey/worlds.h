@@ -11,13 +11,8 @@
 
 namespace orvane::survey {
 
-// The slots the report lists: below the habitable count and inside the records.
-inline int32_t reportedSlots(const Star& star) {
-  const int32_t habitable =
-      star.naturalSatellitesHabitable > 0 ? star.naturalSatellitesHabitable : 0;
-  const auto records = static_cast<int32_t>(star.planets.size());
-  return habitable < records ? habitable : records;
-}
+// The slots the report lists (generation's rule, under the survey's name too).
+using orvane::reportedSlots;
 
 // Traits of a slot, one bit each; the order is the census's order of "systems with".
 enum Trait : uint32_t {
