@@ -5,7 +5,7 @@ namespace orvane {
 // Rows that act on the same field keep their relative order: with both arrow keys of a pair held,
 // the single-precision sums come out as they always have. All arithmetic is single precision on
 // purpose.
-const std::array<KeyBinding, 24> kKeyBindings{{
+const std::array<KeyBinding, 27> kKeyBindings{{
     {Key::L, "L", KeyKind::Latched, Chord::Any,
      [](ViewState& v, KeyRequests&) { v.lighting = !v.lighting; }, "L", "lighting on / off"},
     {Key::M, "M", KeyKind::Latched, Chord::Any,
@@ -18,6 +18,9 @@ const std::array<KeyBinding, 24> kKeyBindings{{
      "F", "texture filter: nearest, linear, mipmapped"},
     {Key::O, "O", KeyKind::Latched, Chord::Any,
      [](ViewState& v, KeyRequests&) { v.orbits = !v.orbits; }, "O", "orbit rings on / off"},
+    {Key::T, "T", KeyKind::Latched, Chord::Any,
+     [](ViewState& v, KeyRequests&) { v.labels = !v.labels; }, "T",
+     "labels beside the bodies on / off"},
     // Stops both rotations where they are.
     {Key::Space, "Space", KeyKind::Latched, Chord::Any,
      [](ViewState& v, KeyRequests&) {
@@ -53,6 +56,12 @@ const std::array<KeyBinding, 24> kKeyBindings{{
     {Key::V, "Ctrl+V", KeyKind::OneShot, Chord::Control,
      [](ViewState&, KeyRequests& r) { r.pasteKey = true; }, "Ctrl+V",
      "show the key on the clipboard"},
+    {Key::N, "N", KeyKind::OneShot, Chord::Plain,
+     [](ViewState&, KeyRequests& r) { r.nextMatch = true; }, "N",
+     "next key that passes the filters"},
+    {Key::N, "Shift+N", KeyKind::OneShot, Chord::Shift,
+     [](ViewState&, KeyRequests& r) { r.previousMatch = true; }, "Shift+N",
+     "key before that passes the filters"},
     {Key::F1, "F1", KeyKind::OneShot, Chord::Any,
      [](ViewState&, KeyRequests& r) { r.toggleFullscreen = true; }, "F1", "window / full screen"},
     {Key::F10, "F10", KeyKind::OneShot, Chord::Any,

@@ -20,7 +20,10 @@ struct KeyRequests {
   bool copyKey = false;           // Ctrl+C: put the shown system's key on the clipboard
   bool toggleFullscreen = false;  // F1: re-create the window in the other mode
   bool savePicture = false;       // F10: save the settled picture as a PNG file
-  bool viewChanged = false;       // some key acted: the next frame differs from the last
+  // N: show the next key whose system passes the filters; Shift+N: the one before.
+  bool nextMatch = false;
+  bool previousMatch = false;
+  bool viewChanged = false;  // some key acted: the next frame differs from the last
 };
 
 enum class KeyKind {
@@ -54,7 +57,7 @@ struct KeyBinding {
 };
 
 // In the order the actions are applied within a pass and the overlay lists them.
-extern const std::array<KeyBinding, 24> kKeyBindings;
+extern const std::array<KeyBinding, 27> kKeyBindings;
 
 // True for a key that some row binds, and for Ctrl and Shift when some row needs them.
 bool isBound(Key key);

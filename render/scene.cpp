@@ -7,6 +7,7 @@
 
 #include "render/bodies.h"
 #include "render/help_overlay.h"
+#include "render/labels.h"
 #include "render/panels.h"
 #include "render/scene_layout.h"
 
@@ -107,6 +108,8 @@ void Scene::draw(const Star& star, ViewState& view) {
   glRasterPos2f(0.2f, -0.4f);
   fonts_.printText("%i", view.selectedPlanet);
 
+  // Labels go over everything of the system, the help over them.
+  if (view.labels) drawBodyLabels(star, view, fonts_);
   if (view.help) drawHelpOverlay(fonts_);
 
   view.xRotation += view.xSpeed;

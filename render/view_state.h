@@ -9,8 +9,9 @@ struct ViewState {
   bool lighting = true;
   bool clouds = true;
   bool orbits = true;
-  bool help = false;  // the list of keys over the scene
-  int filter = 2;     // texture triple entry: 0 nearest, 1 linear, 2 mipmapped
+  bool help = false;    // the list of keys over the scene
+  bool labels = false;  // a label beside each body
+  int filter = 2;       // texture triple entry: 0 nearest, 1 linear, 2 mipmapped
   float zoom = -5.0f;
   float xSpeed = 0.0f;  // degrees added to xRotation per frame
   float ySpeed = 0.0f;

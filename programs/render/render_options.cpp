@@ -118,6 +118,7 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
   bool noLighting = false;
   bool noClouds = false;
   bool noOrbits = false;
+  bool labels = false;
   app.add_option("--key", keys,
                  "a system's key, a whole number as `orvane --key` takes; may be repeated")
       // Without the validator's name, which the help would show beside KEY.
@@ -153,6 +154,7 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
   app.add_flag("--no-lighting", noLighting, "draw without lighting (the L key)");
   app.add_flag("--no-clouds", noClouds, "draw without cloud layers (the M key)");
   app.add_flag("--no-orbits", noOrbits, "draw without orbit rings (the O key)");
+  app.add_flag("--labels", labels, "label every body with its name (the T key)");
   app.add_option("--filter", filter, "texture filter (the F key): 0 nearest, 1 linear, 2 mipmapped")
       ->check(accepts(
           [&](const std::string& t) { return parseWhole(t, whole) && whole >= 0 && whole <= 2; },
@@ -196,6 +198,7 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
   options.view.lighting = !noLighting;
   options.view.clouds = !noClouds;
   options.view.orbits = !noOrbits;
+  options.view.labels = labels;
   ParsedRenderOptions parsed;
   parsed.options = options;
   return parsed;

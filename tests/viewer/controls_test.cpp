@@ -279,6 +279,59 @@ TEST(Controls, NewKeysAskTheLoopAndLeaveTheViewAlone) {
   EXPECT_TRUE(view.help);
   runPasses(controls, view, {{}, {Key::H}});
   EXPECT_FALSE(view.help);
+
+  // T toggles the labels the same way; they start off.
+  EXPECT_FALSE(ViewState{}.labels);
+  runPasses(controls, view, {{Key::T}, {Key::T}});
+  EXPECT_TRUE(view.labels);
+  runPasses(controls, view, {{}, {Key::T}});
+  EXPECT_FALSE(view.labels);
+}
+
+// N steps forward and Shift+N back; Shift is judged at the press, as Ctrl is for C and V.
+TEST(Controls, NStepsForwardAndShiftNBack) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<Key, bool>> events;  // key, down
+    bool next;
+    bool previous;
+  };
+  const Case cases[] = {
+      {"N", {{Key::N, true}, {Key::N, false}}, true, false},
+      {"Shift+N",
+       {{Key::Shift, true}, {Key::N, true}, {Key::N, false}, {Key::Shift, false}},
+       false,
+       true},
+      {"Shift released before N",
+       {{Key::Shift, true}, {Key::Shift, false}, {Key::N, true}},
+       true,
+       false},
+      {"Shift pressed after N", {{Key::N, true}, {Key::Shift, true}}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Controls controls;
+    ViewState view;
+    KeyRequests all;
+    int asked = 0;
+    auto pass = [&] {
+      const KeyRequests r = applyKeys(controls, view);
+      all.nextMatch |= r.nextMatch;
+      all.previousMatch |= r.previousMatch;
+      asked += (r.nextMatch ? 1 : 0) + (r.previousMatch ? 1 : 0);
+    };
+    for (const auto& [key, down] : c.events) {
+      down ? pressKey(controls, key) : releaseKey(controls, key);
+      if (key == Key::Shift) pass();
+    }
+    pass();
+    pass();
+    EXPECT_EQ(c.next, all.nextMatch);
+    EXPECT_EQ(c.previous, all.previousMatch);
+    EXPECT_EQ(1, asked) << "one step per press";
+    EXPECT_EQ(ViewState{}.selectedPlanet, view.selectedPlanet);
+    EXPECT_TRUE(isStill(controls, view));
+  }
 }
 
 // Ctrl+C and Ctrl+V are judged when C or V goes down: Ctrl may be released before the pass that

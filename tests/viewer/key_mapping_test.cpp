@@ -1,5 +1,5 @@
-// SDL keycodes to the viewer's keys: every key of the key table, both Enter keys, both Ctrl keys,
-// nothing else.
+// SDL keycodes to the viewer's keys: every key of the key table, both Enter keys, both Ctrl and
+// Shift keys, nothing else.
 #include <SDL_keyboard.h>
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
@@ -23,7 +23,8 @@ TEST(KeyMapping, SdlKeycodesToVirtualKeys) {
       {0x23, SDLK_END},      {0x1B, SDLK_ESCAPE},    {0x48, SDLK_h},
       {0x79, SDLK_F10},      {0x08, SDLK_BACKSPACE}, {0x08, SDLK_KP_BACKSPACE},
       {0x43, SDLK_c},        {0x56, SDLK_v},         {0x11, SDLK_LCTRL},
-      {0x11, SDLK_RCTRL},
+      {0x11, SDLK_RCTRL},    {0x54, SDLK_t},         {0x4E, SDLK_n},
+      {0x10, SDLK_LSHIFT},   {0x10, SDLK_RSHIFT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(SDL_GetKeyName(c.sdl));
@@ -32,7 +33,8 @@ TEST(KeyMapping, SdlKeycodesToVirtualKeys) {
     EXPECT_EQ(c.expectedCode, static_cast<int>(*key));
   }
   // Upper-case letters are not keycodes, and unused keys map to nothing.
-  const SDL_Keycode unusedKeys[] = {SDLK_a, SDLK_F2, SDLK_KP_9, SDLK_LALT, 'L', 'C', SDLK_LSHIFT};
+  const SDL_Keycode unusedKeys[] = {SDLK_a, SDLK_F2, SDLK_KP_9, SDLK_LALT,
+                                    'L',    'C',     'N',       SDLK_RALT};
   for (SDL_Keycode unused : unusedKeys) {
     SCOPED_TRACE(unused);
     EXPECT_FALSE(keyFromSdlKeycode(unused));

@@ -75,5 +75,49 @@ TEST(Options, BadCommandLinesNameTheArgument) {
   EXPECT_EQ("unknown option '--full'; see --help", parse({"--full"}).error);
 }
 
+// The filters are orvane-roll's: the same options, defaults and messages, among the viewer's own.
+TEST(Options, FiltersAsOrvaneRollTakesThem) {
+  ParsedOptions none = parse({"--windowed"});
+  ASSERT_TRUE(none.options) << none.error;
+  EXPECT_FALSE(none.options->filter.any());
+
+  ParsedOptions some = parse({"--key", "0", "--earthlike", "--windowed", "--class=gk",
+                              "--min-slots", "3", "--stellar-type", "4,5"});
+  ASSERT_TRUE(some.options) << some.error;
+  const survey::Filter& f = some.options->filter;
+  EXPECT_TRUE(f.any());
+  EXPECT_EQ(0, some.options->key.value());
+  EXPECT_EQ(false, some.options->fullscreen.value());
+  EXPECT_EQ("GK", f.classes);
+  EXPECT_EQ(3, f.minSlots);
+  EXPECT_EQ((std::vector<int32_t>{4, 5}), f.stellarTypes);
+  EXPECT_EQ(survey::kEarthlike, f.traits);
+  EXPECT_TRUE(f.countWorlds);
+  EXPECT_EQ(1, f.minWorlds) << "one world by default once a world condition is given";
+
+  ParsedOptions worlds = parse({"--sentient", "--min-worlds", "2", "--type", "rock"});
+  ASSERT_TRUE(worlds.options) << worlds.error;
+  EXPECT_EQ(2, worlds.options->filter.minWorlds);
+  EXPECT_EQ(RockPlanet, worlds.options->filter.type);
+  EXPECT_EQ(survey::kSentient, worlds.options->filter.traits);
+
+  struct Case {
+    std::vector<const char*> args;
+    const char* expected;
+  };
+  const Case bad[] = {
+      {{"--class", "GQ"}, "--class 'GQ': 'Q' is not a star class; the classes are OBFGKMNCP"},
+      {{"--min-worlds", "2000"}, "--min-worlds '2000' is not a whole number from 0 to 1000"},
+      {{"--type", "moon"}, "unknown --type 'moon'; it is rock, gas, asteroid or empty"},
+      {{"--earthlike", "--bogus"}, "unknown option '--bogus'; see --help"},
+  };
+  for (const Case& c : bad) {
+    SCOPED_TRACE(c.expected);
+    ParsedOptions parsed = parse(c.args);
+    EXPECT_FALSE(parsed.options);
+    EXPECT_EQ(c.expected, parsed.error);
+  }
+}
+
 }  // namespace
 }  // namespace orvane

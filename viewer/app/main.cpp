@@ -1,12 +1,14 @@
 // The viewer's entry point: roll the first system, print it, open the window, run the loop.
 #include <cstdio>
+#include <ctime>
 #include <memory>
+#include <thread>
 
-#include "assets/data_dir.h"
 #include "app/main_loop.h"
 #include "app/messages.h"
 #include "app/options.h"
 #include "app/viewer_window.h"
+#include "assets/data_dir.h"
 #include "orvane/generation/star.h"
 #include "platform/platform.h"
 
@@ -20,13 +22,20 @@ bool askFullscreen() {
 
 int run(const Options& options) {
   auto star = std::make_unique<Star>();
-  if (options.key) {
-    star->regenerate(*options.key, stdout);
+  const bool filtered = options.filter.any();
+  if (filtered) {
+    // Shown, not printed, while the first system that passes is looked for.
+    const int32_t start = options.key ? *options.key : static_cast<int32_t>(std::time(nullptr));
+    star->regenerate(start, nullptr);
   } else {
-    star->regenerate(stdout);
+    if (options.key) {
+      star->regenerate(*options.key, stdout);
+    } else {
+      star->regenerate(stdout);
+    }
+    star->printReport(stdout);
+    std::fflush(stdout);
   }
-  star->printReport(stdout);
-  std::fflush(stdout);
 
   std::string error;
   std::optional<platform::Session> session = platform::Session::start(error);
@@ -54,7 +63,12 @@ int run(const Options& options) {
   ViewerWindow window(settings);
   if (!window.create(fullscreen)) return kExitFailure;
 
-  MainLoop loop(*star, window);
+  StepSettings stepping;
+  stepping.filter = options.filter;
+  const unsigned cores = std::thread::hardware_concurrency();
+  stepping.jobs = cores > 0 ? static_cast<int>(cores) : 1;
+  MainLoop loop(*star, window, stepping);
+  if (filtered) loop.searchFirstFrom(star->key);
   const int code = loop.run();
   window.destroy();
   return code;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <ctime>
 #include <string>
 
@@ -16,6 +17,8 @@ namespace {
 
 // While minimized nothing is drawn, but held keys still act each pass: wake up this often.
 constexpr int kMinimizedWaitMs = 50;
+// How often the title follows a running search's progress, and the loop looks for its end.
+constexpr int kSearchPollMs = 100;
 // How long frames go on after a window change. A full-screen window is sized by the window
 // manager after it is shown; the GL buffer follows only then, and SDL, which already counts
 // the window at its full-screen size, reports no change: a single frame would stay cut off.
@@ -23,8 +26,11 @@ constexpr unsigned kSettleMs = 1000;
 
 }  // namespace
 
-MainLoop::MainLoop(Star& star, ViewerWindow& window)
-    : star_(star), window_(window), reportFrames_(std::getenv("ORVANE_REPORT_FRAMES") != nullptr) {}
+MainLoop::MainLoop(Star& star, ViewerWindow& window, StepSettings stepping)
+    : star_(star),
+      window_(window),
+      stepping_(std::move(stepping)),
+      reportFrames_(std::getenv("ORVANE_REPORT_FRAMES") != nullptr) {}
 
 void MainLoop::unsettle() { settleUntilMs_ = platform::milliseconds() + kSettleMs; }
 
@@ -32,7 +38,21 @@ bool MainLoop::settling() const {
   return static_cast<int>(settleUntilMs_ - platform::milliseconds()) > 0;
 }
 
+void MainLoop::searchFirstFrom(int32_t key) {
+  searchingFirst_ = true;
+  searchFrom_ = key;
+  search_.start(key, true, StepDirection::Forward, startRange(key).count, stepping_.filter,
+                stepping_.jobs);
+}
+
 int MainLoop::run() {
+  const int code = loop();
+  // Escape quits at once: the scan's workers stop within a chunk of keys.
+  search_.stop();
+  return code;
+}
+
+int MainLoop::loop() {
   unsettle();
   for (;;) {
     if (std::optional<InputEvent> event = platform::pollEvent()) {
@@ -61,6 +81,7 @@ int MainLoop::run() {
     }
     // Keys are applied even in the pass that ends the loop, and while minimized.
     if (!applyPass()) return kExitFailure;
+    followSearch();
     if (done || !idle()) return kExitOk;
   }
 }
@@ -132,6 +153,7 @@ void MainLoop::goBack() {
     std::fprintf(stderr, "orvane: no earlier system to go back to\n");
     return;
   }
+  dropSearch();
   frames_.changed();
 }
 
@@ -158,14 +180,68 @@ void MainLoop::pasteKey() {
     }
     return;
   }
-  history_.push(star_);
+  dropSearch();
+  showKey(key);
+}
+
+void MainLoop::showKey(int32_t key, bool keepHistory) {
+  if (keepHistory) history_.push(star_);
   // A fresh record, as at start-up: nothing of the shown system carries over.
   const Star fresh;
   star_.copyFrom(fresh);
   star_.regenerate(key, stdout);
   star_.printReport(stdout);
+  // Someone reading a pipe sees each system as it is shown.
   std::fflush(stdout);
   frames_.changed();
+}
+
+void MainLoop::step(StepDirection direction) {
+  if (search_.running()) return;
+  const StepPlan plan = planStep(star_.key, direction, stepping_.filter.any());
+  switch (plan.kind) {
+    case StepPlan::Kind::NothingFurther:
+      std::fprintf(stderr, "orvane: %s\n", nothingFurtherMessage(star_.key, direction).c_str());
+      break;
+    case StepPlan::Kind::Show:
+      showKey(plan.key);
+      break;
+    case StepPlan::Kind::Search:
+      searchingFirst_ = false;
+      searchFrom_ = star_.key;
+      search_.start(star_.key, false, direction, plan.range.count, stepping_.filter,
+                    stepping_.jobs);
+      break;
+  }
+}
+
+void MainLoop::followSearch() {
+  if (!search_.running()) return;
+  if (std::optional<MatchSearch::Outcome> outcome = search_.take()) {
+    window_.setTitle({});
+    if (outcome->key) {
+      // The start's system replaces the one shown while looking for it: there is no going
+      // back to a system that was never printed.
+      showKey(*outcome->key, !searchingFirst_);
+    } else if (searchingFirst_) {
+      std::fprintf(stderr, "orvane: %s\n", nothingFoundMessage(searchFrom_).c_str());
+    } else {
+      std::fprintf(stderr, "orvane: %s\n",
+                   nothingFurtherMessage(searchFrom_, search_.direction()).c_str());
+    }
+    searchingFirst_ = false;
+    return;
+  }
+  window_.setTitle(searchingTitle(window_.baseTitle(), search_.direction(), search_.keysDone(),
+                                  search_.keysTotal()));
+}
+
+void MainLoop::dropSearch() {
+  if (!search_.running()) return;
+  search_.stop();
+  window_.setTitle({});
+  std::fprintf(stderr, "orvane: stopped searching: another system is shown\n");
+  searchingFirst_ = false;
 }
 
 void MainLoop::copyKey() {
@@ -197,11 +273,16 @@ bool MainLoop::applyPass() {
   if (requests.regenerate) {
     // One step back per press: a held Enter rolls every pass (and a tap may roll twice, across
     // a change of second), but going back returns to the system from before the press.
-    if (!rolledLastPass_) history_.push(star_);
+    if (!rolledLastPass_) {
+      dropSearch();
+      history_.push(star_);
+    }
     star_.regenerate(stdout);
   }
   rolledLastPass_ = requests.regenerate;
   if (requests.goBack) goBack();
+  if (requests.nextMatch) step(StepDirection::Forward);
+  if (requests.previousMatch) step(StepDirection::Backward);
   if (requests.pasteKey) pasteKey();
   if (requests.copyKey) copyKey();
   if (requests.savePicture) pictureWanted_ = true;
@@ -219,7 +300,8 @@ bool MainLoop::idle() {
   if (!active_) {
     event = platform::waitEvent(kMinimizedWaitMs);
   } else if (!frames_.due() && !settling() && isStill(controls_, view_)) {
-    event = platform::waitEvent(-1);
+    // A running search is followed even when nothing else moves.
+    event = platform::waitEvent(search_.running() ? kSearchPollMs : -1);
   }
   // The event that woke us counts as the next pass's event, as if it had been polled.
   return !event || handle(*event);

@@ -4,10 +4,12 @@
 
 #include "app/controls.h"
 #include "app/history.h"
+#include "app/match_search.h"
 #include "app/mouse.h"
 #include "app/viewer_window.h"
 #include "orvane/cli/command_line.h"
 #include "orvane/generation/star.h"
+#include "orvane/survey/worlds.h"
 #include "render/view_state.h"
 
 namespace orvane {
@@ -15,12 +17,24 @@ namespace orvane {
 // The exit codes of a run: the statuses every program shares.
 enum ExitCode { kExitOk = cli::kDone, kExitFailure = cli::kFailed, kExitUsage = cli::kBadUsage };
 
+// What N and Shift+N look for: the filters of the command line (none: every key passes), and
+// how many workers scan for them.
+struct StepSettings {
+  survey::Filter filter;
+  int jobs = 1;
+};
+
 class MainLoop {
  public:
-  MainLoop(Star& star, ViewerWindow& window);
+  MainLoop(Star& star, ViewerWindow& window, StepSettings stepping = {});
+
+  // Before run: the first system is still to be found, the first key from `key` on whose system
+  // passes the filters, and shown (and printed) when found. Until then the star shows whatever
+  // it holds.
+  void searchFirstFrom(int32_t key);
 
   // Runs until the window is closed or Escape is pressed while the window is active (kExitOk),
-  // or until re-creating the window fails (kExitFailure).
+  // or until re-creating the window fails (kExitFailure). A search still running is stopped.
   int run();
 
  private:
@@ -40,6 +54,17 @@ class MainLoop {
   void pasteKey();
   // Ctrl+C: the shown system's key, as decimal text.
   void copyKey();
+  // The system of `key` as Ctrl+V shows it: a fresh record, traced and reported on stdout (and
+  // flushed), the system before kept for Backspace unless `keepHistory` is false.
+  void showKey(int32_t key, bool keepHistory = true);
+  // N (Forward) and Shift+N (Backward): the next key whose system passes the filters. While a
+  // search runs, nothing.
+  void step(StepDirection direction);
+  // Once a pass: a search that has ended is shown (or said to have found nothing), one still
+  // running has its progress in the title.
+  void followSearch();
+  // Another system is shown while a search runs: the search no longer has a place to start from.
+  void dropSearch();
   // F10: the picture just drawn (and now on screen) into a PNG file in the current folder.
   void savePicture(const PixelImage& picture);
 
@@ -50,6 +75,10 @@ class MainLoop {
   Controls controls_;
   MouseGesture mouse_;
   SystemHistory history_;
+  StepSettings stepping_;
+  MatchSearch search_;
+  bool searchingFirst_ = false;  // the running search is the start's, not a step's
+  int32_t searchFrom_ = 0;       // the key the running search started from
   bool rolledLastPass_ = false;  // Enter was down in the last pass that applied the keys
   bool pictureWanted_ = false;   // F10 pressed; taken from the next settled frame
   bool active_ = true;
@@ -64,6 +93,7 @@ class MainLoop {
   unsigned long framesDrawn_ = 0;
   void unsettle();
   bool settling() const;
+  int loop();
 };
 
 }  // namespace orvane

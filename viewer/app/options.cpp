@@ -5,12 +5,13 @@
 #include <utility>
 
 #include "orvane/cli/command_line.h"
+#include "orvane/cli/filter_options.h"
 
 namespace orvane {
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: orvane [--windowed | --fullscreen] [--no-vsync] [--key KEY]\n"
+    "Usage: orvane [--windowed | --fullscreen] [--no-vsync] [--key KEY] [FILTER ...]\n"
     "Rolls a star system, prints its dice and report, and shows it in a window.\n"
     "  --windowed    open in a 640x480 window without asking\n"
     "  --fullscreen  open full screen without asking\n"
@@ -18,7 +19,27 @@ constexpr char kUsage[] =
     "  --key KEY     roll the first system from KEY instead of the clock\n"
     "                (a decimal integer from -2147483648 to 2147483647)\n"
     "  --help        print this help and exit\n"
-    "  --version     print the program's name and version and exit\n";
+    "  --version     print the program's name and version and exit\n"
+    "\n"
+    "Filters, as orvane-roll --find takes them (all given must hold). With any, the first\n"
+    "system shown is the first from the start key on that passes; N shows the next key whose\n"
+    "system passes, Shift+N the one before (without filters, the next or previous key).\n"
+    "  --class LETTERS     the star's class is one of LETTERS, e.g. GK (of OBFGKMNCP)\n"
+    "  --stellar-type LIST the stellar type is one of LIST, e.g. 4,5\n"
+    "  --min-slots N       at least N reported slots\n"
+    "A world is a reported slot that meets every world condition given:\n"
+    "  --type TYPE     rock, gas, asteroid or empty\n"
+    "  --ecosphere     in the stellar ecosphere\n"
+    "  --oxygen        an oxygen/nitrogen atmosphere\n"
+    "  --water         water from arid to ocean world\n"
+    "  --temperate     a cool, plain or warm temperate climate\n"
+    "  --life          proto-organisms up to highly evolved life\n"
+    "  --sentient      sentient beings\n"
+    "  --earthlike     a rock planet in the ecosphere with oxygen, water and a temperate climate\n"
+    "  --min-worlds N  at least N worlds (default 1 when a world condition is given)\n"
+    "\n"
+    "Keys: L M F O T Space PgUp PgDn arrows Home End Enter Backspace Ctrl+C Ctrl+V N Shift+N\n"
+    "F1 F10 H Escape; H in the window lists what each does.\n";
 
 constexpr char kVersion[] = "orvane " ORVANE_VERSION "\n";
 
@@ -38,6 +59,9 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   app.add_flag("--fullscreen", fullscreen)->excludes(windowedOption);
   app.add_flag("--no-vsync", noVsync);
   CLI::Option* keyOption = cli::addKeyOption(app, "--key", key);
+  // orvane-roll's own filter options, so that their values mean the same and bad ones get the
+  // same words.
+  const cli::FilterOptions filters(app);
   try {
     cli::parse(
         app, argc, argv,
@@ -49,6 +73,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   if (windowed || fullscreen) options.fullscreen = fullscreen;
   options.vsync = !noVsync;
   if (keyOption->count() > 0) options.key = key;
+  options.filter = filters.filter();
   return ParsedOptions{options, {}};
 }
 

@@ -6,12 +6,17 @@
 #include <optional>
 #include <string>
 
+#include "orvane/survey/worlds.h"
+
 namespace orvane {
 
 struct Options {
   std::optional<bool> fullscreen;  // the start-up question, answered in advance
   bool vsync = true;               // pace buffer swaps by the display where it can
   std::optional<int32_t> key;      // the first generation's key instead of the clock
+  // What N and Shift+N look for, as orvane-roll --find takes it. With any filter, the first
+  // system shown is the first from the start key on that passes.
+  survey::Filter filter;
   bool help = false;
   bool version = false;  // print "orvane VERSION" and exit
 };

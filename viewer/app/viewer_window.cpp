@@ -37,8 +37,8 @@ bool ViewerWindow::create(bool fullscreen) {
   std::string error;
   platform::GlRequest gl;
   gl.colourBits = settings_.bits;
-  window_ = platform::Window::create(settings_.title, settings_.width, settings_.height, gl,
-                                     fullscreen_, error);
+  window_ = platform::Window::create(title_.empty() ? settings_.title : title_.c_str(),
+                                     settings_.width, settings_.height, gl, fullscreen_, error);
   if (!window_) return fail(messages::kWindowCreation, error);
   if (fullscreen_ && !window_->useDisplayMode(*mode, error)) {
     std::fprintf(stderr, "orvane: display mode: %s\n", error.c_str());
@@ -115,6 +115,12 @@ void ViewerWindow::drawFrame(const Star& star, ViewState& view, PixelImage* pict
     *picture = readFrame(width, height);
   }
   window_->swap();
+}
+
+void ViewerWindow::setTitle(const std::string& title) {
+  if (title == title_) return;
+  title_ = title;
+  if (window_) window_->setTitle(title_.empty() ? settings_.title : title_);
 }
 
 void ViewerWindow::drawableSize(int& width, int& height) const {

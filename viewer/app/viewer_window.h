@@ -48,6 +48,9 @@ class ViewerWindow {
   void drawFrame(const Star& star, ViewState& view, PixelImage* picture = nullptr);
   // The drawable area in pixels; 0 x 0 while there is no window.
   void drawableSize(int& width, int& height) const;
+  // Replaces the title, also for a window created later; empty gives back the settings' title.
+  void setTitle(const std::string& title);
+  const char* baseTitle() const { return settings_.title; }
 
  private:
   bool fail(const char* text, const std::string& reason);
@@ -55,6 +58,7 @@ class ViewerWindow {
   bool acceptWindowed();
 
   WindowSettings settings_;
+  std::string title_;  // empty: the settings' title
   bool fullscreen_ = false;
   // Declared in creation order so that they also go in reverse: the scene's GL objects need
   // the context, and the context needs the window.

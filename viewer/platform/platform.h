@@ -74,6 +74,7 @@ class Window {
   // Back to an ordinary window (the desktop's display mode is restored).
   void leaveFullscreen();
   void setCursorVisible(bool visible);
+  void setTitle(const std::string& title);
   // The drawable area in pixels.
   void drawableSize(int& width, int& height) const;
   void swap();

@@ -152,6 +152,10 @@ void Window::drawableSize(int& width, int& height) const {
   SDL_GL_GetDrawableSize(window_.get(), &width, &height);
 }
 
+void Window::setTitle(const std::string& title) {
+  SDL_SetWindowTitle(window_.get(), title.c_str());
+}
+
 void Window::swap() { SDL_GL_SwapWindow(window_.get()); }
 
 std::optional<GlContext> GlContext::create(Window& window, std::string& error) {

@@ -43,7 +43,7 @@ TEST(RenderOptions, ViewOptionsSetWhatTheKeysChange) {
   const ParsedRenderOptions parsed =
       parse({"--key=-5", "-o", "out/picture.png", "--size", "1280X720", "--select", "-2", "--zoom",
              "-13.5", "--turn=-30.25,+720", "--no-lighting", "--no-clouds", "--no-orbits",
-             "--filter", "0"});
+             "--filter", "0", "--labels"});
   ASSERT_TRUE(parsed.options) << parsed.error;
   const RenderOptions& o = *parsed.options;
   EXPECT_EQ(std::vector<int32_t>{-5}, o.keys);
@@ -58,6 +58,8 @@ TEST(RenderOptions, ViewOptionsSetWhatTheKeysChange) {
   EXPECT_FALSE(o.view.clouds);
   EXPECT_FALSE(o.view.orbits);
   EXPECT_EQ(0, o.view.filter);
+  EXPECT_TRUE(o.view.labels);
+  EXPECT_FALSE(parse({"--key", "1"}).options->view.labels) << "off, as the viewer starts";
 
   // A negative key names the default file as it is written.
   EXPECT_EQ("orvane--5.png", pictureFile(parse({"--key", "-5"}).options->output, -5));

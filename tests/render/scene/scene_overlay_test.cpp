@@ -3,10 +3,12 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
+#include "render/labels.h"
 #include "render/picking.h"
 #include "scene_fixture.h"
 
@@ -175,6 +177,85 @@ TEST(SceneOverlay, HelpCoversTheMiddleAndOffGivesBackTheSamePicture) {
   // Off again: the very next frame is the picture without it, byte for byte.
   view.help = false;
   EXPECT_EQ(before, rig.frame(star, view));
+}
+
+// Labels sit over the bodies, each with its dot on the body's centre, and off again they leave
+// the very picture they were drawn over.
+TEST(SceneOverlay, LabelsMarkEachCentreAndOffGiveBackTheSamePicture) {
+  SceneRig rig(Images::Patterned);
+  ASSERT_TRUE(rig.ok());
+  Star star;
+  star.regenerate(1765500179, nullptr);
+  ViewState view;
+  view.zoom = -20.0f;
+  view.xRotation = 40.0f;
+  view.yRotation = 30.0f;
+  view.selectedPlanet = 3;
+  rig.frame(star, view);
+  const std::vector<std::uint8_t> before = rig.frame(star, view);
+
+  view.labels = true;
+  rig.frame(star, view);
+  const std::vector<std::uint8_t> labelled = rig.frame(star, view);
+  EXPECT_NE(before, labelled);
+  EXPECT_EQ(labelled, rig.frame(star, view)) << "the labels are the same every frame";
+  const std::vector<BodyLabel> labels = layoutLabels(star, view, kW, kH);
+  ASSERT_GE(labels.size(), 4u);
+  for (const BodyLabel& label : labels) {
+    SCOPED_TRACE(label.text);
+    const int x = static_cast<int>(std::floor(label.anchorX));
+    const int y = kH - 1 - static_cast<int>(std::floor(label.anchorY));
+    if (x < 1 || y < 1 || x >= kW - 1 || y >= kH - 1) continue;
+    // The dot: white, or yellow for the selected body, whatever the body's colour there.
+    const std::uint32_t expected = label.selected ? 0xffe54cu : 0xffffffu;
+    EXPECT_EQ(expected, rig.pixel(x, y)) << std::hex << rig.pixel(x, y);
+    EXPECT_EQ(expected, rig.pixel(x + 1, y + 1)) << std::hex << rig.pixel(x + 1, y + 1);
+  }
+
+  GLint depth = 0;
+  glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+  EXPECT_EQ(1, depth);
+  view.labels = false;
+  EXPECT_EQ(before, rig.frame(star, view));
+}
+
+// On a bright star the label's box darkens what is behind its text.
+TEST(SceneOverlay, ALabelOnTheStarIsReadable) {
+  SceneRig rig(Images::White);
+  ASSERT_TRUE(rig.ok());
+  Star star;
+  makeBareStar(star);
+  star.radiusVsSol = 100.0;
+  ViewState view;
+  view.lighting = false;
+  view.zoom = -3.0f;         // the star fills the middle of the frame
+  view.selectedPlanet = -1;  // no panel, and the label in its plain colours
+  view.labels = true;
+  rig.frame(star, view);
+  rig.frame(star, view);
+  const std::vector<BodyLabel> labels = layoutLabels(star, view, kW, kH);
+  ASSERT_EQ(1u, labels.size());
+  const BodyLabel& label = labels[0];
+  EXPECT_EQ("G Yellow", label.text);
+  // The star fills the frame around the box.
+  const std::uint32_t beside = rig.pixel(label.boxLeft + label.boxWidth + 4, kH / 2);
+  EXPECT_GT((beside >> 16) + ((beside >> 8) & 0xff), 400u) << std::hex << beside;
+  int dark = 0;
+  int white = 0;
+  for (int y = label.boxTop + 1; y < label.boxTop + label.boxHeight - 1; ++y) {
+    for (int x = label.boxLeft + 1; x < label.boxLeft + label.boxWidth - 1; ++x) {
+      const std::uint32_t p = rig.pixel(x, kH - 1 - y);
+      const int sum = static_cast<int>((p >> 16) + ((p >> 8) & 0xff) + (p & 0xff));
+      if (sum < 200) ++dark;
+      if (p == 0xffffffu) ++white;
+    }
+  }
+  // Mostly the box, some text, and nothing of the star's bright yellow left in between.
+  EXPECT_GT(dark, label.boxWidth * label.boxHeight / 2);
+  EXPECT_GT(white, 20);
+  EXPECT_EQ(
+      label.boxWidth * label.boxHeight - 2 * (label.boxWidth + label.boxHeight) + 4 - dark - white,
+      0);
 }
 
 }  // namespace

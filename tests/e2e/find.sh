@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# Filters in the viewer, N and Shift+N. With a filter the first system shown is the first key
+# from --key on that passes, printed exactly as orvane-roll prints it; N and Shift+N print the
+# next and previous ones the same way and Backspace gives back the pictures. Without filters N
+# is the next key. A search that finds nothing says so; one that takes long keeps the window
+# drawing and answering keys, shows its progress in the title, and Escape ends it at once.
+ORVANE=$1 ROLL=$2
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/view_lib.sh"
+
+# Waits (up to $2 s) for the viewer's stdout to equal file $1.
+stdout_becomes() {
+  for _ in $(seq $(($2 * 5))); do
+    cmp -s "$1" "$E2E_TMP/stdout" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# Waits (up to 20 s) for the viewer's stderr to hold a line matching $1.
+stderr_says() {
+  for _ in $(seq 100); do
+    grep -q "$1" "$E2E_TMP/stderr" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# The first key from $1 on whose system passes the filters after it, as orvane-roll finds it.
+first_match() {
+  local from=$1
+  shift
+  "$ROLL" --find --from "$from" --limit 1 "$@" | head -1 | cut -d' ' -f1
+}
+
+# The id of the window whose title starts with $1, waiting up to 10 s.
+window_titled() {
+  local id
+  for _ in $(seq 100); do
+    id=$(xdotool search --name "^$1" 2>/dev/null | head -1)
+    [ -n "$id" ] && { echo "$id"; return; }
+    sleep 0.1
+  done
+}
+
+start_x
+
+# --- A filter: the first match, N, Shift+N, Backspace.
+K=0
+K1=$(first_match "$K" --earthlike)
+K2=$(first_match $((K1 + 1)) --earthlike)
+[ -n "$K1" ] && [ -n "$K2" ] || fail "orvane-roll --find found no earthlike keys from $K"
+start_viewer --windowed --no-vsync --key "$K" --earthlike
+"$ROLL" "$K1" >"$E2E_TMP/expected"
+stdout_becomes "$E2E_TMP/expected" 30 || fail "stdout is not orvane-roll $K1, the first earthlike key from $K"
+win=$(viewer_window) || exit 1
+settled_shot "$win" "$E2E_TMP/k1.png"
+press "$win" n
+"$ROLL" "$K2" >>"$E2E_TMP/expected"
+stdout_becomes "$E2E_TMP/expected" 30 || fail "N did not append orvane-roll $K2"
+changed_shot "$win" "$E2E_TMP/k1.png" "$E2E_TMP/k2.png" || fail "N did not change the picture"
+press "$win" shift+n
+"$ROLL" "$K1" >>"$E2E_TMP/expected"
+stdout_becomes "$E2E_TMP/expected" 30 || fail "Shift+N did not append orvane-roll $K1"
+changed_shot "$win" "$E2E_TMP/k2.png" "$E2E_TMP/k1-again.png" || fail "Shift+N did not change the picture"
+same_picture "$E2E_TMP/k1.png" "$E2E_TMP/k1-again.png" || fail "Shift+N did not show $K1 as at start"
+press "$win" BackSpace
+changed_shot "$win" "$E2E_TMP/k1-again.png" "$E2E_TMP/back1.png" || fail "Backspace after Shift+N changed nothing"
+same_picture "$E2E_TMP/k2.png" "$E2E_TMP/back1.png" || fail "Backspace did not give back the picture of $K2"
+press "$win" BackSpace
+changed_shot "$win" "$E2E_TMP/back1.png" "$E2E_TMP/back2.png" || fail "Backspace after N changed nothing"
+same_picture "$E2E_TMP/k1.png" "$E2E_TMP/back2.png" || fail "Backspace did not give back the picture of $K1"
+press "$win" Escape
+wait_viewer 5
+[ "$VIEWER_RC" = 0 ] || fail "Escape ended the viewer with $VIEWER_RC"
+cmp -s "$E2E_TMP/expected" "$E2E_TMP/stdout" || fail "going back printed something"
+
+# --- No filters: N is the next key, Shift+N the one before; nothing further after the last.
+K=1765500179
+start_viewer --windowed --no-vsync --key "$K"
+"$ROLL" "$K" >"$E2E_TMP/expected"
+stdout_becomes "$E2E_TMP/expected" 10 || fail "stdout is not orvane-roll $K"
+win=$(viewer_window) || exit 1
+press "$win" n
+"$ROLL" $((K + 1)) >>"$E2E_TMP/expected"
+stdout_becomes "$E2E_TMP/expected" 10 || fail "N from $K did not show $((K + 1))"
+press "$win" shift+n
+"$ROLL" "$K" >>"$E2E_TMP/expected"
+stdout_becomes "$E2E_TMP/expected" 10 || fail "Shift+N from $((K + 1)) did not show $K"
+press "$win" Escape
+wait_viewer 5
+
+start_viewer --windowed --no-vsync --key 2147483647
+win=$(viewer_window) || exit 1
+settled_shot "$win" "$E2E_TMP/last.png"
+press "$win" n
+stderr_says "2147483647 is the last key; there is nothing further" || fail "N at the last key said nothing"
+settled_shot "$win" "$E2E_TMP/last-after.png"
+same_picture "$E2E_TMP/last.png" "$E2E_TMP/last-after.png" || fail "N at the last key changed the picture"
+press "$win" Escape
+wait_viewer 5
+"$ROLL" 2147483647 | cmp -s - "$E2E_TMP/stdout" || fail "N at the last key printed something"
+
+# --- Searches that find nothing end with a message: from a start key with no earthlike key
+# after it, and back from the first earthlike key. Both scan only a few hundred keys.
+LAST=$("$ROLL" --find --earthlike --from 2147483000 --limit 1000 | tail -1 | cut -d' ' -f1)
+start_viewer --windowed --no-vsync --key $((LAST + 1)) --earthlike
+stderr_says "no system from key $((LAST + 1)) to the last key, 2147483647, passes the filters" ||
+  fail "a start with nothing to find said nothing"
+win=$(viewer_window) || exit 1
+[ ! -s "$E2E_TMP/stdout" ] || fail "a start with nothing to find printed a system"
+press "$win" Escape
+wait_viewer 5
+FIRST=$(first_match -2147483648 --earthlike)
+start_viewer --windowed --no-vsync --key "$FIRST" --earthlike
+"$ROLL" "$FIRST" >"$E2E_TMP/expected"
+stdout_becomes "$E2E_TMP/expected" 30 || fail "stdout is not orvane-roll $FIRST"
+win=$(viewer_window) || exit 1
+press "$win" shift+n
+stderr_says "no system before key $FIRST passes the filters; there is nothing further back" ||
+  fail "Shift+N from the first earthlike key said nothing"
+press "$win" Escape
+wait_viewer 5
+cmp -s "$E2E_TMP/expected" "$E2E_TMP/stdout" || fail "Shift+N with nothing before printed something"
+
+# --- A filter nothing passes: every key from 0 on is scanned. Meanwhile the window draws and
+# answers keys, the title counts the keys scanned, N does nothing, and Escape ends it at once.
+start_viewer --windowed --no-vsync --key 0 --sentient --min-worlds 2
+win=$(window_titled "Orvane - searching forward: ")
+[ -n "$win" ] || fail "no window titled as searching (titles: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|'))"
+title1=$(xdotool getwindowname "$win")
+for _ in $(seq 100); do
+  title2=$(xdotool getwindowname "$win")
+  [ "$title2" != "$title1" ] && break
+  sleep 0.1
+done
+[ "$title2" != "$title1" ] || fail "the title did not count on: $title1"
+xdotool windowfocus --sync "$win" 2>/dev/null || fail "cannot focus the searching window"
+settled_shot "$win" "$E2E_TMP/searching.png"
+press "$win" t
+changed_shot "$win" "$E2E_TMP/searching.png" "$E2E_TMP/searching-labels.png" ||
+  fail "T changed nothing while searching"
+lines=$(wc -l <"$E2E_TMP/stderr")
+press "$win" n
+press "$win" t
+changed_shot "$win" "$E2E_TMP/searching-labels.png" "$E2E_TMP/searching-again.png" ||
+  fail "T again changed nothing while searching"
+[ "$(wc -l <"$E2E_TMP/stderr")" = "$lines" ] || fail "N while searching said: $(tail -1 "$E2E_TMP/stderr")"
+xdotool getwindowname "$win" | grep -q "^Orvane - searching forward: " || fail "N while searching ended the search"
+press "$win" Escape
+wait_viewer 5
+[ "$VIEWER_RC" = 0 ] || fail "Escape while searching ended the viewer with $VIEWER_RC"
+[ ! -s "$E2E_TMP/stdout" ] || fail "a search that found nothing yet printed a system"
+echo "ok"
