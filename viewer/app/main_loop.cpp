@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <utility>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "app/clipboard_key.h"
 #include "app/picture_file.h"
