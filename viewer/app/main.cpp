@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "app/main_loop.h"
@@ -81,7 +82,10 @@ int main(int argc, char** argv) {
   using namespace orvane;
   ParsedOptions parsed = parseOptions(argc, argv);
   if (!parsed.options) {
-    std::fprintf(stderr, "orvane: %s\n%s", parsed.error.c_str(), usageText());
+    // The synopsis only, as orvane-roll does: the message already points at --help.
+    const std::string usage = usageText();
+    std::fprintf(stderr, "orvane: %s\n%s\n", parsed.error.c_str(),
+                 usage.substr(0, usage.find('\n')).c_str());
     return kExitUsage;
   }
   if (parsed.options->help) {
