@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "keys/key.h"
-#include "render/view_state.h"
+#include "keys/view_state.h"
 
 namespace orvane {
 

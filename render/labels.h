@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "keys/view_state.h"
 #include "orvane/generation/star.h"
 #include "render/text.h"
-#include "render/view_state.h"
 
 namespace orvane {
 

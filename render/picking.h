@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "keys/view_state.h"
 #include "orvane/generation/star.h"
-#include "render/view_state.h"
 
 namespace orvane {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "keys/view_state.h"
 #include "orvane/generation/star.h"
 #include "render/sphere.h"
 #include "render/text.h"
 #include "render/textures.h"
-#include "render/view_state.h"
 
 namespace orvane {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "image/png_file.h"
+#include "keys/view_state.h"
 #include "offscreen/offscreen_context.h"
 #include "orvane/generation/star.h"
-#include "render/view_state.h"
 
 namespace orvane {
 

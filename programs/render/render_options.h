@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "render/view_state.h"
+#include "keys/view_state.h"
 
 namespace orvane {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "keys/view_state.h"
 #include "offscreen_gl.h"
 #include "orvane/generation/star.h"
 #include "render/scene.h"
-#include "render/view_state.h"
 
 namespace orvane::testing {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "keys/bindings.h"
-#include "render/view_state.h"
+#include "keys/view_state.h"
 
 namespace orvane {
 

@@ -7,10 +7,10 @@
 #include "app/match_search.h"
 #include "app/mouse.h"
 #include "app/viewer_window.h"
+#include "keys/view_state.h"
 #include "orvane/cli/command_line.h"
 #include "orvane/generation/star.h"
 #include "orvane/survey/worlds.h"
-#include "render/view_state.h"
 
 namespace orvane {
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "render/view_state.h"
+#include "keys/view_state.h"
 
 namespace orvane {
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "image/png_file.h"
+#include "keys/view_state.h"
 #include "orvane/generation/star.h"
 #include "platform/platform.h"
 #include "render/scene.h"
-#include "render/view_state.h"
 
 namespace orvane {
 

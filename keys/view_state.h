@@ -1,5 +1,6 @@
 // The viewer's explicit state: what the keys change and what the frame reads.
-// Shared by app/ (which writes it) and render/ (which reads it, and advances the two angles).
+// Shared by the key table and the viewer's app/ (which write it) and render/ (which reads it,
+// and advances the two angles).
 // No SDL, no GL here.
 #pragma once
 
