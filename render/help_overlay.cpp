@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "keys/bindings.h"
+#include "render/pixel_scope.h"
 
 namespace orvane {
 
@@ -41,24 +42,8 @@ void drawHelpOverlay(const FontLists& fonts) {
   const int height = viewport[3];
   if (width <= 0 || height <= 0) return;
 
-  glPushAttrib(GL_ALL_ATTRIB_BITS);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  // Window pixels, y upwards as GL counts.
-  glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-
-  glDisable(GL_LIGHTING);
-  // Or every glColor below would also become the material colour (restored by the pop, too).
-  glDisable(GL_COLOR_MATERIAL);
-  glDisable(GL_TEXTURE_2D);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
+  const WindowPixelScope pixels(width, height);
   glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
   // Title, a blank line, then the rows.
   const int lineCount = static_cast<int>(lines().size()) + 2;
@@ -98,12 +83,6 @@ void drawHelpOverlay(const FontLists& fonts) {
     fonts.printText("%s", row.does);
     baseline -= kLineHeight;
   }
-
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
-  glPopAttrib();
 }
 
 }  // namespace orvane

@@ -10,6 +10,7 @@
 
 #include "orvane/generation/report.h"
 #include "render/picking.h"
+#include "render/pixel_scope.h"
 
 namespace orvane {
 namespace {
@@ -95,23 +96,7 @@ void drawBodyLabels(const Star& star, const ViewState& view, const FontLists& fo
   const std::vector<BodyLabel> labels = layoutLabels(star, view, width, height);
   if (labels.empty()) return;
 
-  glPushAttrib(GL_ALL_ATTRIB_BITS);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  // Window pixels, y upwards as GL counts.
-  glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-
-  glDisable(GL_LIGHTING);
-  glDisable(GL_COLOR_MATERIAL);
-  glDisable(GL_TEXTURE_2D);
-  // Over the bodies, whatever their depth.
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  const WindowPixelScope pixels(width, height);
 
   for (const BodyLabel& label : labels) {
     const GLubyte* box = label.selected ? kSelectedBoxColour : kBoxColour;
@@ -135,12 +120,6 @@ void drawBodyLabels(const Star& star, const ViewState& view, const FontLists& fo
     rasterAt(label.boxLeft + kPaddingX, boxBottom + kBaselineAbove);
     fonts.printText("%s", label.text.c_str());
   }
-
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
-  glPopAttrib();
 }
 
 }  // namespace orvane

@@ -13,6 +13,7 @@
 
 #include "assets/data_dir.h"
 #include "orvane/cli/command_line.h"
+#include "orvane/cli/progress_line.h"
 #include "orvane/cli/signals.h"
 #include "orvane/generation/star.h"
 #include "picture.h"
@@ -33,30 +34,17 @@ int say(int status, const std::string& message) {
 // The one self-updating line on stderr while a batch renders, only for a person watching it.
 class Progress {
  public:
-  explicit Progress(std::size_t total)
-      : total_(total), enabled_(total > 1 && isatty(STDERR_FILENO) == 1) {}
-  ~Progress() { clear(); }
-  Progress(const Progress&) = delete;
-  Progress& operator=(const Progress&) = delete;
+  explicit Progress(std::size_t total) : total_(total), line_(total > 1) {}
 
   void update(std::size_t done, const std::string& file) {
-    if (!enabled_) return;
-    std::fprintf(stderr, "\r%zu of %zu pictures, %s\033[K", done, total_, file.c_str());
-    std::fflush(stderr);
-    shown_ = true;
+    line_.show("%zu of %zu pictures, %s", done, total_, file.c_str());
   }
   // Takes the line away, before a message is printed to the same terminal and at the end.
-  void clear() {
-    if (!shown_) return;
-    std::fputs("\r\033[K", stderr);
-    std::fflush(stderr);
-    shown_ = false;
-  }
+  void clear() { line_.clear(); }
 
  private:
   std::size_t total_ = 0;
-  bool enabled_ = false;
-  bool shown_ = false;
+  orvane::cli::ProgressLine line_;
 };
 
 // Every key of the command line: the --key values, or the lines of --keys. False after saying

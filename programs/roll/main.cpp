@@ -17,6 +17,7 @@
 
 #include "orvane/cli/command_line.h"
 #include "orvane/cli/filter_options.h"
+#include "orvane/cli/progress_line.h"
 #include "orvane/cli/record_output.h"
 #include "orvane/cli/signals.h"
 #include "orvane/generation/star.h"
@@ -39,7 +40,7 @@ constexpr char kUsage[] =
     "       orvane-roll --find [FILTER ...] [--from KEY] [--count N | --all] [--limit M]\n"
     "       orvane-roll --census [FILTER ...] [--from KEY] [--count N | --all]\n";
 
-constexpr char kHelp[] =
+constexpr char kHelpBeforeFilters[] =
     "Rolls a star system, printing every die as it falls, then the star and planet reports.\n"
     "\n"
     "  (no KEY)   the key is the clock's current second, as when the viewer starts\n"
@@ -72,20 +73,9 @@ constexpr char kHelp[] =
     "  --limit M      --find stops after M systems (default 10)\n"
     "  -j, --jobs N   worker threads (default: every core); the output does not depend on it\n"
     "\n"
-    "Filters (all given must hold):\n"
-    "  --class LETTERS     the star's class is one of LETTERS, e.g. GK (of OBFGKMNCP)\n"
-    "  --stellar-type LIST the stellar type is one of LIST, e.g. 4,5\n"
-    "  --min-slots N       at least N reported slots\n"
-    "A world is a reported slot that meets every world condition given:\n"
-    "  --type TYPE   rock, gas, asteroid or empty\n"
-    "  --ecosphere   in the stellar ecosphere\n"
-    "  --oxygen      an oxygen/nitrogen atmosphere\n"
-    "  --water       water from arid to ocean world\n"
-    "  --temperate   a cool, plain or warm temperate climate\n"
-    "  --life        proto-organisms up to highly evolved life\n"
-    "  --sentient    sentient beings\n"
-    "  --earthlike   a rock planet in the ecosphere with oxygen, water and a temperate climate\n"
-    "  --min-worlds N  at least N worlds (default 1 when a world condition is given)\n"
+    "Filters (all given must hold):\n";
+
+constexpr char kHelpAfterFilters[] =
     "\n"
     "Ctrl+C (SIGINT) stops with status 130 and SIGTERM with 143, even while the output waits for\n"
     "its reader: --find keeps the whole systems it printed, --census prints nothing.\n"
@@ -220,36 +210,26 @@ Request readRequest(int argc, const char* const* argv) {
 // The one self-updating progress line on stderr, only for a person watching a long scan.
 class Progress {
  public:
-  explicit Progress(uint64_t total)
-      : total_(total), enabled_(isatty(STDERR_FILENO) == 1), start_(Clock::now()) {}
-  ~Progress() { clear(); }
+  explicit Progress(uint64_t total) : total_(total), start_(Clock::now()) {}
 
   void update(uint64_t done) {
-    if (!enabled_) return;
+    if (!line_.enabled()) return;
     const double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
     if (elapsed < 1.0 || done == 0) return;  // short scans stay silent
     const double rate = static_cast<double>(done) / elapsed;
     const double left = static_cast<double>(total_ - done) / rate;
-    std::fprintf(stderr, "\r%llu of %llu keys, %.1f%%, %.2f M keys/s, %.0f s left\033[K",
-                 static_cast<unsigned long long>(done), static_cast<unsigned long long>(total_),
-                 100.0 * static_cast<double>(done) / static_cast<double>(total_), rate / 1e6, left);
-    std::fflush(stderr);
-    shown_ = true;
+    line_.show("%llu of %llu keys, %.1f%%, %.2f M keys/s, %.0f s left",
+               static_cast<unsigned long long>(done), static_cast<unsigned long long>(total_),
+               100.0 * static_cast<double>(done) / static_cast<double>(total_), rate / 1e6, left);
   }
   // Takes the line away, before results are printed to the same terminal and at the end.
-  void clear() {
-    if (!shown_) return;
-    std::fputs("\r\033[K", stderr);
-    std::fflush(stderr);
-    shown_ = false;
-  }
+  void clear() { line_.clear(); }
 
  private:
   using Clock = std::chrono::steady_clock;
   uint64_t total_;
-  bool enabled_;
-  bool shown_ = false;
   Clock::time_point start_;
+  cli::ProgressLine line_;
 };
 
 bool writeText(const std::string& text) {
@@ -390,7 +370,9 @@ int main(int argc, char** argv) {
     std::fputs("usage: orvane-roll [KEY ...]\n", stderr);
     return cli::kBadUsage;
   }
-  if (request.help) return printAndClose((std::string(kUsage) + kHelp).c_str());
+  if (request.help)
+    return printAndClose(
+        (std::string(kUsage) + kHelpBeforeFilters + cli::kFilterHelp + kHelpAfterFilters).c_str());
   if (request.version) return printAndClose("orvane-roll " ORVANE_VERSION "\n");
   switch (request.mode) {
     case Mode::Roll:

@@ -23,20 +23,9 @@ constexpr char kUsage[] =
     "\n"
     "Filters, as orvane-roll --find takes them (all given must hold). With any, the first\n"
     "system shown is the first from the start key on that passes; N shows the next key whose\n"
-    "system passes, Shift+N the one before (without filters, the next or previous key).\n"
-    "  --class LETTERS     the star's class is one of LETTERS, e.g. GK (of OBFGKMNCP)\n"
-    "  --stellar-type LIST the stellar type is one of LIST, e.g. 4,5\n"
-    "  --min-slots N       at least N reported slots\n"
-    "A world is a reported slot that meets every world condition given:\n"
-    "  --type TYPE     rock, gas, asteroid or empty\n"
-    "  --ecosphere     in the stellar ecosphere\n"
-    "  --oxygen        an oxygen/nitrogen atmosphere\n"
-    "  --water         water from arid to ocean world\n"
-    "  --temperate     a cool, plain or warm temperate climate\n"
-    "  --life          proto-organisms up to highly evolved life\n"
-    "  --sentient      sentient beings\n"
-    "  --earthlike     a rock planet in the ecosphere with oxygen, water and a temperate climate\n"
-    "  --min-worlds N  at least N worlds (default 1 when a world condition is given)\n"
+    "system passes, Shift+N the one before (without filters, the next or previous key).\n";
+
+constexpr char kUsageAfterFilters[] =
     "\n"
     "Keys: L M F O T Space PgUp PgDn arrows Home End Enter Backspace Ctrl+C Ctrl+V N Shift+N\n"
     "F1 F10 H Escape; H in the window lists what each does.\n";
@@ -77,7 +66,10 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   return ParsedOptions{options, {}};
 }
 
-const char* usageText() { return kUsage; }
+const char* usageText() {
+  static const std::string text = std::string(kUsage) + cli::kFilterHelp + kUsageAfterFilters;
+  return text.c_str();
+}
 
 const char* versionText() { return kVersion; }
 

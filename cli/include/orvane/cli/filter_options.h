@@ -27,6 +27,22 @@
 
 namespace orvane::cli {
 
+// The filters' lines for --help, the same in every program that takes them.
+inline constexpr char kFilterHelp[] =
+    "  --class LETTERS     the star's class is one of LETTERS, e.g. GK (of OBFGKMNCP)\n"
+    "  --stellar-type LIST the stellar type is one of LIST, e.g. 4,5\n"
+    "  --min-slots N       at least N reported slots\n"
+    "A world is a reported slot that meets every world condition given:\n"
+    "  --type TYPE   rock, gas, asteroid or empty\n"
+    "  --ecosphere   in the stellar ecosphere\n"
+    "  --oxygen      an oxygen/nitrogen atmosphere\n"
+    "  --water       water from arid to ocean world\n"
+    "  --temperate   a cool, plain or warm temperate climate\n"
+    "  --life        proto-organisms up to highly evolved life\n"
+    "  --sentient    sentient beings\n"
+    "  --earthlike   a rock planet in the ecosphere with oxygen, water and a temperate climate\n"
+    "  --min-worlds N  at least N worlds (default 1 when a world condition is given)\n";
+
 class FilterOptions {
  public:
   // Adds the options to `app`, under the help heading `group`.
