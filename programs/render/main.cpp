@@ -135,5 +135,6 @@ int main(int argc, char** argv) {
     return say(kBadUsage, "-o -: " + failed->reason);
   }
   if (failed) return say(kFailed, "cannot write " + failed->file + ": " + failed->reason);
-  return SignalCatcher::status(kDone);
+  // Every picture is in place: a signal that came after that turns no success into a failure.
+  return kDone;
 }
