@@ -6,25 +6,7 @@
 set -u
 RENDER=$1
 ROLL=$2
-TMP=$(mktemp -d)
-trap 'rm -rf "$TMP"' EXIT
-unset DISPLAY WAYLAND_DISPLAY
-cd "$TMP" || exit 1
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# Runs orvane-render with the given arguments and stdin; sets RC, and OUT and ERR to its streams.
-run() {
-  RC=0
-  "$RENDER" "$@" >"$TMP/out" 2>"$TMP/err" || RC=$?
-  OUT=$(cat "$TMP/out")
-  ERR=$(cat "$TMP/err")
-}
-
-same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+source "$(dirname "$0")/lib.sh"
 
 # Systems that differ: a clouded first slot, a rich system, a phenomenon (which keeps the figures
 # of the star before it, unless each picture starts afresh) and a key at the bottom of the range.

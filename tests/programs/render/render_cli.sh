@@ -4,25 +4,7 @@
 # (bad usage 2, unwritable file or no images 1) that leave no file behind.
 set -u
 RENDER=$1
-TMP=$(mktemp -d)
-trap 'rm -rf "$TMP"' EXIT
-unset DISPLAY WAYLAND_DISPLAY
-cd "$TMP" || exit 1
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# Runs orvane-render with the given arguments; sets RC, and OUT and ERR to its two streams.
-run() {
-  RC=0
-  "$RENDER" "$@" >"$TMP/out" 2>"$TMP/err" || RC=$?
-  OUT=$(cat "$TMP/out")
-  ERR=$(cat "$TMP/err")
-}
-
-same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+source "$(dirname "$0")/lib.sh"
 
 # A system whose first slot is a clouded planet, so every option has something to change.
 KEY=1765500029

@@ -3,15 +3,7 @@
 # reason), "-" sends the picture down a pipe and is refused on a terminal (status 2).
 set -u
 RENDER=$1
-TMP=$(mktemp -d)
-trap 'rm -rf "$TMP"' EXIT
-unset DISPLAY WAYLAND_DISPLAY
-cd "$TMP" || exit 1
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/lib.sh"
 
 KEY=1765500029
 
