@@ -4,6 +4,8 @@
 # (bad usage 2, unwritable file or no images 1) that leave no file behind.
 set -u
 RENDER=$1
+# A fontconfig setup that finds no font at all.
+NO_FONTS=$2
 source "$(dirname "$0")/lib.sh"
 
 # A system whose first slot is a clouded planet, so every option has something to change.
@@ -82,6 +84,18 @@ for work in empty short; do
   [ ! -s "$TMP/out" ] && [ ! -s "$TMP/err" ] || fail "an unusable ./Data ($work) printed something"
   same "$work/orvane-$KEY.png" "orvane-$KEY.png" || fail "an unusable ./Data ($work) changed the picture"
 done
+
+# What the drawing libraries find wrong (a broken image, no font) reaches stderr under this
+# program's name, line by line: no line speaks as another program.
+mkdir -p broken/Data
+cp "$(dirname "$RENDER")/Data/"*.bmp broken/Data/
+head -c 100 "$(dirname "$RENDER")/Data/sunmap.bmp" >broken/Data/sunmap.bmp
+(cd broken && FONTCONFIG_FILE="$NO_FONTS" "$RENDER" --key "$KEY" >"$TMP/out" 2>"$TMP/err")
+RC=$?
+[ "$RC" = 0 ] || fail "a broken image and no font: exit $RC: $(cat "$TMP/err")"
+grep -q "sunmap.bmp" "$TMP/err" || fail "the broken image went unmentioned: $(cat "$TMP/err")"
+grep -q "font" "$TMP/err" || fail "the missing font went unmentioned: $(cat "$TMP/err")"
+if grep -v "^orvane-render: " "$TMP/err"; then fail "lines above do not start with orvane-render:"; fi
 
 run --version
 [ "$RC" = 0 ] && [[ "$OUT" =~ ^orvane-render\ [0-9] ]] || fail "--version printed '$OUT'"
