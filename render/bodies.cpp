@@ -6,33 +6,12 @@
 #include <cmath>
 
 #include "orvane/generation/planet.h"
+#include "orvane/generation/star_colour.h"
 
 namespace orvane {
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-
-// By colour index; the star's description text carries the same index. Orangish red repeats
-// reddish orange on purpose.
-constexpr std::array<Rgba, 17> kStarColours{{
-    {0.89f, 0.89f, 0.97f, 0.9f},  // extremely bright blue-white
-    {0.79f, 0.81f, 0.97f, 0.9f},  // very bright blue-white
-    {0.59f, 0.64f, 0.97f, 0.9f},  // blue-white
-    {0.9f, 0.88f, 0.97f, 0.9f},   // bluish white
-    {0.97f, 0.97f, 0.97f, 0.9f},  // white
-    {0.97f, 0.97f, 0.83f, 0.9f},  // yellowish white
-    {0.97f, 0.97f, 0.74f, 0.9f},  // whitish yellow
-    {0.97f, 0.97f, 0.0f, 0.9f},   // yellow
-    {0.97f, 0.82f, 0.27f, 0.9f},  // orangish yellow
-    {0.97f, 0.69f, 0.0f, 0.9f},   // yellowish orange
-    {1.0f, 0.6f, 0.0f, 0.9f},     // orange
-    {1.0f, 0.4f, 0.0f, 0.9f},     // reddish orange
-    {1.0f, 0.4f, 0.0f, 0.9f},     // orangish red
-    {1.0f, 0.0f, 0.0f, 0.9f},     // bright red
-    {0.8f, 0.0f, 0.0f, 0.9f},     // deep red
-    {0.6f, 0.0f, 0.0f, 0.9f},     // dull red
-    {0.4f, 0.0f, 0.0f, 0.9f},     // dim red
-}};
 
 struct CloudTintRow {
   int atmosphere;
@@ -73,8 +52,9 @@ BodyRadii bodyRadii(double circumferenceMantissa, int circumferenceExponent) {
 }
 
 std::optional<Rgba> starColour(int colourIndex) {
-  if (colourIndex < 0 || colourIndex >= static_cast<int>(kStarColours.size())) return std::nullopt;
-  return kStarColours[static_cast<size_t>(colourIndex)];
+  const std::optional<StarRgb> rgb = starRgb(colourIndex);
+  if (!rgb) return std::nullopt;
+  return Rgba{rgb->r, rgb->g, rgb->b, 0.9f};
 }
 
 Rgba cloudTint(int atmosphere) {

@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <optional>
 
 #include "orvane/generation/report.h"
+#include "orvane/generation/star_colour.h"
 #include "orvane/survey/export.h"
 
 namespace orvane::survey {
@@ -59,16 +61,14 @@ const char* typeName(int32_t type) {
   return "other";
 }
 
-// The star's swatch: the viewer's star colours by colour index (render/bodies.cpp), as sRGB
-// hex. Copied, not shared: the survey library must not depend on the drawing code.
-constexpr const char* kStarColours[] = {
-    "#e3e3f7", "#c9cff7", "#96a3f7", "#e6e0f7", "#f7f7f7", "#f7f7d4",
-    "#f7f7bd", "#f7f700", "#f7d145", "#f7b000", "#ff9900", "#ff6600",
-    "#ff6600", "#ff0000", "#cc0000", "#990000", "#660000",
-};
-const char* starColour(int32_t index) {
-  if (index < 0 || index >= static_cast<int32_t>(std::size(kStarColours))) return nullptr;
-  return kStarColours[index];
+// The star's swatch and disc: the colour the viewer draws the star in, as sRGB hex.
+std::optional<std::string> starColour(int32_t index) {
+  const std::optional<StarRgb> rgb = starRgb(index);
+  if (!rgb) return std::nullopt;
+  const auto byte = [](float channel) { return static_cast<int>(channel * 255.0f + 0.5f); };
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "#%02x%02x%02x", byte(rgb->r), byte(rgb->g), byte(rgb->b));
+  return std::string(hex);
 }
 
 const char* classNoun(char starClass) {
@@ -287,12 +287,12 @@ std::string bodySvg(const Planet& p, int slot, double x) {
 }
 
 std::string starSvg(const Star& star) {
-  const char* colour = starColour(star.colourIndex);
-  if (star.starClass == 'P' || star.starClass == 'C') colour = nullptr;
+  std::optional<std::string> colour = starColour(star.colourIndex);
+  if (star.starClass == 'P' || star.starClass == 'C') colour.reset();
   return format(
       "<circle class=\"star\" cx=\"-40\" cy=\"%.1f\" r=\"95\" fill=\"%s\" stroke=\"#000\" "
       "stroke-width=\"1.2\"/>\n",
-      kBodyY, colour ? colour : "url(#unknown)");
+      kBodyY, colour ? colour->c_str() : "url(#unknown)");
 }
 
 constexpr const char kSvgDefs[] =
@@ -421,11 +421,11 @@ std::string commandLine(const Star& star, const std::vector<int32_t>& keys) {
 }
 
 std::string starFigures(const Star& s) {
-  const char* colour = starColour(s.colourIndex);
+  const std::optional<std::string> colour = starColour(s.colourIndex);
   std::string out = "<div class=\"star\">";
   if (colour) {
     out += format("<div class=\"swatch\" style=\"background:%s\" title=\"colour index %d\"></div>",
-                  colour, s.colourIndex);
+                  colour->c_str(), s.colourIndex);
   } else {
     out += "<div class=\"swatch none\" title=\"no colour\"></div>";
   }
