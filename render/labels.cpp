@@ -19,8 +19,8 @@ constexpr double kCharWidth = 7.25;  // pixels, at least the monospace face's ad
 constexpr int kPaddingX = 3;         // pixels left and right of the text, inside the box
 constexpr int kBoxHeight = 16;       // pixels: the 12-pixel em with room for descenders
 constexpr int kBaselineAbove = 4;    // pixels from the box's bottom to the text's baseline
-// The box starts this far right of the body's edge, but never farther than kMaxGap from its
-// centre: a large star's label stays near the body it names.
+// The box starts this far right of the body's edge (left, near the window's right edge), but never
+// farther than kMaxGap from its centre: a large star's label stays near the body it names.
 constexpr int kGap = 6;
 constexpr double kMaxGap = 40.0;
 constexpr GLubyte kBoxColour[] = {0, 0, 13, 199};           // near black, 78% opaque
@@ -77,7 +77,15 @@ std::vector<BodyLabel> layoutLabels(const Star& star, const ViewState& view, int
     label.depth = centre.depth;
     label.boxWidth = static_cast<int>(std::ceil(label.text.size() * kCharWidth)) + 2 * kPaddingX;
     label.boxHeight = kBoxHeight;
-    label.boxLeft = static_cast<int>(std::floor(centre.x + std::min(radius, kMaxGap))) + kGap;
+    const double gap = std::min(radius, kMaxGap);
+    label.boxLeft = static_cast<int>(std::floor(centre.x + gap)) + kGap;
+    // A body in the window near its right edge gets its label on its left, where it can be read,
+    // rather than one cut off by the edge. In a window too narrow for either side it stays on the
+    // right, and so does the label of a body beyond the edge, which must not show in the window.
+    const int leftSide = static_cast<int>(std::ceil(centre.x - gap)) - kGap - label.boxWidth;
+    if (centre.x < width && label.boxLeft + label.boxWidth > width && leftSide >= 0) {
+      label.boxLeft = leftSide;
+    }
     label.boxTop = static_cast<int>(std::floor(centre.y)) - kBoxHeight / 2;
     labels.push_back(label);
   }

@@ -91,6 +91,40 @@ TEST(Labels, AnchoredOnTheProjectedCentresOfTheBodiesDrawn) {
   }
 }
 
+// In the start-up view slot 1 sits a few pixels from the right edge: a label on its right would
+// be cut to its first letter, so it goes on the left, beside the body and whole in the window.
+// The labels of the slots beyond the edge stay beyond it.
+TEST(Labels, NearTheRightEdgeOnTheBodysLeftAndWhole) {
+  Star star;
+  star.regenerate(1765500179, nullptr);
+  const ViewState view;
+  int flipped = 0;
+  int beyond = 0;
+  for (const BodyLabel& label : layoutLabels(star, view, kWidth, kHeight)) {
+    SCOPED_TRACE(label.text);
+    if (label.anchorX >= kWidth) {
+      ++beyond;
+      EXPECT_GT(label.boxLeft, kWidth);
+      continue;
+    }
+    EXPECT_GE(label.boxLeft, 0);
+    EXPECT_LE(label.boxLeft + label.boxWidth, kWidth);
+    if (label.boxLeft > label.anchorX) continue;
+    ++flipped;
+    EXPECT_LT(label.boxLeft + label.boxWidth, label.anchorX);
+    EXPECT_GT(label.boxLeft + label.boxWidth, label.anchorX - 50.0);
+    EXPECT_LE(label.boxTop, label.anchorY);
+    EXPECT_GE(label.boxTop + label.boxHeight, label.anchorY);
+  }
+  EXPECT_EQ(1, flipped);
+  EXPECT_GT(beyond, 0);
+  // In a window narrower than the label on either side of the body, it stays on the right.
+  for (const BodyLabel& label : layoutLabels(star, view, 40, 30)) {
+    SCOPED_TRACE(label.text);
+    EXPECT_GT(label.boxLeft, label.anchorX);
+  }
+}
+
 TEST(Labels, NoneForBodiesBehindTheViewerOrWithoutAWindow) {
   Star star;
   makeSystem(star, {RockPlanet, GasGiant});
