@@ -36,8 +36,12 @@ done
 
 cmp -s "$E2E_TMP/expected" "$E2E_TMP/stdout" || fail "stdout changed after F1"
 
-# Enter rolls new systems from the clock: their dice follow, but no second report.
+# Enter rolls new systems from the clock: their dice follow, but no second report. They reach
+# stdout as they are rolled: once the viewer has taken a later key press (the frame report),
+# stdout holds all it will, and ending the viewer adds nothing.
 press "$win" Return
+frame_report "$win"
+rolled_size=$(stat -c %s "$E2E_TMP/stdout")
 press "$win" Escape
 wait_viewer 5
 [ "$VIEWER_RC" = 0 ] || fail "Escape ended the viewer with $VIEWER_RC"
@@ -46,4 +50,6 @@ expected_size=$(stat -c %s "$E2E_TMP/expected")
 head -c "$expected_size" "$E2E_TMP/stdout" | cmp -s - "$E2E_TMP/expected" ||
   fail "the start-up output changed after Enter"
 [ "$(grep -c 'Star Info Dump' "$E2E_TMP/stdout")" = 1 ] || fail "Enter printed a report again"
+[ "$(stat -c %s "$E2E_TMP/stdout")" = "$rolled_size" ] ||
+  fail "Enter's dice reached stdout only when the viewer ended"
 echo "ok"

@@ -278,6 +278,8 @@ bool MainLoop::applyPass() {
       history_.push(star_);
     }
     star_.regenerate(stdout);
+    // As for a shown key: a reader of a pipe sees the dice of the roll now, not at exit.
+    std::fflush(stdout);
   }
   rolledLastPass_ = requests.regenerate;
   if (requests.goBack) goBack();
