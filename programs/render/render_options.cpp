@@ -125,9 +125,12 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
       ->transform(cli::keyText().description(""))
       // One key a --key: a word after it is not taken for another.
       ->allow_extra_args(false)
-      ->type_name("KEY");
-  app.add_option("--keys", keysFile, "a file of keys, one a line; - reads standard input")
-      ->type_name("FILE")
+      // The exclusion is said in --keys' own words: CLI11 would squeeze "Excludes: --keys" into
+      // the option column.
+      ->option_text("KEY");
+  app.add_option("--keys", keysFile,
+                 "a file of keys, one a line; - reads standard input; not with --key")
+      ->option_text("FILE")
       ->excludes("--key");
   app.add_option("-o,--output", output,
                  "the PNG files to write, {key} standing for each key, - for standard output "

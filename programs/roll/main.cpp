@@ -71,12 +71,14 @@ constexpr char kHelpBeforeFilters[] =
     "                 --census); the range may not run past 2147483647\n"
     "  --all          every key, from -2147483648 to 2147483647\n"
     "  --limit M      --find stops after M systems (default 10)\n"
-    "  -j, --jobs N   worker threads (default: every core); the output does not depend on it\n"
+    "  -j, --jobs N   worker threads, 1 to 1024 (default: every core); the output does not\n"
+    "                 depend on it\n"
     "\n"
     "Filters (all given must hold):\n";
 
 constexpr char kHelpAfterFilters[] =
     "\n"
+    "On a terminal, a scan longer than a second shows its progress on stderr.\n"
     "Ctrl+C (SIGINT) stops with status 130 and SIGTERM with 143, even while the output waits for\n"
     "its reader: --find keeps the whole systems it printed, --census prints nothing.\n"
     "Exit status: 0 done, 1 the output could not be written, 2 bad usage, 130 interrupted,\n"

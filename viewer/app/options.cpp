@@ -28,7 +28,10 @@ constexpr char kUsage[] =
 constexpr char kUsageAfterFilters[] =
     "\n"
     "Keys: L M F O T Space PgUp PgDn arrows Home End Enter Backspace Ctrl+C Ctrl+V N Shift+N\n"
-    "F1 F10 H Escape; H in the window lists what each does.\n";
+    "F1 F10 H Escape; H in the window lists what each does.\n"
+    "\n"
+    "Exit status: 0 closed (the window, Escape, Ctrl+C in the terminal, or SIGTERM),\n"
+    "1 could not run (no display, window, OpenGL or images), 2 bad usage.\n";
 
 constexpr char kVersion[] = "orvane " ORVANE_VERSION "\n";
 

@@ -74,8 +74,11 @@ TEST(RenderOptions, HelpAndVersionPrintAndSucceed) {
   EXPECT_EQ(0, help.exitCode);
   for (const char* option :
        {"--key", "--keys", "--output", "--size", "--select", "--zoom", "--turn", "--no-lighting",
-        "--no-clouds", "--no-orbits", "--filter", "--version"})
+        "--no-clouds", "--no-orbits", "--labels", "--filter", "--version"})
     EXPECT_NE(std::string::npos, help.text.find(option)) << option;
+  // CLI11's own "Excludes: --keys" label would push the description out of its column.
+  EXPECT_NE(std::string::npos, help.text.find("  --keys FILE    "));
+  EXPECT_EQ(std::string::npos, help.text.find("Excludes")) << help.text;
 
   const ParsedRenderOptions version = parse({"--version"});
   EXPECT_FALSE(version.options);
