@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "census_charts.h"
 #include "html_tags.h"
 #include "orvane/generation/star.h"
 #include "orvane/survey/census.h"
@@ -21,6 +22,7 @@ namespace orvane::survey {
 namespace {
 
 using test_support::Attributes;
+using test_support::expectChartsMatchCensus;
 using test_support::tagsStartingWith;
 
 constexpr int32_t kRichKey = 1765500179;        // G star, 11 slots, 3 in the ecosphere
@@ -200,25 +202,7 @@ TEST(Html, CensusChartsCountWhatTheCensusJsonCounts) {
             page.find("Census of " + std::to_string(tally.systems) + " systems"));
   EXPECT_NE(std::string::npos, page.find("keys -5000 to 14999 (20000 keys); filter: class GKM"));
 
-  std::size_t tables = 0;
-  for (const auto& [name, rows] : json.items()) {
-    if (!rows.is_object()) continue;  // "systems" and "scanned"
-    SCOPED_TRACE(name);
-    ++tables;
-    const std::string open = "<svg class=\"chart\" data-table=\"" + name + "\"";
-    const std::size_t at = page.find(open);
-    ASSERT_NE(std::string::npos, at);
-    const std::string chart = page.substr(at, page.find("</svg>", at) - at);
-    const std::vector<Attributes> bars = tagsStartingWith(chart, "<rect data-row=");
-    ASSERT_EQ(rows.size(), bars.size());
-    std::size_t i = 0;
-    for (const auto& [row, n] : rows.items()) {
-      EXPECT_EQ(row, bars[i].at("data-row"));
-      EXPECT_EQ(std::to_string(n.get<uint64_t>()), bars[i].at("data-count"));
-      ++i;
-    }
-  }
-  EXPECT_EQ(tables, count(page, "<svg class=\"chart\""));
+  const std::size_t tables = expectChartsMatchCensus(page, json);
   EXPECT_GE(tables, 10u);
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "census_charts.h"
 #include "html_tags.h"
 #include "orvane/generation/star.h"
 #include "orvane/survey/html.h"
@@ -28,6 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::Attributes;
+using test_support::expectChartsMatchCensus;
 using test_support::tagsStartingWith;
 
 std::string findProgram(const std::string& name) {
@@ -276,24 +278,7 @@ TEST_F(Browser, CensusChartsCountWhatTheCensusJsonCounts) {
       std::string::npos,
       dom.find("Census of " + std::to_string(counts["systems"].get<uint64_t>()) + " systems"));
   EXPECT_NE(std::string::npos, dom.find("keys 0 to 29999 (30000 keys); filter: class GKM"));
-  std::size_t tables = 0;
-  for (const auto& [name, rows] : counts.items()) {
-    if (!rows.is_object()) continue;
-    SCOPED_TRACE(name);
-    ++tables;
-    const std::size_t at = dom.find("<svg class=\"chart\" data-table=\"" + name + "\"");
-    ASSERT_NE(std::string::npos, at);
-    const std::vector<Attributes> bars =
-        tagsStartingWith(dom.substr(at, dom.find("</svg>", at) - at), "<rect data-row=");
-    ASSERT_EQ(rows.size(), bars.size());
-    std::size_t i = 0;
-    for (const auto& [row, n] : rows.items()) {
-      EXPECT_EQ(row, bars[i].at("data-row"));
-      EXPECT_EQ(std::to_string(n.get<uint64_t>()), bars[i].at("data-count"));
-      ++i;
-    }
-  }
-  EXPECT_EQ(tables, tagsStartingWith(dom, "<svg class=\"chart\"").size());
+  expectChartsMatchCensus(dom, counts);
 }
 
 }  // namespace
