@@ -232,8 +232,8 @@ std::string summaryLine(const Star& star, const Filter& filter) {
     separator = "; ";
     const char* type = satelliteTypeText(p.satelliteType);
     // Named by the slot number that --select and End use, with the report's planet number.
-    line += "slot " + std::to_string(i + 1) + " (planet #" + std::to_string(p.planetNumber) +
-            ") " + (type ? type : "?");
+    line += "slot " + std::to_string(i + 1) + " (planet #" + std::to_string(p.planetNumber) + ") " +
+            (type ? type : "?");
     const uint32_t traits = traitsOf(p);
     const char* open = " (";
     for (const TraitName& t : kTraitNames) {
