@@ -11,6 +11,7 @@
 #include "orvane/generation/report.h"
 #include "render/picking.h"
 #include "render/pixel_scope.h"
+#include "render/text.h"
 
 namespace orvane {
 namespace {
@@ -28,18 +29,11 @@ constexpr GLubyte kSelectedBoxColour[] = {96, 0, 96, 224};  // the selection mar
 constexpr GLfloat kTextColour[] = {1.0f, 1.0f, 1.0f};
 constexpr GLfloat kSelectedTextColour[] = {1.0f, 0.9f, 0.3f};
 
-// Moves the raster position to window pixel (x, y), y from the bottom, wherever that is: a
-// position set outside the viewport would be invalid and drop what is drawn there, while one
-// moved by a bitmap stays valid. Needs the pixel projection set up by drawBodyLabels.
-void rasterAt(int x, int y) {
-  glRasterPos2i(0, 0);
-  glBitmap(0, 0, 0.0f, 0.0f, static_cast<GLfloat>(x), static_cast<GLfloat>(y), nullptr);
-}
-
 // A filled rectangle of one colour, blended; (x, y) its bottom-left corner, y from the bottom.
+// Like the text, it is clipped at the window's edge rather than dropped when it starts outside.
 void fillRect(int x, int y, int width, int height, const GLubyte* rgba) {
   if (width <= 0 || height <= 0) return;
-  rasterAt(x, y);
+  setTextPosition(x, y);
   glPixelZoom(static_cast<GLfloat>(width), static_cast<GLfloat>(height));
   glDrawPixels(1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
@@ -125,7 +119,7 @@ void drawBodyLabels(const Star& star, const ViewState& view, const FontLists& fo
     glPixelZoom(1.0f, 1.0f);
     // The raster colour is taken when the position is set.
     glColor3fv(text);
-    rasterAt(label.boxLeft + kPaddingX, boxBottom + kBaselineAbove);
+    setTextPosition(label.boxLeft + kPaddingX, boxBottom + kBaselineAbove);
     fonts.printText("%s", label.text.c_str());
   }
 }
