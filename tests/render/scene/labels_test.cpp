@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "render/picking.h"
+#include "toy_system.h"
 
 namespace orvane {
 namespace {
@@ -15,20 +16,9 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
+// Slots at different speeds, so that a turn of the view spreads them round their orbits.
 void makeSystem(Star& star, const std::vector<int>& types) {
-  star.starClass = 'K';
-  star.description = "Orange";
-  star.colourIndex = 7;
-  star.radiusVsSol = 0.01;
-  star.naturalSatellites = static_cast<int>(types.size());
-  star.naturalSatellitesHabitable = star.naturalSatellites;
-  star.planets.assign(types.size(), Planet{});
-  for (size_t i = 0; i < types.size(); ++i) {
-    star.planets[i].satelliteType = types[i];
-    star.planets[i].orbitalSpeed = 1.0 + 0.3 * static_cast<double>(i);
-    star.planets[i].circumferenceMantissa = 4.0;
-    star.planets[i].circumferenceExponent = 5;
-  }
+  testing::makeToySystem(star, types, {4.0e5, 0.3});
 }
 
 TEST(Labels, TextNamesTheStarAndEachSlotAsEndCountsIt) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "render/bodies.h"
+#include "toy_system.h"
 
 namespace orvane {
 namespace {
@@ -15,22 +16,9 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-// A star of radius 1.0 in scene units with the given slots, each of radius `radius`, all
-// revolving at speed 1 (so yRotation is every slot's revolution).
+// Every slot revolving at speed 1, so yRotation is every slot's revolution.
 void makeSystem(Star& star, const std::vector<int>& types, double circumference = 4.0e5) {
-  star.colourIndex = 7;
-  star.radiusVsSol = 0.01;
-  star.naturalSatellites = static_cast<int>(types.size());
-  star.naturalSatellitesHabitable = star.naturalSatellites;
-  star.planets.assign(types.size(), Planet{});
-  for (size_t i = 0; i < types.size(); ++i) {
-    star.planets[i].satelliteType = types[i];
-    star.planets[i].orbitalSpeed = 1.0;
-    star.planets[i].rotationalSpeed = 1.0;
-    star.planets[i].circumferenceMantissa = circumference / 1.0e5;
-    star.planets[i].circumferenceExponent = 5;
-    star.planets[i].atmosphere = 0;
-  }
+  testing::makeToySystem(star, types, {circumference, 0.0});
 }
 
 WindowPoint centreOf(const Star& star, const ViewState& view, int selection) {
