@@ -234,15 +234,7 @@ std::string summaryLine(const Star& star, const Filter& filter) {
     // Named by the slot number that --select and End use, with the report's planet number.
     line += "slot " + std::to_string(i + 1) + " (planet #" + std::to_string(p.planetNumber) + ") " +
             (type ? type : "?");
-    const uint32_t traits = traitsOf(p);
-    const char* open = " (";
-    for (const TraitName& t : kTraitNames) {
-      if ((traits & t.trait) == 0) continue;
-      line += open;
-      line += t.name;
-      open = ", ";
-    }
-    if (open[0] == ',') line += ')';
+    line += traitList(traitsOf(p));
   }
   return line;
 }

@@ -534,14 +534,7 @@ std::string worldsCell(const Star& star, const Filter& filter) {
     if (filter.countWorlds ? !filter.isWorld(p) : traits == 0) continue;
     if (!out.empty()) out += "; ";
     out += format("#%d ", i + 1) + esc(satelliteTypeText(p.satelliteType));
-    const char* open = " (";
-    for (const TraitName& t : kTraitNames) {
-      if ((traits & t.trait) == 0) continue;
-      out += open;
-      out += t.name;
-      open = ", ";
-    }
-    if (open[0] == ',') out += ')';
+    out += traitList(traits);
   }
   return out;
 }

@@ -26,4 +26,15 @@ bool Filter::matches(const Star& star) const {
   return worlds >= minWorlds;
 }
 
+std::string traitList(uint32_t traits) {
+  std::string list;
+  for (const TraitName& t : kTraitNames) {
+    if ((traits & t.trait) == 0) continue;
+    list += list.empty() ? " (" : ", ";
+    list += t.name;
+  }
+  if (!list.empty()) list += ')';
+  return list;
+}
+
 }  // namespace orvane::survey

@@ -73,6 +73,10 @@ inline uint32_t traitsOf(const Planet& p) {
   return traits | (earthlike ? kEarthlike : 0u);
 }
 
+// The names of `traits` in table order, as a search line and a search page show them after a
+// world: " (oxygen, water)", or nothing for none.
+std::string traitList(uint32_t traits);
+
 // The slot types a filter can ask for, by the name of --type.
 struct TypeName {
   const char* name;
