@@ -232,8 +232,12 @@ void MainLoop::followSearch() {
     searchingFirst_ = false;
     return;
   }
-  window_.setTitle(searchingTitle(window_.baseTitle(), search_.direction(), search_.keysDone(),
-                                  search_.keysTotal()));
+  const unsigned now = platform::milliseconds();
+  if (window_.title().empty() || static_cast<int>(now - searchTitleMs_) >= kSearchPollMs) {
+    searchTitleMs_ = now;
+    window_.setTitle(searchingTitle(window_.baseTitle(), search_.direction(), search_.keysDone(),
+                                    search_.keysTotal()));
+  }
 }
 
 void MainLoop::dropSearch() {

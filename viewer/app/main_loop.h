@@ -79,6 +79,9 @@ class MainLoop {
   MatchSearch search_;
   bool searchingFirst_ = false;  // the running search is the start's, not a step's
   int32_t searchFrom_ = 0;       // the key the running search started from
+  // When the title last showed the search's progress (platform milliseconds): a busy loop passes
+  // here every frame, and the title need not change that often.
+  unsigned searchTitleMs_ = 0;
   bool rolledLastPass_ = false;  // Enter was down in the last pass that applied the keys
   bool pictureWanted_ = false;   // F10 pressed; taken from the next settled frame
   bool active_ = true;

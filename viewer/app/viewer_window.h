@@ -50,6 +50,8 @@ class ViewerWindow {
   void drawableSize(int& width, int& height) const;
   // Replaces the title, also for a window created later; empty gives back the settings' title.
   void setTitle(const std::string& title);
+  // What setTitle last set: empty while the settings' title shows.
+  const std::string& title() const { return title_; }
   const char* baseTitle() const { return settings_.title; }
 
  private:
