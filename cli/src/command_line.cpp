@@ -56,8 +56,7 @@ std::string notAKey(const std::string& text) {
 
 int32_t readKey(const std::string& option, const std::string& text) {
   int32_t key = 0;
-  // parseKey stops at a NUL; a key must be the whole text.
-  if (text.find('\0') != std::string::npos || !parseKey(text.c_str(), key)) {
+  if (!parseKey(text, key)) {
     throw UsageError(option.empty() ? notAKey(text) : option + " " + notAKey(text));
   }
   return key;
@@ -75,7 +74,7 @@ CLI::Validator keyText() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
         int32_t key = 0;
-        if (text.find('\0') != std::string::npos || !parseKey(text.c_str(), key)) {
+        if (!parseKey(text, key)) {
           return notAKey(text);
         }
         text = std::to_string(key);

@@ -2,18 +2,18 @@
 
 namespace orvane {
 
-bool parseKey(const char* text, int32_t& key) {
-  const char* p = text;
+bool parseKey(std::string_view text, int32_t& key) {
+  std::size_t i = 0;
   bool negative = false;
-  if (*p == '+' || *p == '-') negative = *p++ == '-';
-  if (*p == '\0') return false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i == text.size()) return false;
   int64_t magnitude = 0;
-  for (; *p != '\0'; ++p) {
-    if (*p < '0' || *p > '9') return false;
-    magnitude = magnitude * 10 + (*p - '0');
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    magnitude = magnitude * 10 + (text[i] - '0');
     if (magnitude > 2147483648LL) return false;
   }
-  int64_t value = negative ? -magnitude : magnitude;
+  const int64_t value = negative ? -magnitude : magnitude;
   if (value > INT32_MAX) return false;
   key = static_cast<int32_t>(value);
   return true;

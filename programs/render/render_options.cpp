@@ -233,7 +233,7 @@ bool readKeyLines(std::istream& in, std::vector<int32_t>& keys, std::string& err
     if (begin == line.end()) continue;
     const std::string field(begin, std::find_if(begin, line.end(), isSpace));
     int32_t key = 0;
-    if (field.find('\0') != std::string::npos || !parseKey(field.c_str(), key)) {
+    if (!parseKey(field, key)) {
       error = "line " + std::to_string(number) + ": " + cli::notAKey(field);
       return false;
     }

@@ -17,11 +17,7 @@ std::string trimBlanks(const std::string& text) {
 }  // namespace
 
 bool keyFromClipboardText(const std::string& text, int32_t& key) {
-  const std::string trimmed = trimBlanks(text);
-  if (trimmed.empty()) return false;
-  // parseKey stops at a NUL; a key must be the whole text.
-  if (trimmed.find('\0') != std::string::npos) return false;
-  return parseKey(trimmed.c_str(), key);
+  return parseKey(trimBlanks(text), key);
 }
 
 std::string printableExcerpt(const std::string& untrimmed, std::size_t limit) {

@@ -2,11 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace orvane {
 
-// A decimal integer with an optional sign, nothing before or after, within 32 bits.
-// False (and `key` untouched) for anything else.
-bool parseKey(const char* text, int32_t& key);
+// The whole of `text` as a decimal integer with an optional sign, nothing before or after (not
+// even a NUL), within 32 bits. False (and `key` untouched) for anything else.
+bool parseKey(std::string_view text, int32_t& key);
 
 }  // namespace orvane
