@@ -31,19 +31,19 @@ int main(int argc, char** argv) {
   orvane::Star star;
   star.regenerate(key, nullptr);
   star.printReport(stdout);
-  std::printf("%s\n", orvane::survey::systemJson(star).dump().c_str());
+  std::printf("%s\n", orvane::systemJson(star).dump().c_str());
 
-  orvane::survey::Filter earthlike;
-  earthlike.traits = orvane::survey::kEarthlike;
+  orvane::Filter earthlike;
+  earthlike.traits = orvane::kEarthlike;
   earthlike.countWorlds = true;
   // Keys 0 .. 2147483647; the scan stops at the tenth match.
-  const orvane::survey::KeyRange range{0, uint64_t{INT32_MAX} + 1};
-  orvane::survey::ScanControl control;
+  const orvane::KeyRange range{0, uint64_t{INT32_MAX} + 1};
+  orvane::ScanControl control;
   control.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const auto end =
-      orvane::survey::findSystems(range, earthlike, 10, control, [&](const orvane::Star& found) {
-        return std::printf("%s\n", orvane::survey::summaryLine(found, earthlike).c_str()) > 0;
+      orvane::findSystems(range, earthlike, 10, control, [&](const orvane::Star& found) {
+        return std::printf("%s\n", orvane::summaryLine(found, earthlike).c_str()) > 0;
       });
-  const bool ok = end == orvane::survey::ScanEnd::Complete;
+  const bool ok = end == orvane::ScanEnd::Complete;
   return std::fflush(stdout) == 0 && ok ? 0 : 1;
 }

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "assets/data_dir.h"
+#include "orvane/assets/data_dir.h"
 #include "orvane/generation/star.h"
-#include "render/scene.h"
+#include "orvane/render/scene.h"
 #include "scene_fixture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "orvane/generation/dice.h"
+#include "dice.h"
 #include "orvane/generation/star.h"
 #include "orvane/survey/census.h"
 
@@ -102,7 +102,7 @@ void dice_floor(benchmark::State& state) {
 // One key of a census: its fresh system rolled, as far as a census reads it, and counted.
 void census_key(benchmark::State& state) {
   orvane::Star star;
-  orvane::survey::Tally tally;
+  orvane::Tally tally;
   int32_t key = kFirstKey;
   for (auto _ : state) {
     star.rollOutline(key++);

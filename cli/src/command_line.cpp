@@ -4,7 +4,7 @@
 
 #include "orvane/generation/key_text.h"
 
-namespace orvane::cli {
+namespace orvane {
 namespace {
 
 // Stands for the option's name in a validator's message; parse() puts the name in its place.
@@ -137,4 +137,4 @@ CLI::Option* addKeyOption(CLI::App& app, const std::string& name, int32_t& key,
   return app.add_option(name, key, description)->transform(keyText())->type_name("KEY");
 }
 
-}  // namespace orvane::cli
+}  // namespace orvane

@@ -4,10 +4,8 @@
 
 #include "orvane/cli/command_line.h"
 
-namespace orvane::cli {
+namespace orvane {
 namespace {
-
-using survey::Trait;
 
 constexpr char kClassLetters[] = "OBFGKMNCP";
 constexpr uint64_t kMaxCount = 1000;  // slots or worlds: far above any system
@@ -19,16 +17,16 @@ struct TraitOption {
   const char* help;
 };
 constexpr TraitOption kTraitOptions[] = {
-    {survey::kEcosphere, "--ecosphere", "in the stellar ecosphere"},
-    {survey::kOxygen, "--oxygen", "an oxygen/nitrogen atmosphere"},
-    {survey::kWater, "--water", "water from arid to ocean world"},
-    {survey::kTemperate, "--temperate", "a cool, plain or warm temperate climate"},
-    {survey::kLife, "--life", "proto-organisms up to highly evolved life"},
-    {survey::kSentient, "--sentient", "sentient beings"},
-    {survey::kEarthlike, "--earthlike",
+    {kEcosphere, "--ecosphere", "in the stellar ecosphere"},
+    {kOxygen, "--oxygen", "an oxygen/nitrogen atmosphere"},
+    {kWater, "--water", "water from arid to ocean world"},
+    {kTemperate, "--temperate", "a cool, plain or warm temperate climate"},
+    {kLife, "--life", "proto-organisms up to highly evolved life"},
+    {kSentient, "--sentient", "sentient beings"},
+    {kEarthlike, "--earthlike",
      "a rock planet in the ecosphere with oxygen, water and a temperate climate"},
 };
-static_assert(sizeof kTraitOptions / sizeof kTraitOptions[0] == survey::kTraitCount,
+static_assert(sizeof kTraitOptions / sizeof kTraitOptions[0] == kTraitCount,
               "one option per trait");
 
 CLI::Validator starClasses() {
@@ -92,7 +90,7 @@ FilterOptions::FilterOptions(CLI::App& app, const std::string& group) {
           ->check(oneOf({"rock", "gas", "asteroid", "empty"}, "rock, gas, asteroid or empty"))
           ->type_name("TYPE")
           ->group(group);
-  for (int i = 0; i < survey::kTraitCount; ++i) {
+  for (int i = 0; i < kTraitCount; ++i) {
     traitOptions_[i] =
         app.add_flag(kTraitOptions[i].name, traits_[i], kTraitOptions[i].help)->group(group);
   }
@@ -106,8 +104,8 @@ FilterOptions::FilterOptions(CLI::App& app, const std::string& group) {
   options_.push_back(minWorldsOption_);
 }
 
-survey::Filter FilterOptions::filter() const {
-  survey::Filter f;
+Filter FilterOptions::filter() const {
+  Filter f;
   if (classOption_->count() > 0) f.classes = classes_;
   if (stellarOption_->count() > 0) {
     std::size_t start = 0;
@@ -121,12 +119,12 @@ survey::Filter FilterOptions::filter() const {
   }
   if (minSlotsOption_->count() > 0) f.minSlots = minSlots_;
   if (typeOption_->count() > 0) {
-    for (const survey::TypeName& t : survey::kTypeNames) {
+    for (const TypeName& t : kTypeNames) {
       if (type_ == t.name) f.type = t.type;
     }
     f.countWorlds = true;
   }
-  for (int i = 0; i < survey::kTraitCount; ++i) {
+  for (int i = 0; i < kTraitCount; ++i) {
     if (traits_[i]) {
       f.traits |= kTraitOptions[i].trait;
       f.countWorlds = true;
@@ -147,4 +145,4 @@ std::vector<std::string> FilterOptions::given() const {
   return names;
 }
 
-}  // namespace orvane::cli
+}  // namespace orvane

@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-namespace orvane::cli {
+namespace orvane {
 
 ProgressLine::ProgressLine(bool wanted) : enabled_(wanted && isatty(STDERR_FILENO) == 1) {}
 
@@ -29,4 +29,4 @@ void ProgressLine::clear() {
   shown_ = false;
 }
 
-}  // namespace orvane::cli
+}  // namespace orvane

@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <ctime>
 
-namespace orvane::cli {
+namespace orvane {
 namespace {
 
 constexpr std::size_t kPage = 4096;         // the unit a pipe's buffer is kept in
@@ -98,4 +98,4 @@ bool RecordOutput::writeRun(const char* data, std::size_t size) {
   return true;
 }
 
-}  // namespace orvane::cli
+}  // namespace orvane

@@ -2,7 +2,7 @@
 
 #include "orvane/cli/command_line.h"
 
-namespace orvane::cli {
+namespace orvane {
 namespace {
 
 std::atomic<bool> gCaught{false};
@@ -48,4 +48,4 @@ int SignalCatcher::status(int otherwise) {
   }
 }
 
-}  // namespace orvane::cli
+}  // namespace orvane

@@ -1,5 +1,5 @@
 // The scripted dice of the tests.
-#include "orvane/generation/dice.h"
+#include "dice.h"
 
 #include <stdexcept>
 #include <string>

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "orvane/generation/dice.h"
+#include "dice.h"
 #include "orvane/generation/star.h"
-#include "orvane/generation/trace.h"
+#include "trace.h"
 
 namespace orvane {
 

@@ -1,5 +1,5 @@
 // Hand-made %d and %.Nf formatting for the trace buffer.
-#include "orvane/generation/trace.h"
+#include "trace.h"
 
 #include <charconv>
 #include <cmath>

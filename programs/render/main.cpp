@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/data_dir.h"
+#include "orvane/assets/data_dir.h"
 #include "orvane/cli/command_line.h"
 #include "orvane/cli/progress_line.h"
 #include "orvane/cli/signals.h"
@@ -21,10 +21,10 @@
 
 namespace {
 
-using orvane::cli::kBadUsage;
-using orvane::cli::kDone;
-using orvane::cli::kFailed;
-using orvane::cli::SignalCatcher;
+using orvane::kBadUsage;
+using orvane::kDone;
+using orvane::kFailed;
+using orvane::SignalCatcher;
 
 int say(int status, const std::string& message) {
   std::fprintf(stderr, "orvane-render: %s\n", message.c_str());
@@ -44,7 +44,7 @@ class Progress {
 
  private:
   std::size_t total_ = 0;
-  orvane::cli::ProgressLine line_;
+  orvane::ProgressLine line_;
 };
 
 // Every key of the command line: the --key values, or the lines of --keys. False after saying

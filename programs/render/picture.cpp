@@ -3,9 +3,9 @@
 #include <pthread.h>
 #include <signal.h>
 
-#include "render/frame_capture.h"
-#include "render/projection.h"
-#include "render/scene.h"
+#include "orvane/render/frame_capture.h"
+#include "orvane/render/projection.h"
+#include "orvane/render/scene.h"
 
 namespace orvane {
 

@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "image/png_file.h"
-#include "keys/view_state.h"
-#include "offscreen/offscreen_context.h"
+#include "orvane/image/png_file.h"
+#include "orvane/controls/view_state.h"
+#include "orvane/offscreen/offscreen_context.h"
 #include "orvane/generation/star.h"
 
 namespace orvane {

@@ -90,7 +90,7 @@ CLI::Validator accepts(Read read, std::string what) {
 
 ParsedRenderOptions usageError(std::string line) {
   ParsedRenderOptions parsed;
-  parsed.exitCode = cli::kBadUsage;
+  parsed.exitCode = kBadUsage;
   parsed.error = std::move(line);
   return parsed;
 }
@@ -122,7 +122,7 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
   app.add_option("--key", keys,
                  "a system's key, a whole number as `orvane --key` takes; may be repeated")
       // Without the validator's name, which the help would show beside KEY.
-      ->transform(cli::keyText().description(""))
+      ->transform(keyText().description(""))
       // One key a --key: a word after it is not taken for another.
       ->allow_extra_args(false)
       // The exclusion is said in --keys' own words: CLI11 would squeeze "Excludes: --keys" into
@@ -165,9 +165,9 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
       ->type_name("0|1|2");
 
   try {
-    cli::parse(app, argc, argv, {{"--key", "--keys", "--key and --keys do not go together"}},
+    parse(app, argc, argv, {{"--key", "--keys", "--key and --keys do not go together"}},
                /*positionalsAllowed=*/false);
-  } catch (const cli::UsageError& e) {
+  } catch (const UsageError& e) {
     return usageError(e.what());
   }
   if (help || version) {
@@ -234,7 +234,7 @@ bool readKeyLines(std::istream& in, std::vector<int32_t>& keys, std::string& err
     const std::string field(begin, std::find_if(begin, line.end(), isSpace));
     int32_t key = 0;
     if (!parseKey(field, key)) {
-      error = "line " + std::to_string(number) + ": " + cli::notAKey(field);
+      error = "line " + std::to_string(number) + ": " + notAKey(field);
       return false;
     }
     keys.push_back(key);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "keys/view_state.h"
+#include "orvane/controls/view_state.h"
 
 namespace orvane {
 

@@ -30,9 +30,6 @@
 namespace {
 
 using namespace orvane;
-using namespace orvane::survey;
-using cli::SignalCatcher;
-using cli::UsageError;
 
 constexpr char kUsage[] =
     "usage: orvane-roll [KEY ...]\n"
@@ -138,32 +135,32 @@ Request readRequest(int argc, const char* const* argv) {
   std::string format = "text";
   std::vector<std::string> formatNames;
   for (const FormatName& f : kFormats) formatNames.push_back(f.name);
-  app.add_option("-f,--format", format)->check(cli::oneOf(formatNames, formatList()));
+  app.add_option("-f,--format", format)->check(oneOf(formatNames, formatList()));
   bool find = false, census = false, all = false;
   CLI::Option* findOption = app.add_flag("--find", find);
   CLI::Option* censusOption = app.add_flag("--census", census)->excludes(findOption);
   int32_t from = 0;
   uint64_t count = 0;
-  CLI::Option* fromOption = cli::addKeyOption(app, "--from", from);
+  CLI::Option* fromOption = addKeyOption(app, "--from", from);
   CLI::Option* countOption =
-      app.add_option("--count", count)->transform(cli::wholeNumber(1, kAllKeys));
+      app.add_option("--count", count)->transform(wholeNumber(1, kAllKeys));
   CLI::Option* allOption = app.add_flag("--all", all)->excludes(fromOption)->excludes(countOption);
   CLI::Option* limitOption = app.add_option("--limit", r.limit)
-                                 ->transform(cli::wholeNumber(1, UINT64_MAX / 2))
+                                 ->transform(wholeNumber(1, UINT64_MAX / 2))
                                  ->needs(findOption);
   CLI::Option* jobsOption =
-      app.add_option("-j,--jobs", r.jobs)->transform(cli::wholeNumber(1, 1024));
-  cli::FilterOptions filters(app);
+      app.add_option("-j,--jobs", r.jobs)->transform(wholeNumber(1, 1024));
+  FilterOptions filters(app);
   (void)censusOption;
 
   const std::vector<std::string> keyTexts =
-      cli::parse(app, argc, argv,
+      parse(app, argc, argv,
                  {{"--find", "--census", "--find and --census do not go together"},
                   {"--all", "--from", "--all scans every key; leave out --from and --count"},
                   {"--all", "--count", "--all scans every key; leave out --from and --count"},
                   {"--limit", "--find", "--limit is for --find"}});
   if (r.help || r.version) return r;
-  for (const std::string& text : keyTexts) r.keys.push_back(cli::readKey("", text));
+  for (const std::string& text : keyTexts) r.keys.push_back(readKey("", text));
   for (const FormatName& f : kFormats) {
     if (format == f.name) r.format = f.format;
   }
@@ -231,7 +228,7 @@ class Progress {
   using Clock = std::chrono::steady_clock;
   uint64_t total_;
   Clock::time_point start_;
-  cli::ProgressLine line_;
+  ProgressLine line_;
 };
 
 bool writeText(const std::string& text) {
@@ -240,15 +237,15 @@ bool writeText(const std::string& text) {
 
 int writeFailed(int error) {
   std::fprintf(stderr, "orvane-roll: could not write the output: %s\n", std::strerror(error));
-  return cli::kFailed;
+  return kFailed;
 }
 
 // Standard output finished; a signal that cut it short wins over the failed write it caused.
 int finishOutput() {
   const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout);
   const int error = errno;
-  if (SignalCatcher::caught()) return SignalCatcher::status(cli::kInterrupted);
-  return failed ? writeFailed(error) : cli::kDone;
+  if (SignalCatcher::caught()) return SignalCatcher::status(kInterrupted);
+  return failed ? writeFailed(error) : kDone;
 }
 
 ScanControl scanControl(const Request& r, Progress& progress) {
@@ -297,7 +294,7 @@ int rollKeys(const Request& r) {
 int findKeys(const Request& r) {
   Progress progress(r.range.count);
   const ScanControl control = scanControl(r, progress);
-  cli::RecordOutput out(STDOUT_FILENO, &SignalCatcher::flag());
+  RecordOutput out(STDOUT_FILENO, &SignalCatcher::flag());
   if (r.format == Format::Csv) out.add(csvHeader());
   // A page's summary comes first, so the page is written once the search ends.
   HtmlFindPage page(r.range, r.filter);
@@ -323,11 +320,11 @@ int findKeys(const Request& r) {
       [&] { return out.flush(); });
   progress.clear();
   if (end == ScanEnd::Interrupted || SignalCatcher::caught()) {
-    return SignalCatcher::status(cli::kInterrupted);
+    return SignalCatcher::status(kInterrupted);
   }
   if (r.format == Format::Html && end == ScanEnd::Complete) out.add(page.page());
   if (end == ScanEnd::Stopped || !out.flush()) return writeFailed(out.error());
-  return cli::kDone;
+  return kDone;
 }
 
 int takeCensusOf(const Request& r) {
@@ -336,7 +333,7 @@ int takeCensusOf(const Request& r) {
   Tally tally;
   const ScanEnd end = takeCensus(r.range, r.filter, control, tally);
   progress.clear();
-  if (end == ScanEnd::Interrupted) return SignalCatcher::status(cli::kInterrupted);
+  if (end == ScanEnd::Interrupted) return SignalCatcher::status(kInterrupted);
   switch (r.format) {
     case Format::Text:
       writeText(censusText(tally));
@@ -356,7 +353,7 @@ int takeCensusOf(const Request& r) {
 
 int printAndClose(const char* text) {
   std::fputs(text, stdout);
-  return std::fclose(stdout) == 0 ? cli::kDone : cli::kFailed;
+  return std::fclose(stdout) == 0 ? kDone : kFailed;
 }
 
 }  // namespace
@@ -370,11 +367,11 @@ int main(int argc, char** argv) {
   } catch (const UsageError& e) {
     std::fprintf(stderr, "orvane-roll: %s\n", e.what());
     std::fputs("usage: orvane-roll [KEY ...]\n", stderr);
-    return cli::kBadUsage;
+    return kBadUsage;
   }
   if (request.help)
     return printAndClose(
-        (std::string(kUsage) + kHelpBeforeFilters + cli::kFilterHelp + kHelpAfterFilters).c_str());
+        (std::string(kUsage) + kHelpBeforeFilters + kFilterHelp + kHelpAfterFilters).c_str());
   if (request.version) return printAndClose("orvane-roll " ORVANE_VERSION "\n");
   switch (request.mode) {
     case Mode::Roll:
@@ -384,5 +381,5 @@ int main(int argc, char** argv) {
     case Mode::Census:
       return takeCensusOf(request);
   }
-  return cli::kFailed;
+  return kFailed;
 }

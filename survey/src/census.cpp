@@ -6,7 +6,7 @@
 #include "orvane/generation/report.h"
 #include "orvane/survey/export.h"
 
-namespace orvane::survey {
+namespace orvane {
 
 namespace {
 
@@ -71,7 +71,7 @@ void Tally::add(const Star& star) {
   } else {
     ++otherColour[star.colourIndex];
   }
-  const int32_t n = survey::reportedSlots(star);
+  const int32_t n = orvane::reportedSlots(star);
   ++slots[cell<kSlots>(n)];
   reportedSlots += static_cast<uint64_t>(n);
   uint32_t traits = 0;
@@ -208,4 +208,4 @@ std::string censusCsv(const Tally& t) {
   return out;
 }
 
-}  // namespace orvane::survey
+}  // namespace orvane

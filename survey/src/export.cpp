@@ -6,7 +6,7 @@
 
 #include "orvane/generation/report.h"
 
-namespace orvane::survey {
+namespace orvane {
 
 namespace {
 
@@ -239,4 +239,4 @@ std::string summaryLine(const Star& star, const Filter& filter) {
   return line;
 }
 
-}  // namespace orvane::survey
+}  // namespace orvane

@@ -14,7 +14,7 @@
 #include "orvane/generation/star_colour.h"
 #include "orvane/survey/export.h"
 
-namespace orvane::survey {
+namespace orvane {
 
 namespace {
 
@@ -711,4 +711,4 @@ std::string describeFilter(const Filter& filter) {
   return out;
 }
 
-}  // namespace orvane::survey
+}  // namespace orvane

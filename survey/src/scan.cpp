@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace orvane::survey {
+namespace orvane {
 
 namespace {
 
@@ -273,4 +273,4 @@ ScanEnd takeCensus(const KeyRange& range, const Filter& filter, const ScanContro
   return ScanEnd::Complete;
 }
 
-}  // namespace orvane::survey
+}  // namespace orvane

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace orvane::survey {
+namespace orvane {
 
 bool Filter::any() const {
   return !classes.empty() || !stellarTypes.empty() || minSlots > 0 || countWorlds;
@@ -37,4 +37,4 @@ std::string traitList(uint32_t traits) {
   return list;
 }
 
-}  // namespace orvane::survey
+}  // namespace orvane

@@ -1,6 +1,6 @@
 // Where the programs look for their images: the order of the folders, that only a folder holding
 // every image counts, the reasons given for the others, and the real folder of a linked program.
-#include "assets/data_dir.h"
+#include "orvane/assets/data_dir.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

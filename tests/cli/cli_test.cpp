@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace orvane::cli;
+using namespace orvane;
 
 const std::string kKeyRange = "a key is a whole number from -2147483648 to 2147483647";
 
@@ -123,12 +123,12 @@ TEST(CliFilterOptions, BuildTheFilterTheOptionsDescribe) {
   FilterOptions filters(app);
   EXPECT_EQ("", parseError(app, {"--class", "gK", "--stellar-type", "4,5", "--min-slots", "3",
                                  "--type", "rock", "--earthlike", "--life", "--min-worlds", "2"}));
-  const orvane::survey::Filter f = filters.filter();
+  const orvane::Filter f = filters.filter();
   EXPECT_EQ("GK", f.classes);
   EXPECT_EQ((std::vector<int32_t>{4, 5}), f.stellarTypes);
   EXPECT_EQ(3, f.minSlots);
   EXPECT_EQ(orvane::RockPlanet, f.type);
-  EXPECT_EQ(orvane::survey::kEarthlike | orvane::survey::kLife, f.traits);
+  EXPECT_EQ(orvane::kEarthlike | orvane::kLife, f.traits);
   EXPECT_TRUE(f.countWorlds);
   EXPECT_EQ(2, f.minWorlds);
   EXPECT_EQ((std::vector<std::string>{"--class", "--stellar-type", "--min-slots", "--type",

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "image/bitmap_image.h"
+#include "orvane/image/bmp_reader.h"
 
 namespace {
 

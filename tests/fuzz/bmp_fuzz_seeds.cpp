@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "bmp_writer.h"
+#include "bmp_variants.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -1,5 +1,5 @@
 // The random source, the face mapping and the three kinds of roll with their traces.
-#include "orvane/generation/dice.h"
+#include "dice.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "capture.h"
-#include "orvane/generation/trace.h"
+#include "trace.h"
 
 namespace orvane {
 namespace {

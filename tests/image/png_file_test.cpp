@@ -1,5 +1,5 @@
 // PNG files: what is written reads back the same, bottom row first; a failure leaves nothing.
-#include "image/png_file.h"
+#include "orvane/image/png_file.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

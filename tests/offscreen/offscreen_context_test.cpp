@@ -1,6 +1,6 @@
 // The display-free context: fixed-function drawing with a working depth buffer, several contexts
 // side by side, and sizes it cannot have refused with a reason.
-#include "offscreen/offscreen_context.h"
+#include "orvane/offscreen/offscreen_context.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Every kind of target the writer meets, one table row each: after each write the target's type
 // is as expected, the bytes went where they should, and nothing stray is left in the folder.
-#include "output/output_file.h"
+#include "orvane/output/output_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -22,7 +22,7 @@
 #include <thread>
 #include <utility>
 
-#include "image/png_file.h"
+#include "orvane/image/png_file.h"
 
 namespace orvane {
 namespace {

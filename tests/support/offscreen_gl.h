@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "offscreen/offscreen_context.h"
+#include "orvane/offscreen/offscreen_context.h"
 
 namespace orvane::testing {
 

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "assets/image_files.h"
-#include "image/bmp_file.h"
+#include "orvane/assets/image_files.h"
+#include "orvane/image/bmp_writer.h"
 
 namespace orvane::testing {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "keys/view_state.h"
+#include "orvane/controls/view_state.h"
 #include "offscreen_gl.h"
 #include "orvane/generation/star.h"
-#include "render/scene.h"
+#include "orvane/render/scene.h"
 
 namespace orvane::testing {
 

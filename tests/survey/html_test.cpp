@@ -18,7 +18,7 @@
 #include "orvane/survey/scan.h"
 #include "orvane/survey/worlds.h"
 
-namespace orvane::survey {
+namespace orvane {
 namespace {
 
 using test_support::Attributes;
@@ -240,4 +240,4 @@ TEST(Html, RangesAndFiltersInWords) {
 }
 
 }  // namespace
-}  // namespace orvane::survey
+}  // namespace orvane

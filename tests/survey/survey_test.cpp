@@ -18,7 +18,7 @@
 #include "orvane/survey/scan.h"
 #include "orvane/survey/worlds.h"
 
-namespace orvane::survey {
+namespace orvane {
 namespace {
 
 using nlohmann::json;
@@ -574,9 +574,9 @@ TEST(Census, CountsOnlyTheSystemsThatPassTheFilter) {
 }
 
 }  // namespace
-}  // namespace orvane::survey
+}  // namespace orvane
 
-namespace orvane::survey {
+namespace orvane {
 namespace {
 
 // A find line names each world by the slot number that --select and End use (slot k is record
@@ -609,4 +609,4 @@ TEST(FindLine, NamesWorldsBySlotWithThePlanetNumber) {
 }
 
 }  // namespace
-}  // namespace orvane::survey
+}  // namespace orvane

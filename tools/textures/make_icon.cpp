@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "icon.h"
-#include "image/png_file.h"
+#include "orvane/image/png_file.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "image/bmp_file.h"
+#include "orvane/image/bmp_writer.h"
 #include "noise.h"
 
 namespace orvane::textures {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/image_files.h"
+#include "orvane/assets/image_files.h"
 
 namespace orvane::textures {
 
@@ -36,7 +36,7 @@ Image makeCloudMaskMap(int width,
 Image makeJupiterMap(int width, int height);
 Image makeVenusMap(int width, int height);
 
-// The image as a BMP file (image/bmp_file.h's writer).
+// The image as a BMP file (the image library's BMP writer).
 std::vector<std::uint8_t> encodeBmp(const Image& image);
 
 // The painter of each file of kImageFiles (assets/image_files.h), in that order.

@@ -173,7 +173,7 @@ std::string tallestSheet() {
     p.life = 1;        // "Biotoxins in atmosphere. They are so exotic as to be ..."
     p.orbitalRadius = 1234.567891 * (i + 1);
   }
-  return survey::htmlSheet(star, {474});
+  return htmlSheet(star, {474});
 }
 
 TEST_F(Browser, EverySheetPrintsOnOnePageOfA4AndOfLetter) {

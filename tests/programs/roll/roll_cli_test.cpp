@@ -285,7 +285,7 @@ TEST(RollCliExport, JsonAndCsvDescribeTheLastSystemWithoutTrace) {
     EXPECT_EQ(0, run.exitCode);
     EXPECT_EQ("", run.err);
     EXPECT_EQ(
-        json ? survey::systemJson(star).dump() + "\n" : survey::csvHeader() + survey::csvRows(star),
+        json ? systemJson(star).dump() + "\n" : csvHeader() + csvRows(star),
         run.out);
   }
 }
@@ -298,31 +298,31 @@ TEST(RollCliExport, HtmlPagesAreTheLibrarysForWhatTheOptionsAsk) {
   Star fresh;
   fresh.rollFresh(1149249861);
 
-  survey::Filter tenSlots;
+  Filter tenSlots;
   tenSlots.minSlots = 10;
-  survey::HtmlFindPage found({0, uint64_t{1} << 31}, tenSlots);
+  HtmlFindPage found({0, uint64_t{1} << 31}, tenSlots);
   for (int32_t key : {45, 74}) {
     Star star;
     star.rollFresh(key);
     found.add(star);
   }
 
-  survey::Filter gk;
+  Filter gk;
   gk.classes = "GK";
-  survey::Tally tally;
-  ASSERT_EQ(survey::ScanEnd::Complete,
-            survey::takeCensus({-100, 3000}, gk, survey::ScanControl{}, tally));
+  Tally tally;
+  ASSERT_EQ(ScanEnd::Complete,
+            takeCensus({-100, 3000}, gk, ScanControl{}, tally));
 
   struct Case {
     std::vector<std::string> args;
     std::string page;
   };
   const Case cases[] = {
-      {{"-f", "html", "5", "1765500179"}, survey::htmlSheet(replayed, {5, 1765500179})},
-      {{"--format=html", "1149249861"}, survey::htmlSheet(fresh, {1149249861})},
+      {{"-f", "html", "5", "1765500179"}, htmlSheet(replayed, {5, 1765500179})},
+      {{"--format=html", "1149249861"}, htmlSheet(fresh, {1149249861})},
       {{"--find", "--min-slots", "10", "--limit", "2", "-f", "html"}, found.page()},
       {{"--census", "--class", "gk", "--from", "-100", "--count", "3000", "-f", "html", "-j", "2"},
-       survey::htmlCensusPage(tally, {-100, 3000}, gk)},
+       htmlCensusPage(tally, {-100, 3000}, gk)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1]);
@@ -436,7 +436,7 @@ TEST(RollCliScan, FindPrintsKeysInOrderAndJsonLinesThatParse) {
     EXPECT_NE(std::string::npos, textLines[i].find("(")) << textLines[i];
     Star star;
     star.regenerate(key, nullptr);
-    EXPECT_EQ(survey::systemJson(star).dump(), jsonLines[i]);
+    EXPECT_EQ(systemJson(star).dump(), jsonLines[i]);
   }
 }
 

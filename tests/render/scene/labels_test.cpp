@@ -1,13 +1,13 @@
 // Body labels without a context: their texts, their anchors on the bodies' projected centres,
 // their drawing order, and which bodies get none.
-#include "render/labels.h"
+#include "labels.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "render/picking.h"
+#include "orvane/render/picking.h"
 #include "toy_system.h"
 
 namespace orvane {

@@ -1,13 +1,13 @@
 // Picking without a window: which body covers a point of the window, for the star, near and far
 // slots, empty space and bodies in front of others.
-#include "render/picking.h"
+#include "orvane/render/picking.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "render/bodies.h"
+#include "bodies.h"
 #include "toy_system.h"
 
 namespace orvane {

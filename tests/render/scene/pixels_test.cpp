@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "render/scene.h"
-#include "render/sphere.h"
+#include "orvane/render/scene.h"
+#include "orvane/render/sphere.h"
 #include "scene_fixture.h"
 
 namespace orvane::testing {

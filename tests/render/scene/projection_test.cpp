@@ -1,5 +1,5 @@
 // The projection for a window size, as numbers and as the GL state it leaves.
-#include "render/projection.h"
+#include "orvane/render/projection.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "render/labels.h"
-#include "render/picking.h"
+#include "labels.h"
+#include "orvane/render/picking.h"
 #include "scene_fixture.h"
 
 namespace orvane::testing {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "orvane/generation/planet.h"
-#include "render/bodies.h"
-#include "render/panels.h"
-#include "render/sphere.h"
+#include "bodies.h"
+#include "panels.h"
+#include "orvane/render/sphere.h"
 
 namespace orvane {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "offscreen_gl.h"
-#include "render/text.h"
+#include "orvane/render/text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The text overlay drawn offscreen: glyph placement and shape, raster advance, truncation,
 // characters without a glyph, the caller's GL state, and the lifetime of the display lists.
-#include "render/text.h"
+#include "orvane/render/text.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "offscreen_gl.h"
-#include "render/panels.h"
-#include "render/projection.h"
+#include "panels.h"
+#include "orvane/render/projection.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The texture triples on an offscreen context: colours and row order as uploaded, the three
 // filters and the mipmap chain, skipped files, the size decisions, and that the names are deleted.
-#include "render/textures.h"
+#include "orvane/render/textures.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "assets/image_files.h"
-#include "bmp_writer.h"
+#include "orvane/assets/image_files.h"
+#include "bmp_variants.h"
 #include "offscreen_gl.h"
 
 namespace orvane {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace orvane::cli {
+namespace orvane {
 
 // Every program's exit statuses.
 enum Status : int {
@@ -72,4 +72,4 @@ std::vector<std::string> parse(CLI::App& app, int argc, const char* const* argv,
 CLI::Option* addKeyOption(CLI::App& app, const std::string& name, int32_t& key,
                           const std::string& description = "");
 
-}  // namespace orvane::cli
+}  // namespace orvane

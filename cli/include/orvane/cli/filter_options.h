@@ -5,16 +5,16 @@
 //   --min-slots N         at least N reported slots (0 to 1000)
 //   --type TYPE           worlds are of this slot type: rock, gas, asteroid or empty
 //   --ecosphere --oxygen --water --temperate --life --sentient --earthlike
-//                         worlds have this trait (see survey::Trait)
+//                         worlds have this trait (see Trait)
 //   --min-worlds N        at least N worlds (0 to 1000; default 1 once a world condition is given)
 // Bad values are refused by CLI11 validators with orvane-roll's words, e.g.
 //   --class 'GQ': 'Q' is not a star class; the classes are OBFGKMNCP
-// when the App is parsed with orvane::cli::parse().
+// when the App is parsed with orvane::parse().
 //
 // Use:
 //   CLI::App app{"orvane"};
-//   orvane::cli::FilterOptions filters(app);   // before parsing; `app` must outlive it
-//   orvane::cli::parse(app, argc, argv);
+//   orvane::FilterOptions filters(app);   // before parsing; `app` must outlive it
+//   orvane::parse(app, argc, argv);
 //   if (!filters.given().empty()) search(filters.filter());
 #pragma once
 
@@ -25,7 +25,7 @@
 
 #include "orvane/survey/worlds.h"
 
-namespace orvane::cli {
+namespace orvane {
 
 // The filters' lines for --help, the same in every program that takes them.
 inline constexpr char kFilterHelp[] =
@@ -51,7 +51,7 @@ class FilterOptions {
   FilterOptions& operator=(const FilterOptions&) = delete;
 
   // The filter the parsed options describe; asks nothing when none was given.
-  survey::Filter filter() const;
+  Filter filter() const;
   // The filter options given on the command line, in the order above ("--class", ...).
   std::vector<std::string> given() const;
 
@@ -60,15 +60,15 @@ class FilterOptions {
   std::string stellarTypes_;  // checked list, e.g. "4,5"
   int32_t minSlots_ = 0;
   std::string type_;
-  bool traits_[survey::kTraitCount] = {};  // by the order of survey::kTraitNames
+  bool traits_[kTraitCount] = {};  // by the order of kTraitNames
   int32_t minWorlds_ = 1;
   std::vector<CLI::Option*> options_;
   CLI::Option* classOption_ = nullptr;
   CLI::Option* stellarOption_ = nullptr;
   CLI::Option* minSlotsOption_ = nullptr;
   CLI::Option* typeOption_ = nullptr;
-  CLI::Option* traitOptions_[survey::kTraitCount] = {};
+  CLI::Option* traitOptions_[kTraitCount] = {};
   CLI::Option* minWorldsOption_ = nullptr;
 };
 
-}  // namespace orvane::cli
+}  // namespace orvane

@@ -2,7 +2,7 @@
 // that logs, pipes and CI stay clean. The programs word the line; this owns how it is shown.
 #pragma once
 
-namespace orvane::cli {
+namespace orvane {
 
 class ProgressLine {
  public:
@@ -23,4 +23,4 @@ class ProgressLine {
   bool shown_ = false;
 };
 
-}  // namespace orvane::cli
+}  // namespace orvane

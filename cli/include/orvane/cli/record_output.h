@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string>
 
-namespace orvane::cli {
+namespace orvane {
 
 class RecordOutput {
  public:
@@ -39,4 +39,4 @@ class RecordOutput {
   int error_ = 0;
 };
 
-}  // namespace orvane::cli
+}  // namespace orvane

@@ -7,7 +7,7 @@
 
 #include <atomic>
 
-namespace orvane::cli {
+namespace orvane {
 
 class SignalCatcher {
  public:
@@ -32,4 +32,4 @@ class SignalCatcher {
   struct sigaction oldTerm_ {};
 };
 
-}  // namespace orvane::cli
+}  // namespace orvane

@@ -14,7 +14,7 @@
 #include "orvane/generation/star.h"
 #include "orvane/survey/worlds.h"
 
-namespace orvane::survey {
+namespace orvane {
 
 class Tally {
  public:
@@ -65,4 +65,4 @@ nlohmann::ordered_json censusJson(const Tally& tally);
 std::string censusText(const Tally& tally);
 std::string censusCsv(const Tally& tally);  // table,row,count,percent
 
-}  // namespace orvane::survey
+}  // namespace orvane

@@ -11,7 +11,7 @@
 #include "orvane/generation/star.h"
 #include "orvane/survey/worlds.h"
 
-namespace orvane::survey {
+namespace orvane {
 
 // The system of `star` (its key, the star, the reported slots), without the dice trace.
 nlohmann::ordered_json systemJson(const Star& star);
@@ -31,4 +31,4 @@ std::string csvRows(const Star& star);
 // matched: "; worlds: 2 Rock Planet (ecosphere, oxygen, ...)". No line feed.
 std::string summaryLine(const Star& star, const Filter& filter);
 
-}  // namespace orvane::survey
+}  // namespace orvane

@@ -14,7 +14,7 @@
 #include "orvane/survey/scan.h"
 #include "orvane/survey/worlds.h"
 
-namespace orvane::survey {
+namespace orvane {
 
 // `text` with &, <, >, " and ' written as character references: safe in content and in
 // attribute values.
@@ -53,4 +53,4 @@ std::string describeRange(const KeyRange& range);
 // ecosphere"; "no filter" when it asks nothing.
 std::string describeFilter(const Filter& filter);
 
-}  // namespace orvane::survey
+}  // namespace orvane

@@ -12,7 +12,7 @@
 #include "orvane/survey/census.h"
 #include "orvane/survey/worlds.h"
 
-namespace orvane::survey {
+namespace orvane {
 
 // Keys first .. first + count - 1; the caller keeps them within 32 bits.
 struct KeyRange {
@@ -65,4 +65,4 @@ Nearest findNearest(int32_t key, Direction direction, const Filter& filter,
 ScanEnd takeCensus(const KeyRange& range, const Filter& filter, const ScanControl& control,
                    Tally& tally);
 
-}  // namespace orvane::survey
+}  // namespace orvane

@@ -9,7 +9,7 @@
 
 #include "orvane/generation/star.h"
 
-namespace orvane::survey {
+namespace orvane {
 
 // The slots the report lists (generation's rule, under the survey's name too).
 using orvane::reportedSlots;
@@ -108,4 +108,4 @@ struct Filter {
   bool matches(const Star& star) const;
 };
 
-}  // namespace orvane::survey
+}  // namespace orvane

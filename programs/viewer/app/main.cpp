@@ -1,0 +1,100 @@
+// The viewer's entry point: roll the first system, print it, open the window, run the loop.
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/main_loop.h"
+#include "app/messages.h"
+#include "app/options.h"
+#include "app/viewer_window.h"
+#include "orvane/assets/data_dir.h"
+#include "orvane/generation/star.h"
+#include "platform/platform.h"
+
+namespace orvane {
+namespace {
+
+bool askFullscreen() {
+  // Without a box the user cannot be asked; windowed keeps them out of a mode change.
+  return showMessageBox(messages::kAskFullscreen) == BoxAnswer::Yes;
+}
+
+int run(const Options& options) {
+  auto star = std::make_unique<Star>();
+  const bool filtered = options.filter.any();
+  if (filtered) {
+    // Shown, not printed, while the first system that passes is looked for.
+    const int32_t start = options.key ? *options.key : static_cast<int32_t>(std::time(nullptr));
+    star->regenerate(start, nullptr);
+  } else {
+    if (options.key) {
+      star->regenerate(*options.key, stdout);
+    } else {
+      star->regenerate(stdout);
+    }
+    star->printReport(stdout);
+    std::fflush(stdout);
+  }
+
+  std::string error;
+  std::optional<platform::Session> session = platform::Session::start(error);
+  if (!session) {
+    std::fprintf(stderr,
+                 "orvane: cannot open a window: %s\n"
+                 "orvane: the viewer needs a graphical display; check that DISPLAY (X11) or "
+                 "WAYLAND_DISPLAY names a running display server.\n",
+                 error.c_str());
+    return kExitFailure;
+  }
+
+  const bool fullscreen = options.fullscreen ? *options.fullscreen : askFullscreen();
+  // Ctrl+C while the question was up: do not open a window only to close it.
+  if (platform::quitRequested()) return kExitOk;
+  WindowSettings settings;
+  settings.vsync = options.vsync;
+  std::string programDir = realExecutableDir();
+  if (programDir.empty()) programDir = platform::executableDir();
+  const DataDirSearch data = searchDataDir(programDir);
+  // The window still opens and reports the failure in a box: a program started from a menu has
+  // nobody reading stderr.
+  if (!data.found) std::fprintf(stderr, "orvane: %s\n", describeMissingData(data).c_str());
+  settings.dataDir = data.dir;
+  ViewerWindow window(settings);
+  if (!window.create(fullscreen)) return kExitFailure;
+
+  StepSettings stepping;
+  stepping.filter = options.filter;
+  const unsigned cores = std::thread::hardware_concurrency();
+  stepping.jobs = cores > 0 ? static_cast<int>(cores) : 1;
+  MainLoop loop(*star, window, stepping);
+  if (filtered) loop.searchFirstFrom(star->key);
+  const int code = loop.run();
+  window.destroy();
+  return code;
+}
+
+}  // namespace
+}  // namespace orvane
+
+int main(int argc, char** argv) {
+  using namespace orvane;
+  ParsedOptions parsed = parseOptions(argc, argv);
+  if (!parsed.options) {
+    // The synopsis only, as orvane-roll does: the message already points at --help.
+    const std::string usage = usageText();
+    std::fprintf(stderr, "orvane: %s\n%s\n", parsed.error.c_str(),
+                 usage.substr(0, usage.find('\n')).c_str());
+    return kExitUsage;
+  }
+  if (parsed.options->help) {
+    std::fputs(usageText(), stdout);
+    return kExitOk;
+  }
+  if (parsed.options->version) {
+    std::fputs(versionText(), stdout);
+    return kExitOk;
+  }
+  return run(*parsed.options);
+}

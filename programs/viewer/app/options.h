@@ -1,0 +1,37 @@
+// The viewer's command line. Without options the program asks its start-up question and rolls
+// the first system from the clock.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "orvane/survey/worlds.h"
+
+namespace orvane {
+
+struct Options {
+  std::optional<bool> fullscreen;  // the start-up question, answered in advance
+  bool vsync = true;               // pace buffer swaps by the display where it can
+  std::optional<int32_t> key;      // the first generation's key instead of the clock
+  // What N and Shift+N look for, as orvane-roll --find takes it. With any filter, the first
+  // system shown is the first from the start key on that passes.
+  Filter filter;
+  bool help = false;
+  bool version = false;  // print "orvane VERSION" and exit
+};
+
+struct ParsedOptions {
+  std::optional<Options> options;  // nothing when the command line is wrong
+  std::string error;               // one line naming the bad argument
+};
+
+ParsedOptions parseOptions(int argc, const char* const* argv);
+
+// The usage text, ending with a newline.
+const char* usageText();
+
+// "orvane VERSION\n", the answer to --version.
+const char* versionText();
+
+}  // namespace orvane

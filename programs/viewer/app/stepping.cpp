@@ -1,0 +1,66 @@
+#include "app/stepping.h"
+
+#include <cstdio>
+#include <limits>
+
+namespace orvane {
+namespace {
+
+constexpr int64_t kFirstKey = std::numeric_limits<int32_t>::min();
+constexpr int64_t kLastKey = std::numeric_limits<int32_t>::max();
+
+}  // namespace
+
+StepPlan planStep(int32_t shown, StepDirection direction, bool filtered) {
+  StepPlan plan;
+  const bool forward = direction == StepDirection::Forward;
+  if (shown == (forward ? kLastKey : kFirstKey)) return plan;
+  if (!filtered) {
+    plan.kind = StepPlan::Kind::Show;
+    plan.key = forward ? shown + 1 : shown - 1;
+    return plan;
+  }
+  plan.kind = StepPlan::Kind::Search;
+  if (forward) {
+    plan.range = {int64_t{shown} + 1, static_cast<uint64_t>(kLastKey - shown)};
+  } else {
+    plan.range = {kFirstKey, static_cast<uint64_t>(int64_t{shown} - kFirstKey)};
+  }
+  return plan;
+}
+
+KeyRange startRange(int32_t start) {
+  return {start, static_cast<uint64_t>(kLastKey - start + 1)};
+}
+
+std::string nothingFurtherMessage(int32_t shown, StepDirection direction) {
+  const bool forward = direction == StepDirection::Forward;
+  const std::string key = std::to_string(shown);
+  if (shown == (forward ? kLastKey : kFirstKey)) {
+    return key + (forward ? " is the last key; there is nothing further"
+                          : " is the first key; there is nothing further back");
+  }
+  // Only a scan ends anywhere else: without filters every other key has a next one.
+  return forward
+             ? "no system after key " + key + " passes the filters; there is nothing further"
+             : "no system before key " + key + " passes the filters; there is nothing further back";
+}
+
+std::string nothingFoundMessage(int32_t start) {
+  return "no system from key " + std::to_string(start) + " to the last key, " +
+         std::to_string(kLastKey) + ", passes the filters";
+}
+
+std::string searchingTitle(const char* base, StepDirection direction, uint64_t done,
+                           uint64_t total) {
+  char text[160];
+  const double percent =
+      total > 0 ? 100.0 * static_cast<double>(done) / static_cast<double>(total) : 100.0;
+  std::snprintf(text, sizeof text, "%s - searching %s: %llu of %llu keys (%.1f%%)", base,
+                direction == StepDirection::Forward ? "forward" : "back",
+                static_cast<unsigned long long>(done), static_cast<unsigned long long>(total),
+                percent);
+  return text;
+}
+
+}  // namespace orvane

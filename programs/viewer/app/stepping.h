@@ -1,0 +1,43 @@
+// N and Shift+N, and the first system of a filtered start: which key comes next, what to scan
+// for it, and what to say when there is nothing further. Pure: no window, no threads.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "orvane/survey/scan.h"
+
+namespace orvane {
+
+// N walks forward, Shift+N backward, as the survey library's single-match search does.
+using StepDirection = Direction;
+
+struct StepPlan {
+  enum class Kind {
+    Show,            // show `key` at once: without filters, the next key is the next system
+    Search,          // scan `range` for the first (Forward) or last (Backward) key that passes
+    NothingFurther,  // the shown key is the last (or first) key: nothing changes
+  };
+  Kind kind = Kind::NothingFurther;
+  int32_t key = 0;
+  KeyRange range;
+};
+
+// The step from the shown system's key.
+StepPlan planStep(int32_t shown, StepDirection direction, bool filtered);
+
+// The first system of a filtered start: the scan from `start` (included) up to the last key.
+KeyRange startRange(int32_t start);
+
+// The line (without the program's name) when a step finds nothing: at the first or last key, or
+// after a scan in which no system passed the filters.
+std::string nothingFurtherMessage(int32_t shown, StepDirection direction);
+
+// The line when the filtered start scanned every key from `start` on and none passed.
+std::string nothingFoundMessage(int32_t start);
+
+// The window's title while a scan runs: what it looks for and how far it has got.
+std::string searchingTitle(const char* base, StepDirection direction, uint64_t done,
+                           uint64_t total);
+
+}  // namespace orvane

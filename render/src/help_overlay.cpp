@@ -1,0 +1,88 @@
+#include "help_overlay.h"
+
+#include <GL/gl.h>
+
+#include <cstring>
+#include <vector>
+
+#include "orvane/controls/bindings.h"
+#include "pixel_scope.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr int kLineHeight = 15;                    // pixels; the font's em is 12
+constexpr double kCharWidth = 7.25;                // pixels, at least the monospace face's advance
+constexpr int kInputColumn = 14;                   // characters before the second column
+constexpr int kPadding = 12;                       // pixels around the text, inside the box
+constexpr GLubyte kBoxColour[] = {0, 0, 13, 199};  // RGBA: near black, 78% opaque
+constexpr char kTitle[] = "Keys and mouse (H closes)";
+
+const std::vector<HelpLine>& lines() {
+  static const std::vector<HelpLine> kLines = helpLines();
+  return kLines;
+}
+
+int longestLine() {
+  std::size_t longest = std::strlen(kTitle);
+  for (const HelpLine& row : lines()) {
+    const std::size_t length = kInputColumn + std::strlen(row.does);
+    if (length > longest) longest = length;
+  }
+  return static_cast<int>(longest);
+}
+
+}  // namespace
+
+void drawHelpOverlay(const FontLists& fonts) {
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const int width = viewport[2];
+  const int height = viewport[3];
+  if (width <= 0 || height <= 0) return;
+
+  const WindowPixelScope pixels(width, height);
+  glEnable(GL_BLEND);
+
+  // Title, a blank line, then the rows.
+  const int lineCount = static_cast<int>(lines().size()) + 2;
+  const int boxWidth = static_cast<int>(longestLine() * kCharWidth) + 2 * kPadding;
+  const int boxHeight = lineCount * kLineHeight + 2 * kPadding;
+  // Centred, but never starting off the window's left or top edge: the text's raster positions
+  // must stay inside the viewport or GL drops the whole line.
+  int left = (width - boxWidth) / 2;
+  if (left < 0) left = 0;
+  int top = (height + boxHeight) / 2;
+  if (top > height) top = height;
+
+  // One pixel zoomed to the box, not a quad: after any geometry, Mesa draws the next frame's
+  // first text in other colours even with every queryable state restored, so the picture would
+  // not come back exactly with the help off. Pixel rectangles, like the text, leave no trace.
+  // A raster position below the viewport would drop the box: a small window gets a shorter one.
+  const int bottom = top - boxHeight < 0 ? 0 : top - boxHeight;
+  glRasterPos2i(left, bottom);
+  glPixelZoom(static_cast<GLfloat>(boxWidth), static_cast<GLfloat>(top - bottom));
+  glDrawPixels(1, 1, GL_RGBA, GL_UNSIGNED_BYTE, kBoxColour);
+
+  glDisable(GL_BLEND);
+  const int textLeft = left + kPadding;
+  // Baseline of the first line: one line height below the top padding, less the descent.
+  int baseline = top - kPadding - kLineHeight + 3;
+  glColor3f(1.0f, 0.85f, 0.3f);
+  glRasterPos2i(textLeft, baseline);
+  fonts.printText("%s", kTitle);
+  baseline -= 2 * kLineHeight;
+  for (const HelpLine& row : lines()) {
+    if (baseline < 0) break;
+    glColor3f(0.55f, 0.85f, 1.0f);
+    glRasterPos2i(textLeft, baseline);
+    fonts.printText("%s", row.input);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glRasterPos2d(textLeft + kInputColumn * kCharWidth, baseline);
+    fonts.printText("%s", row.does);
+    baseline -= kLineHeight;
+  }
+}
+
+}  // namespace orvane

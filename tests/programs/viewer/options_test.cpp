@@ -1,0 +1,123 @@
+// The viewer's command line.
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace orvane {
+namespace {
+
+ParsedOptions parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "orvane");
+  return parseOptions(static_cast<int>(args.size()), args.data());
+}
+
+TEST(Options, NoneMeansAskAndUseTheClock) {
+  ParsedOptions parsed = parse({});
+  ASSERT_TRUE(parsed.options);
+  EXPECT_FALSE(parsed.options->fullscreen.has_value());
+  EXPECT_FALSE(parsed.options->key.has_value());
+  EXPECT_TRUE(parsed.options->vsync);
+  EXPECT_FALSE(parsed.options->help);
+  EXPECT_FALSE(parsed.options->version);
+}
+
+TEST(Options, GoodCommandLines) {
+  ParsedOptions all = parse({"--windowed", "--no-vsync", "--key", "-2147483648"});
+  ASSERT_TRUE(all.options) << all.error;
+  EXPECT_EQ(false, all.options->fullscreen.value());
+  EXPECT_FALSE(all.options->vsync);
+  EXPECT_EQ(INT32_MIN, all.options->key.value());
+
+  ParsedOptions full = parse({"--key", "+2147483647", "--fullscreen", "--fullscreen"});
+  ASSERT_TRUE(full.options) << full.error;
+  EXPECT_EQ(true, full.options->fullscreen.value());
+  EXPECT_EQ(INT32_MAX, full.options->key.value());
+
+  ParsedOptions help = parse({"--help"});
+  ASSERT_TRUE(help.options);
+  EXPECT_TRUE(help.options->help);
+
+  ParsedOptions version = parse({"--version"});
+  ASSERT_TRUE(version.options);
+  EXPECT_TRUE(version.options->version);
+  EXPECT_EQ(std::string("orvane ") + ORVANE_VERSION + "\n", versionText());
+  EXPECT_NE(std::string::npos, std::string(usageText()).find("--version"));
+}
+
+TEST(Options, BadCommandLinesNameTheArgument) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* named;
+  };
+  const Case cases[] = {
+      {{"--key", "12x"}, "'12x'"},
+      {{"--key", ""}, "''"},
+      {{"--key", "2147483648"}, "'2147483648'"},
+      {{"--key", "-2147483649"}, "'-2147483649'"},
+      {{"--key", " 5"}, "' 5'"},
+      {{"--key", "+"}, "'+'"},
+      {{"--key"}, "--key"},
+      {{"--full"}, "'--full'"},
+      {{"42"}, "'42'"},
+      {{"--windowed", "--fullscreen"}, "--windowed and --fullscreen"},
+  };
+  for (const Case& c : cases) {
+    ParsedOptions parsed = parse(c.args);
+    SCOPED_TRACE(parsed.error);
+    EXPECT_FALSE(parsed.options);
+    EXPECT_NE(std::string::npos, parsed.error.find(c.named));
+  }
+  // The sentences every program shares.
+  EXPECT_EQ("--key 'x' is not a key; a key is a whole number from -2147483648 to 2147483647",
+            parse({"--key", "x"}).error);
+  EXPECT_EQ("unknown option '--full'; see --help", parse({"--full"}).error);
+}
+
+// The filters are orvane-roll's: the same options, defaults and messages, among the viewer's own.
+TEST(Options, FiltersAsOrvaneRollTakesThem) {
+  ParsedOptions none = parse({"--windowed"});
+  ASSERT_TRUE(none.options) << none.error;
+  EXPECT_FALSE(none.options->filter.any());
+
+  ParsedOptions some = parse({"--key", "0", "--earthlike", "--windowed", "--class=gk",
+                              "--min-slots", "3", "--stellar-type", "4,5"});
+  ASSERT_TRUE(some.options) << some.error;
+  const Filter& f = some.options->filter;
+  EXPECT_TRUE(f.any());
+  EXPECT_EQ(0, some.options->key.value());
+  EXPECT_EQ(false, some.options->fullscreen.value());
+  EXPECT_EQ("GK", f.classes);
+  EXPECT_EQ(3, f.minSlots);
+  EXPECT_EQ((std::vector<int32_t>{4, 5}), f.stellarTypes);
+  EXPECT_EQ(kEarthlike, f.traits);
+  EXPECT_TRUE(f.countWorlds);
+  EXPECT_EQ(1, f.minWorlds) << "one world by default once a world condition is given";
+
+  ParsedOptions worlds = parse({"--sentient", "--min-worlds", "2", "--type", "rock"});
+  ASSERT_TRUE(worlds.options) << worlds.error;
+  EXPECT_EQ(2, worlds.options->filter.minWorlds);
+  EXPECT_EQ(RockPlanet, worlds.options->filter.type);
+  EXPECT_EQ(kSentient, worlds.options->filter.traits);
+
+  struct Case {
+    std::vector<const char*> args;
+    const char* expected;
+  };
+  const Case bad[] = {
+      {{"--class", "GQ"}, "--class 'GQ': 'Q' is not a star class; the classes are OBFGKMNCP"},
+      {{"--min-worlds", "2000"}, "--min-worlds '2000' is not a whole number from 0 to 1000"},
+      {{"--type", "moon"}, "unknown --type 'moon'; it is rock, gas, asteroid or empty"},
+      {{"--earthlike", "--bogus"}, "unknown option '--bogus'; see --help"},
+  };
+  for (const Case& c : bad) {
+    SCOPED_TRACE(c.expected);
+    ParsedOptions parsed = parse(c.args);
+    EXPECT_FALSE(parsed.options);
+    EXPECT_EQ(c.expected, parsed.error);
+  }
+}
+
+}  // namespace
+}  // namespace orvane
