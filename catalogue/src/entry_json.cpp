@@ -1,0 +1,88 @@
+#include "orvane/catalogue/entry_json.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <limits>
+
+namespace orvane {
+namespace {
+
+bool fail(std::string& reason, std::string sentence) {
+  reason = std::move(sentence);
+  return false;
+}
+
+// A text field, checked by `check` when it is there.
+bool readText(const nlohmann::json& object, const char* field, std::string (*check)(std::string_view),
+              std::string& value, bool& present, std::string& reason) {
+  const auto it = object.find(field);
+  present = it != object.end();
+  if (!present) return true;
+  if (!it->is_string()) return fail(reason, std::string("\"") + field + "\" is not a string");
+  value = it->get<std::string>();
+  if (check == nullptr) return true;
+  const std::string problem = check(value);
+  return problem.empty() || fail(reason, problem);
+}
+
+std::string checkTime(std::string_view text) {
+  return isIsoTime(text) ? std::string()
+                         : "'" + std::string(text) + "' is not a UTC time such as 2026-12-12T21:04:08Z";
+}
+
+}  // namespace
+
+std::string entryJson(const CatalogueEntry& entry) {
+  nlohmann::ordered_json line;
+  line["key"] = entry.key;
+  line["name"] = entry.name;
+  line["notes"] = entry.notes;
+  line["tags"] = entry.tags;
+  line["added"] = entry.added;
+  line["changed"] = entry.changed;
+  return line.dump();
+}
+
+bool readEntryJson(std::string_view line, ImportedEntry& imported, std::string& reason) {
+  const nlohmann::json object = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
+  if (object.is_discarded()) return fail(reason, "not a line of JSON");
+  if (!object.is_object()) return fail(reason, "not a JSON object");
+  imported = ImportedEntry{};
+  CatalogueEntry& entry = imported.entry;
+  const auto key = object.find("key");
+  if (key == object.end()) return fail(reason, "no \"key\"");
+  bool inRange = false;
+  if (key->is_number_unsigned()) {
+    inRange = key->get<uint64_t>() <= uint64_t{std::numeric_limits<int32_t>::max()};
+  } else if (key->is_number_integer()) {
+    const int64_t value = key->get<int64_t>();
+    inRange = value >= std::numeric_limits<int32_t>::min() &&
+              value <= std::numeric_limits<int32_t>::max();
+  }
+  if (!inRange) {
+    return fail(reason, "\"key\" " + key->dump() +
+                            " is not a key; a key is a whole number from -2147483648 to 2147483647");
+  }
+  entry.key = key->get<int32_t>();
+  if (!readText(object, "name", checkName, entry.name, imported.hasName, reason) ||
+      !readText(object, "notes", checkNotes, entry.notes, imported.hasNotes, reason) ||
+      !readText(object, "added", checkTime, entry.added, imported.hasAdded, reason) ||
+      !readText(object, "changed", checkTime, entry.changed, imported.hasChanged, reason)) {
+    return false;
+  }
+  if (const auto tags = object.find("tags"); tags != object.end()) {
+    if (!tags->is_array()) return fail(reason, "\"tags\" is not a list");
+    for (const nlohmann::json& tag : *tags) {
+      if (!tag.is_string()) return fail(reason, "a tag in \"tags\" is not a string");
+      const std::string text = tag.get<std::string>();
+      if (std::string problem = checkTag(text); !problem.empty()) return fail(reason, problem);
+      entry.tags.push_back(text);
+    }
+    std::sort(entry.tags.begin(), entry.tags.end());
+    entry.tags.erase(std::unique(entry.tags.begin(), entry.tags.end()), entry.tags.end());
+  }
+  return true;
+}
+
+}  // namespace orvane

@@ -1,0 +1,148 @@
+#include <cstdio>
+#include <ctime>
+
+#include "orvane/catalogue/entry.h"
+
+namespace orvane {
+namespace {
+
+// One character decoded from `text` at `at`, which is moved past it; false for a malformed one.
+bool nextCharacter(std::string_view text, std::size_t& at, char32_t& c) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  std::size_t length = 0;
+  char32_t least = 0;  // the smallest value this length may carry: smaller ones are overlong
+  if (lead < 0x80) {
+    c = lead;
+    ++at;
+    return true;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, least = 0x80, c = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, least = 0x800, c = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, least = 0x10000, c = lead & 0x07;
+  } else {
+    return false;
+  }
+  if (text.size() - at < length) return false;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return false;
+    c = (c << 6) | (byte(at + i) & 0x3F);
+  }
+  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+  at += length;
+  return true;
+}
+
+// C0 controls, DEL and the C1 controls.
+bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+struct TextScan {
+  bool valid = true;
+  std::size_t characters = 0;
+  bool control = false;  // a control character other than those allowed
+};
+
+TextScan scan(std::string_view text, bool allowNewlineAndTab) {
+  TextScan s;
+  for (std::size_t at = 0; at < text.size(); ++s.characters) {
+    char32_t c = 0;
+    if (!nextCharacter(text, at, c)) {
+      s.valid = false;
+      return s;
+    }
+    if (isControl(c) && !(allowNewlineAndTab && (c == '\n' || c == '\t'))) s.control = true;
+  }
+  return s;
+}
+
+bool isTagCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '_' || c == '.';
+}
+
+}  // namespace
+
+bool isValidUtf8(std::string_view text) { return scan(text, true).valid; }
+
+std::string checkName(std::string_view name) {
+  const TextScan s = scan(name, false);
+  if (!s.valid) return "a name must be valid UTF-8 text";
+  if (s.characters > kMaxNameCharacters) {
+    return "a name is at most " + std::to_string(kMaxNameCharacters) + " characters; this one has " +
+           std::to_string(s.characters);
+  }
+  if (s.control) return "a name may not hold control characters such as a newline or a tab";
+  return {};
+}
+
+std::string checkNotes(std::string_view notes) {
+  if (notes.size() > kMaxNotesBytes) {
+    return "notes are at most 64 KiB (65536 bytes); these have " + std::to_string(notes.size());
+  }
+  const TextScan s = scan(notes, true);
+  if (!s.valid) return "notes must be valid UTF-8 text";
+  if (s.control) return "notes may hold newlines and tabs but no other control characters";
+  return {};
+}
+
+std::string checkTag(std::string_view tag) {
+  bool allowed = !tag.empty() && tag.size() <= kMaxTagCharacters;
+  for (char c : tag) allowed = allowed && isTagCharacter(c);
+  if (allowed) return {};
+  const std::string rule = "a tag is 1 to " + std::to_string(kMaxTagCharacters) +
+                           " of the letters A-Z and a-z, digits, '-', '_' and '.'";
+  // The tag is shown only when it is printable text; otherwise it would garble the message.
+  const TextScan s = scan(tag, false);
+  if (!s.valid || s.control) return rule + "; this one holds other characters";
+  return "'" + std::string(tag) + "' is not a tag; " + rule;
+}
+
+std::string EntryChange::check() const {
+  if (name) {
+    if (std::string reason = checkName(*name); !reason.empty()) return reason;
+  }
+  if (notes) {
+    if (std::string reason = checkNotes(*notes); !reason.empty()) return reason;
+  }
+  for (const std::vector<std::string>* tags : {&addTags, &removeTags}) {
+    for (const std::string& tag : *tags) {
+      if (std::string reason = checkTag(tag); !reason.empty()) return reason;
+    }
+  }
+  return {};
+}
+
+std::string isoTime(int64_t secondsSinceEpoch) {
+  const std::time_t t = static_cast<std::time_t>(secondsSinceEpoch);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+  return text;
+}
+
+bool isIsoTime(std::string_view text) {
+  // Exactly YYYY-MM-DDTHH:MM:SSZ, and a time that reads back as itself (no 31 February).
+  constexpr std::string_view shape = "dddd-dd-ddTdd:dd:ddZ";
+  if (text.size() != shape.size()) return false;
+  for (std::size_t i = 0; i < shape.size(); ++i) {
+    if (shape[i] == 'd' ? (text[i] < '0' || text[i] > '9') : text[i] != shape[i]) return false;
+  }
+  std::tm tm{};
+  const auto number = [&](std::size_t at, std::size_t n) {
+    int v = 0;
+    for (std::size_t i = at; i < at + n; ++i) v = v * 10 + (text[i] - '0');
+    return v;
+  };
+  tm.tm_year = number(0, 4) - 1900;
+  tm.tm_mon = number(5, 2) - 1;
+  tm.tm_mday = number(8, 2);
+  tm.tm_hour = number(11, 2);
+  tm.tm_min = number(14, 2);
+  tm.tm_sec = number(17, 2);
+  return isoTime(timegm(&tm)) == text;
+}
+
+}  // namespace orvane
