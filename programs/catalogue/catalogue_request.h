@@ -1,0 +1,37 @@
+// orvane-catalogue's command line, read into a Request: one command (add, edit, remove, list,
+// show, export, import) with its keys and options. Reads nothing but the arguments.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "orvane/catalogue/entry.h"
+
+namespace orvane {
+
+enum class CatalogueCommand { Add, Edit, Remove, List, Show, Export, Import };
+enum class ListFormat { Text, Json, Csv, Html };
+
+struct CatalogueRequest {
+  CatalogueCommand command = CatalogueCommand::List;
+  bool help = false;
+  bool version = false;
+  std::string catalogueFile;  // --catalogue; empty: $ORVANE_CATALOGUE or the default place
+  std::vector<int32_t> keys;
+  bool keysFromInput = false;  // add -
+  EntryChange change;          // add and edit
+  std::string noteFile;        // edit --note-file; "-" for standard input
+  std::string tag;             // list --tag
+  ListFormat format = ListFormat::Text;
+  bool notes = false;          // list -f html --notes
+  std::string file = "-";      // export's output, import's input
+};
+
+// The request, or UsageError with the one line that names what is wrong.
+CatalogueRequest readCatalogueRequest(int argc, const char* const* argv);
+
+extern const char kCatalogueUsage[];
+extern const char kCatalogueHelp[];
+
+}  // namespace orvane
