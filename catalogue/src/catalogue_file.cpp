@@ -186,6 +186,9 @@ bool createCatalogueFile(const CatalogueLocation& location, std::string& reason)
       upgradeSchema(db.get(), 0);
       sql::execute(db.get(), "COMMIT");
     }
+    // A journal left beside a catalogue that was since deleted would be played back into the new
+    // one as if it were its own: with no catalogue there, no program can be writing it.
+    if (access(path.c_str(), F_OK) != 0 && errno == ENOENT) unlink((path + "-journal").c_str());
     int error = 0;
     if (!placeUnlessTaken(temporary, path, error)) {
       reason = "cannot create the catalogue " + path + ": " + std::strerror(error);

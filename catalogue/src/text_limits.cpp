@@ -44,7 +44,7 @@ struct TextScan {
   bool control = false;  // a control character other than those allowed
 };
 
-TextScan scan(std::string_view text, bool allowNewlineAndTab) {
+TextScan scan(std::string_view text, bool allowLineEnds) {
   TextScan s;
   for (std::size_t at = 0; at < text.size(); ++s.characters) {
     char32_t c = 0;
@@ -52,7 +52,8 @@ TextScan scan(std::string_view text, bool allowNewlineAndTab) {
       s.valid = false;
       return s;
     }
-    if (isControl(c) && !(allowNewlineAndTab && (c == '\n' || c == '\t'))) s.control = true;
+    // A carriage return belongs to a line end as Windows writes it.
+    if (isControl(c) && !(allowLineEnds && (c == '\n' || c == '\r' || c == '\t'))) s.control = true;
   }
   return s;
 }
@@ -83,7 +84,7 @@ std::string checkNotes(std::string_view notes) {
   }
   const TextScan s = scan(notes, true);
   if (!s.valid) return "notes must be valid UTF-8 text";
-  if (s.control) return "notes may hold newlines and tabs but no other control characters";
+  if (s.control) return "notes may hold line ends and tabs but no other control characters";
   return {};
 }
 

@@ -34,7 +34,7 @@ const char kCatalogueHelp[] =
     "                 are merged), all in one change; - reads standard input\n"
     "\n"
     "  --name NAME        the system's name: at most 200 characters, no control characters\n"
-    "  --note TEXT        its notes: at most 64 KiB; newlines and tabs allowed\n"
+    "  --note TEXT        its notes: at most 64 KiB; line ends and tabs allowed\n"
     "  --note-file FILE   the notes from FILE (- for standard input)\n"
     "  --tag TAG          a tag to add (may be repeated): 1 to 40 of the letters A-Z and a-z,\n"
     "                     digits, '-', '_' and '.'; with list, only the entries with TAG\n"

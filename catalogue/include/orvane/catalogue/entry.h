@@ -35,7 +35,7 @@ struct CatalogueEntry {
 // "a name is at most 200 characters; this one has 201".
 // Names: valid UTF-8, at most 200 characters, no control character.
 std::string checkName(std::string_view name);
-// Notes: valid UTF-8, at most 64 KiB, no control character but newline and tab.
+// Notes: valid UTF-8, at most 64 KiB, no control character but line ends and tabs.
 std::string checkNotes(std::string_view notes);
 // Tags: 1 to 40 of the ASCII letters, digits, '-', '_' and '.'.
 std::string checkTag(std::string_view tag);

@@ -1,0 +1,580 @@
+// orvane-catalogue as users run it: its real stdout, stderr and exit status, on real files, with
+// other processes using the same catalogue, killed mid-change and on a full disk.
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+  int status = -1;  // the exit status, or 128 + the signal that ended it
+  std::string out;
+  std::string err;
+};
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void writeAll(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// Environment changes for a run: a name mapped to nullopt is unset.
+using Environment = std::map<std::string, std::optional<std::string>>;
+
+class CatalogueProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/orvane-catalogue-cli-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    dir_ = pattern;
+    file_ = dir_ + "/campaign.sqlite3";
+  }
+  void TearDown() override {
+    for (const std::string& m : mounts_) umount2(m.c_str(), MNT_DETACH);
+    std::system(("rm -rf '" + dir_ + "'").c_str());
+  }
+
+  // Starts the program with `args`, standard input from `inputPath` (or /dev/null), output to
+  // files named after `tag` in the test's folder.
+  pid_t start(const std::vector<std::string>& args, const std::string& inputPath,
+              const std::string& tag, const Environment& env = {}) {
+    std::vector<std::string> envText;
+    for (char** e = environ; *e != nullptr; ++e) {
+      const std::string entry = *e;
+      if (env.count(entry.substr(0, entry.find('='))) == 0) envText.push_back(entry);
+    }
+    for (const auto& [name, value] : env) {
+      if (value) envText.push_back(name + "=" + *value);
+    }
+    const std::string out = dir_ + "/" + tag + ".out", err = dir_ + "/" + tag + ".err";
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int in = open(inputPath.empty() ? "/dev/null" : inputPath.c_str(), O_RDONLY);
+      const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(in, 0), dup2(o, 1), dup2(e, 2);
+      std::vector<char*> argv{const_cast<char*>(ORVANE_CATALOGUE_PATH)};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      std::vector<char*> envp;
+      for (std::string& e2 : envText) envp.push_back(e2.data());
+      envp.push_back(nullptr);
+      execve(argv[0], argv.data(), envp.data());
+      _exit(127);
+    }
+    return pid;
+  }
+
+  Outcome finish(pid_t pid, const std::string& tag) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    Outcome o;
+    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    o.out = readAll(dir_ + "/" + tag + ".out");
+    o.err = readAll(dir_ + "/" + tag + ".err");
+    return o;
+  }
+
+  // Runs with the catalogue of the test (unless the arguments name another) and `input` on
+  // standard input.
+  Outcome run(std::vector<std::string> args, const std::string& input = "",
+              const Environment& env = {}) {
+    const std::string inputPath = dir_ + "/input";
+    writeAll(inputPath, input);
+    if (env.empty()) args.insert(args.end(), {"--catalogue", file_});
+    return finish(start(args, inputPath, "run", env), "run");
+  }
+
+  // Every entry as `list -f json` prints it, one object a line.
+  std::vector<nlohmann::json> entries(const std::string& file) {
+    const Outcome o = run({"list", "-f", "json", "--catalogue", file}, "", {{"UNUSED", ""}});
+    EXPECT_EQ(0, o.status) << o.err;
+    std::vector<nlohmann::json> out;
+    std::istringstream lines(o.out);
+    for (std::string line; std::getline(lines, line);) out.push_back(nlohmann::json::parse(line));
+    return out;
+  }
+
+  // Mounts a tmpfs of `size` on a new folder; empty when this machine refuses.
+  std::string mountTmpfs(const std::string& name, const char* size) {
+    const std::string folder = dir_ + "/" + name;
+    mkdir(folder.c_str(), 0755);
+    if (mount("tmpfs", folder.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) != 0) {
+      return "";
+    }
+    mounts_.push_back(folder);
+    return folder;
+  }
+
+  std::string dir_;
+  std::string file_;
+  std::vector<std::string> mounts_;
+};
+
+// PRAGMA integrity_check and the number of entries, read with SQLite itself.
+struct Inspection {
+  std::string integrity;
+  int64_t entries = -1;
+};
+Inspection inspect(const std::string& path) {
+  Inspection result;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    sqlite3_exec(
+        db, "PRAGMA integrity_check",
+        [](void* r, int, char** values, char**) {
+          static_cast<Inspection*>(r)->integrity += values[0] ? values[0] : "";
+          return 0;
+        },
+        &result, nullptr);
+    sqlite3_exec(
+        db, "SELECT count(*) FROM entry",
+        [](void* r, int, char** values, char**) {
+          static_cast<Inspection*>(r)->entries = std::stoll(values[0]);
+          return 0;
+        },
+        &result, nullptr);
+  }
+  sqlite3_close(db);
+  return result;
+}
+
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+std::string keyLines(int32_t from, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += std::to_string(from + i) + "\n";
+  return text;
+}
+
+TEST_F(CatalogueProgram, BadUsageIsOneLineAndStatus2) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{}, "no command; give one of add, edit, remove, list, show, export or import"},
+      {{"frob"}, "unknown command 'frob'; it is add, edit, remove, list, show, export or import"},
+      {{"add"}, "add needs a key, or - to read the keys from standard input"},
+      {{"add", "12x"}, "'12x' is not a key; a key is a whole number from -2147483648 to 2147483647"},
+      {{"add", "1", "-"}, "- reads the keys from standard input; give no key with it"},
+      {{"add", "1", "--tag", "no way"},
+       "'no way' is not a tag; a tag is 1 to 40 of the letters A-Z and a-z, digits, '-', '_' and "
+       "'.'"},
+      {{"add", "1", "--name", std::string(201, 'n')},
+       "a name is at most 200 characters; this one has 201"},
+      {{"add", "1", "--name", "two\nlines"},
+       "a name may not hold control characters such as a newline or a tab"},
+      {{"add", "1", "--note", std::string(65537, 'n')},
+       "notes are at most 64 KiB (65536 bytes); these have 65537"},
+      {{"add", "1", "--name", "\xC3("}, "a name must be valid UTF-8 text"},
+      {{"add", "1", "--untag", "x"}, "unknown option '--untag'; see --help"},
+      {{"edit", "1"}, "edit needs a change: --name, --note, --note-file, --tag or --untag"},
+      {{"edit", "1", "2", "--name", "x"}, "edit takes one key"},
+      {{"edit", "1", "--note", "a", "--note-file", "f"}, "--note and --note-file do not go together"},
+      {{"remove"}, "remove needs a key"},
+      {{"list", "5"}, "unexpected argument '5'; see --help"},
+      {{"list", "-f", "xml"}, "unknown --format 'xml'; it is text, json, csv or html"},
+      {{"list", "--notes"}, "--notes is for -f html; json and csv always hold the notes"},
+      {{"show"}, "show takes one key"},
+      {{"show", "1", "-f", "csv"}, "unknown --format 'csv'; it is text or json"},
+      {{"import"}, "import needs a file, or - for standard input"},
+      {{"export", "a", "b"}, "unexpected argument 'b'; see --help"},
+      {{"list", "--catalogue", ""}, "--catalogue needs a file name"},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = run(c.args, "", {{"ORVANE_CATALOGUE", file_}});
+    EXPECT_EQ(2, o.status) << c.message;
+    EXPECT_EQ("orvane-catalogue: " + c.message, firstLine(o.err));
+    EXPECT_EQ("", o.out);
+  }
+  EXPECT_FALSE(exists(file_)) << "bad usage must not create the catalogue";
+}
+
+TEST_F(CatalogueProgram, HelpAndVersion) {
+  Outcome o = run({"--help"});
+  EXPECT_EQ(0, o.status);
+  EXPECT_EQ(0u, o.out.find("usage: orvane-catalogue add KEY..."));
+  o = run({"list", "--help"});
+  EXPECT_EQ(0, o.status);
+  EXPECT_NE(std::string::npos, o.out.find("--catalogue FILE"));
+  o = run({"--version"});
+  EXPECT_EQ(0, o.status);
+  EXPECT_EQ(std::string("orvane-catalogue ") + ORVANE_VERSION + "\n", o.out);
+}
+
+TEST_F(CatalogueProgram, AddEditShowRemove) {
+  ASSERT_EQ(0, run({"add", "1765500179", "--name", "Kepler's Rest", "--tag", "candidates",
+                    "--note", "The players must not know.\n\tLine two."})
+                   .status);
+  Outcome o = run({"list"});
+  EXPECT_EQ(0, o.status) << o.err;
+  EXPECT_EQ("1765500179  Kepler's Rest  [candidates]  class G, type 3, Yellow, 11 slots\n", o.out);
+
+  // add on an entry that is there: the fields given change, tags are added.
+  ASSERT_EQ(0, run({"add", "1765500179", "42", "--tag", "visited"}).status);
+  ASSERT_EQ(0, run({"edit", "1765500179", "--untag", "candidates", "--name", "Kepler's Last Rest"})
+                   .status);
+  o = run({"show", "1765500179"});
+  EXPECT_EQ(0, o.status) << o.err;
+  const std::string shown = o.out;
+  EXPECT_EQ(0u, shown.find("key      1765500179\nname     Kepler's Last Rest\ntags     visited\n"
+                           "star     class G, type 3, Yellow, 11 slots\nadded    "))
+      << shown;
+  EXPECT_NE(std::string::npos, shown.find("\nnotes\nThe players must not know.\n\tLine two.\n"));
+
+  const nlohmann::json entry = nlohmann::json::parse(run({"show", "1765500179", "-f", "json"}).out);
+  EXPECT_EQ("Kepler's Last Rest", entry["name"]);
+  EXPECT_EQ((std::vector<std::string>{"visited"}), entry["tags"]);
+  EXPECT_EQ("The players must not know.\n\tLine two.", entry["notes"]);
+
+  // A key that is not there: edit and show fail; remove fails for it but removes the others.
+  o = run({"edit", "7", "--name", "x"});
+  EXPECT_EQ(1, o.status);
+  EXPECT_EQ("orvane-catalogue: 7 is not in the catalogue " + file_ + "\n", o.err);
+  EXPECT_EQ(1, run({"show", "7"}).status);
+  o = run({"remove", "42", "7", "1765500179"});
+  EXPECT_EQ(1, o.status);
+  EXPECT_EQ("orvane-catalogue: 7 is not in the catalogue " + file_ + "\n", o.err);
+  EXPECT_TRUE(entries(file_).empty());
+}
+
+TEST_F(CatalogueProgram, AddFromInputIsOneChange) {
+  // The lines of orvane-roll --find, blank lines among them.
+  Outcome o = run({"add", "--tag", "found", "-"},
+                  "506  class F, type 5, White, 8 slots\n\n  852\t...\n-3\n");
+  ASSERT_EQ(0, o.status) << o.err;
+  EXPECT_EQ(3u, entries(file_).size());
+
+  o = run({"add", "-"}, "1\n2\n\nthree\n4\n");
+  EXPECT_EQ(2, o.status);
+  EXPECT_EQ("orvane-catalogue: line 4: 'three' is not a key; a key is a whole number from "
+            "-2147483648 to 2147483647\n",
+            o.err);
+  EXPECT_EQ(3u, entries(file_).size()) << "a bad line adds nothing";
+}
+
+TEST_F(CatalogueProgram, CsvQuotesAndJsonKeepEveryText) {
+  const std::vector<std::string> names = {
+      "\"Quoted\", with a comma", "<script>alert('x')</script>", "'); DROP TABLE entry; --",
+      "\xF0\x9F\x9A\x80 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D",
+  };
+  int32_t key = 0;
+  for (const std::string& name : names) {
+    ASSERT_EQ(0, run({"add", std::to_string(++key), "--name", name, "--note", name + "\r\n"}).status);
+  }
+  // 64 KiB of notes, from a file.
+  std::string notes(65536, 'x');
+  for (std::size_t i = 0; i < notes.size(); i += 61) notes[i] = '\n';
+  writeAll(dir_ + "/notes.txt", notes);
+  ASSERT_EQ(0, run({"edit", "1", "--note-file", dir_ + "/notes.txt"}).status);
+  std::vector<nlohmann::json> listed = entries(file_);
+  ASSERT_EQ(names.size(), listed.size());
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(names[i], listed[i]["name"]);
+  EXPECT_EQ(notes, listed[0]["notes"]);
+
+  const Outcome csv = run({"list", "-f", "csv", "--tag", "none"});
+  EXPECT_EQ("key,name,notes,tags,added,changed\r\n", csv.out);
+  ASSERT_EQ(0, run({"add", "9", "--name", "a \"b\", c", "--tag", "t", "--tag", "s"}).status);
+  const std::string rows = run({"list", "-f", "csv", "--tag", "t"}).out;
+  EXPECT_EQ(0u, rows.find("key,name,notes,tags,added,changed\r\n9,\"a \"\"b\"\", c\",,s t,")) << rows;
+}
+
+TEST_F(CatalogueProgram, ExportThenImportGivesTheSameList) {
+  ASSERT_EQ(0, run({"add", "5", "-12", "--name", "<b>x</b>", "--tag", "a"}).status);
+  ASSERT_EQ(0, run({"edit", "5", "--note", "line\nline"}).status);
+  const std::string exported = dir_ + "/export.jsonl";
+  ASSERT_EQ(0, run({"export", exported}).status);
+  EXPECT_EQ(run({"export"}).out, readAll(exported));
+
+  const std::string copy = dir_ + "/copy.sqlite3";
+  Outcome o = run({"import", exported, "--catalogue", copy}, "", {{"UNUSED", ""}});
+  EXPECT_EQ(0, o.status) << o.err;
+  EXPECT_EQ("2 added, 0 updated\n", o.out);
+  EXPECT_EQ(entries(file_), entries(copy));
+  // Again, from standard input: everything is there already.
+  o = run({"import", "-", "--catalogue", copy}, readAll(exported), {{"UNUSED", ""}});
+  EXPECT_EQ("0 added, 2 updated\n", o.out);
+  EXPECT_EQ(entries(file_), entries(copy));
+
+  // A bad line names its line and imports nothing.
+  o = run({"import", "-"}, "{\"key\": 77}\n\n{\"key\": 78, \"tags\": [\"a b\"]}\n");
+  EXPECT_EQ(2, o.status);
+  EXPECT_EQ("orvane-catalogue: standard input line 3: 'a b' is not a tag; a tag is 1 to 40 of the "
+            "letters A-Z and a-z, digits, '-', '_' and '.'\n",
+            o.err);
+  EXPECT_EQ(2u, entries(file_).size());
+  o = run({"import", dir_ + "/missing.jsonl"});
+  EXPECT_EQ(1, o.status);
+  EXPECT_EQ("orvane-catalogue: cannot read " + dir_ + "/missing.jsonl: No such file or directory\n",
+            o.err);
+}
+
+TEST_F(CatalogueProgram, ChoosesItsFileByOptionThenEnvironmentThenDataHome) {
+  const std::string data = dir_ + "/data";
+  const Environment defaults = {{"ORVANE_CATALOGUE", std::nullopt}, {"XDG_DATA_HOME", data}};
+  // Reading creates nothing.
+  Outcome o = run({"list"}, "", defaults);
+  EXPECT_EQ(0, o.status) << o.err;
+  EXPECT_EQ("", o.out);
+  EXPECT_FALSE(exists(data));
+  ASSERT_EQ(0, run({"add", "1"}, "", defaults).status);
+  struct stat st {};
+  ASSERT_EQ(0, stat((data + "/orvane").c_str(), &st));
+  EXPECT_EQ(0700u, st.st_mode & 0777);
+  EXPECT_TRUE(exists(data + "/orvane/catalogue.sqlite3"));
+
+  const std::string env = dir_ + "/env.sqlite3";
+  ASSERT_EQ(0, run({"add", "2"}, "", {{"ORVANE_CATALOGUE", env}, {"XDG_DATA_HOME", data}}).status);
+  ASSERT_EQ(0, run({"add", "3", "--catalogue", file_}, "", {{"ORVANE_CATALOGUE", env}}).status);
+  EXPECT_EQ("1", firstLine(run({"list"}, "", defaults).out).substr(0, 1));
+  EXPECT_EQ(1u, entries(env).size());
+  EXPECT_EQ(2, entries(env)[0]["key"]);
+  EXPECT_EQ(3, entries(file_)[0]["key"]);
+}
+
+TEST_F(CatalogueProgram, FilesThatAreNotCataloguesAreRefusedAndKeepTheirBytes) {
+  sqlite3* db = nullptr;
+  const std::string other = dir_ + "/other.db";
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(other.c_str(), &db));
+  sqlite3_exec(db, "CREATE TABLE t (x); INSERT INTO t VALUES (1)", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  writeAll(dir_ + "/text", "1765500179 my favourite\n");
+  writeAll(dir_ + "/empty", "");
+  std::string noise(3000, '\0');
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 7919 % 251);
+  writeAll(dir_ + "/noise", noise);
+  // A catalogue from a newer Orvane.
+  const std::string newer = dir_ + "/newer.sqlite3";
+  ASSERT_EQ(0, run({"add", "1", "--catalogue", newer}, "", {{"UNUSED", ""}}).status);
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(newer.c_str(), &db));
+  sqlite3_exec(db, "PRAGMA user_version = 9", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+
+  struct Case {
+    std::string file;
+    std::string message;
+  } cases[] = {
+      {other, other + " is not an Orvane catalogue (it is another program's database); it is left "
+                      "as it is"},
+      {dir_ + "/text",
+       dir_ + "/text is not an Orvane catalogue (it is not an SQLite database); it is left as it is"},
+      {dir_ + "/empty", dir_ + "/empty is not an Orvane catalogue (it is empty); it is left as it is"},
+      {dir_ + "/noise",
+       dir_ + "/noise is not an Orvane catalogue (it is not an SQLite database); it is left as it is"},
+      {newer, newer + " was written by a newer Orvane (catalogue version 9; this one knows up to 1); "
+                      "it is left as it is"},
+  };
+  for (const Case& c : cases) {
+    const std::string before = readAll(c.file);
+    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+             {"list"}, {"show", "1"}, {"add", "1", "--name", "x"}, {"remove", "1"}, {"export"}}) {
+      args.insert(args.end(), {"--catalogue", c.file});
+      const Outcome o = run(args, "", {{"UNUSED", ""}});
+      EXPECT_EQ(1, o.status) << c.file << " " << args[0];
+      EXPECT_EQ("orvane-catalogue: " + c.message + "\n", o.err);
+      EXPECT_EQ("", o.out);
+    }
+    EXPECT_EQ(before, readAll(c.file)) << c.file;
+    EXPECT_FALSE(exists(c.file + "-journal")) << c.file;
+  }
+}
+
+TEST_F(CatalogueProgram, AReadOnlyCatalogueListsAndShowsButDoesNotChange) {
+  std::string folder = dir_ + "/ro";
+  std::string why = "Permission denied";
+  if (geteuid() == 0) {
+    folder = mountTmpfs("ro", "1m");
+    if (folder.empty()) {
+      GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno)
+                   << "); run as another user, or as root where mounts are allowed";
+    }
+    why = "Read-only file system";
+  } else {
+    mkdir(folder.c_str(), 0755);
+  }
+  file_ = folder + "/c.sqlite3";
+  ASSERT_EQ(0, run({"add", "1765500179", "--name", "Kepler's Rest"}).status);
+  if (geteuid() == 0) {
+    ASSERT_EQ(0, mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr));
+  } else {
+    chmod(file_.c_str(), 0444);
+    chmod(folder.c_str(), 0555);
+  }
+  Outcome o = run({"list"});
+  EXPECT_EQ(0, o.status) << o.err;
+  EXPECT_EQ(0u, o.out.find("1765500179  Kepler's Rest"));
+  EXPECT_EQ(0, run({"show", "1765500179"}).status);
+  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+           {"add", "2"}, {"edit", "1765500179", "--name", "x"}, {"remove", "1765500179"}}) {
+    o = run(args);
+    EXPECT_EQ(1, o.status) << args[0];
+    EXPECT_EQ("orvane-catalogue: cannot change the catalogue " + file_ + ": " + why + "\n", o.err);
+  }
+  EXPECT_EQ(1u, entries(file_).size());
+  if (geteuid() != 0) chmod(folder.c_str(), 0755);
+}
+
+TEST_F(CatalogueProgram, TwoWritersAtOnceKeepEveryKey) {
+  writeAll(dir_ + "/first", keyLines(0, 300));
+  writeAll(dir_ + "/second", keyLines(1000, 300));
+  writeAll(dir_ + "/first-few", keyLines(0, 40));
+  writeAll(dir_ + "/second-few", keyLines(1000, 40));
+  // Two processes adding 300 keys each in one change, while two loops add some of the same keys
+  // in a change of their own each, so that changes interleave for as long as they run.
+  const std::string script =
+      "while read k; do \"$0\" add \"$k\" --catalogue \"$1\" --tag \"$2\" || exit 1; done";
+  const auto startLoop = [&](const std::string& keys, const std::string& tag) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int in = open(keys.c_str(), O_RDONLY);
+      dup2(in, 0);
+      execl("/bin/sh", "sh", "-c", script.c_str(), ORVANE_CATALOGUE_PATH, file_.c_str(),
+            tag.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    return pid;
+  };
+  const pid_t one = startLoop(dir_ + "/first-few", "one");
+  const pid_t two = startLoop(dir_ + "/second-few", "two");
+  const pid_t three = start({"add", "-", "--tag", "three", "--catalogue", file_}, dir_ + "/first",
+                            "three");
+  const pid_t four = start({"add", "-", "--tag", "four", "--catalogue", file_}, dir_ + "/second",
+                           "four");
+  for (pid_t pid : {one, two}) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const Outcome o3 = finish(three, "three"), o4 = finish(four, "four");
+  EXPECT_EQ(0, o3.status) << o3.err;
+  EXPECT_EQ(0, o4.status) << o4.err;
+  const std::vector<nlohmann::json> all = entries(file_);
+  EXPECT_EQ(600u, all.size());
+  for (const nlohmann::json& e : all) {
+    const int key = e["key"];
+    EXPECT_EQ(key % 1000 < 40 ? 2u : 1u, e["tags"].size()) << e.dump();
+  }
+  EXPECT_EQ("ok", inspect(file_).integrity);
+}
+
+TEST_F(CatalogueProgram, AWriterKilledDuringAnImportLeavesAllOrNothing) {
+  // 20,000 entries to import.
+  std::string lines;
+  for (int key = 0; key < 20000; ++key) {
+    lines += "{\"key\":" + std::to_string(key) + ",\"name\":\"System " + std::to_string(key) +
+             "\",\"notes\":\"" + std::string(200, 'n') + "\",\"tags\":[\"bulk\"]}\n";
+  }
+  const std::string input = dir_ + "/import.jsonl";
+  writeAll(input, lines);
+  // The kill lands at a different moment each round, from the first statement to the commit.
+  std::set<int64_t> seen;
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    std::remove(file_.c_str());
+    std::remove((file_ + "-journal").c_str());
+    const pid_t pid = start({"import", input, "--catalogue", file_}, "", "import");
+    if (round % 3 == 0) {
+      // Once the change is under way: its journal is there.
+      for (int i = 0; i < 200000 && !exists(file_ + "-journal"); ++i) {
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == pid) {
+          break;  // done before the journal was seen
+        }
+        usleep(50);
+      }
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(round * 60));
+    }
+    kill(pid, SIGKILL);
+    finish(pid, "import");
+    if (!exists(file_)) continue;  // killed before the file was made
+    const Inspection after = inspect(file_);
+    EXPECT_EQ("ok", after.integrity);
+    EXPECT_TRUE(after.entries == 0 || after.entries == 20000) << after.entries;
+    seen.insert(after.entries);
+    // And the program itself reads it.
+    EXPECT_EQ(0, run({"list", "-f", "json", "--tag", "bulk"}).status);
+  }
+  EXPECT_EQ(1u, seen.count(0)) << "no kill landed inside the import";
+}
+
+TEST_F(CatalogueProgram, AFullDiskFailsTheChangeAndKeepsWhatWasThere) {
+  const std::string small = mountTmpfs("small", "160k");
+  if (small.empty()) {
+    GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno)
+                 << "); run as root to test a full file system";
+  }
+  file_ = small + "/c.sqlite3";
+  ASSERT_EQ(0, run({"add", "1", "2", "3", "--name", "kept"}).status);
+  std::string lines;
+  for (int key = 100; key < 400; ++key) {
+    lines += "{\"key\":" + std::to_string(key) + ",\"notes\":\"" + std::string(2000, 'x') + "\"}\n";
+  }
+  Outcome o = run({"import", "-"}, lines);
+  EXPECT_EQ(1, o.status);
+  EXPECT_EQ("orvane-catalogue: cannot change the catalogue " + file_ +
+                ": No space left on device\n",
+            o.err);
+  const std::vector<nlohmann::json> left = entries(file_);
+  ASSERT_EQ(3u, left.size());
+  EXPECT_EQ("kept", left[2]["name"]);
+  EXPECT_EQ("ok", inspect(file_).integrity);
+  // Room again: the catalogue takes changes as before.
+  EXPECT_EQ(0, run({"add", "4"}).status);
+}
+
+TEST_F(CatalogueProgram, CtrlCDuringAnAddAddsNothing) {
+  ASSERT_EQ(0, run({"add", "1"}).status);
+  // Standard input from a pipe that stays open: the add waits in the middle of its change.
+  int fds[2];
+  ASSERT_EQ(0, pipe(fds));
+  const std::string input = "/dev/fd/" + std::to_string(fds[0]);
+  const pid_t pid = start({"add", "-", "--catalogue", file_}, input, "add");
+  close(fds[0]);
+  const std::string keys = keyLines(10, 1000);
+  ASSERT_EQ(static_cast<ssize_t>(keys.size()), write(fds[1], keys.data(), keys.size()));
+  // The change is under way once its journal exists.
+  for (int i = 0; i < 200000 && !exists(file_ + "-journal"); ++i) usleep(50);
+  ASSERT_TRUE(exists(file_ + "-journal"));
+  kill(pid, SIGINT);
+  const Outcome o = finish(pid, "add");
+  close(fds[1]);
+  EXPECT_EQ(130, o.status) << o.err;
+  EXPECT_EQ(1u, entries(file_).size());
+}
+
+}  // namespace
