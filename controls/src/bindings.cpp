@@ -5,7 +5,7 @@ namespace orvane {
 // Rows that act on the same field keep their relative order: with both arrow keys of a pair held,
 // the single-precision sums come out as they always have. All arithmetic is single precision on
 // purpose.
-const std::array<KeyBinding, 27> kKeyBindings{{
+const std::array<KeyBinding, 30> kKeyBindings{{
     {Key::L, "L", KeyKind::Latched, Chord::Any,
      [](ViewState& v, KeyRequests&) { v.lighting = !v.lighting; }, "L", "lighting on / off"},
     {Key::M, "M", KeyKind::Latched, Chord::Any,
@@ -62,6 +62,14 @@ const std::array<KeyBinding, 27> kKeyBindings{{
     {Key::N, "Shift+N", KeyKind::OneShot, Chord::Shift,
      [](ViewState&, KeyRequests& r) { r.previousMatch = true; }, "Shift+N",
      "key before that passes the filters"},
+    {Key::LeftBracket, "[", KeyKind::OneShot, Chord::Any,
+     [](ViewState&, KeyRequests& r) { r.previousCatalogued = true; }, "[ / ]",
+     "previous / next catalogued system"},
+    {Key::RightBracket, "]", KeyKind::OneShot, Chord::Any,
+     [](ViewState&, KeyRequests& r) { r.nextCatalogued = true; }, nullptr, nullptr},
+    // Opens the name editor as the press arrives, so that the letters typed right after it are
+    // the name's even when they come before the next pass.
+    {Key::B, "B", KeyKind::Loop, Chord::Any, nullptr, "B", "catalogue the system, name it"},
     {Key::F1, "F1", KeyKind::OneShot, Chord::Any,
      [](ViewState&, KeyRequests& r) { r.toggleFullscreen = true; }, "F1", "window / full screen"},
     {Key::F10, "F10", KeyKind::OneShot, Chord::Any,

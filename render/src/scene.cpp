@@ -10,6 +10,7 @@
 #include "labels.h"
 #include "panels.h"
 #include "scene_layout.h"
+#include "window_text_draw.h"
 
 namespace orvane {
 namespace {
@@ -59,7 +60,7 @@ bool Scene::init(const std::string& dataDir) {
   return true;
 }
 
-void Scene::draw(const Star& star, ViewState& view) {
+void Scene::draw(const Star& star, ViewState& view, const WindowText& text) {
   if (view.lighting) {
     glEnable(GL_LIGHTING);
   } else {
@@ -108,9 +109,10 @@ void Scene::draw(const Star& star, ViewState& view) {
   glRasterPos2f(0.2f, -0.4f);
   fonts_.printText("%i", view.selectedPlanet);
 
-  // Labels go over everything of the system, the help over them.
+  // Labels go over everything of the system, the help over them, the window's text over all.
   if (view.labels) drawBodyLabels(star, view, fonts_);
   if (view.help) drawHelpOverlay(fonts_);
+  drawWindowText(text, fonts_);
 
   view.xRotation += view.xSpeed;
   view.yRotation += view.ySpeed;

@@ -6,6 +6,9 @@ set -u
 E2E_TMP=$(mktemp -d)
 XVFB_PID=""
 VIEWER_PID=""
+# A catalogue of the test's own, not there until a test writes it: the user's catalogue is
+# neither read (a catalogued system's name would change the title) nor written.
+export ORVANE_CATALOGUE="$E2E_TMP/catalogue.sqlite3"
 
 cleanup() {
   [ -n "$VIEWER_PID" ] && kill -9 "$VIEWER_PID" 2>/dev/null

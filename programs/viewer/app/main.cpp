@@ -8,6 +8,7 @@
 #include "app/main_loop.h"
 #include "app/messages.h"
 #include "app/options.h"
+#include "app/viewer_catalogue.h"
 #include "app/viewer_window.h"
 #include "orvane/assets/data_dir.h"
 #include "orvane/generation/star.h"
@@ -62,13 +63,16 @@ int run(const Options& options) {
   if (!data.found) std::fprintf(stderr, "orvane: %s\n", describeMissingData(data).c_str());
   settings.dataDir = data.dir;
   ViewerWindow window(settings);
-  if (!window.create(fullscreen)) return kExitFailure;
 
   StepSettings stepping;
   stepping.filter = options.filter;
   const unsigned cores = std::thread::hardware_concurrency();
   stepping.jobs = cores > 0 ? static_cast<int>(cores) : 1;
-  MainLoop loop(*star, window, stepping);
+  // Before the window, so that it opens with the first system's title.
+  ViewerCatalogue catalogue(options.catalogueFile);
+  catalogue.open();
+  MainLoop loop(*star, window, catalogue, stepping);
+  if (!window.create(fullscreen)) return kExitFailure;
   if (filtered) loop.searchFirstFrom(star->key);
   const int code = loop.run();
   window.destroy();

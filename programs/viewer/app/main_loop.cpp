@@ -1,5 +1,6 @@
 #include "app/main_loop.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -23,14 +24,21 @@ constexpr int kSearchPollMs = 100;
 // manager after it is shown; the GL buffer follows only then, and SDL, which already counts
 // the window at its full-screen size, reports no change: a single frame would stay cut off.
 constexpr unsigned kSettleMs = 1000;
+// How long a message stays in the window; stderr keeps it for good.
+constexpr unsigned kMessageMs = 8000;
 
 }  // namespace
 
-MainLoop::MainLoop(Star& star, ViewerWindow& window, StepSettings stepping)
+MainLoop::MainLoop(Star& star, ViewerWindow& window, ViewerCatalogue& catalogue,
+                   StepSettings stepping)
     : star_(star),
       window_(window),
+      catalogue_(catalogue),
       stepping_(std::move(stepping)),
-      reportFrames_(std::getenv("ORVANE_REPORT_FRAMES") != nullptr) {}
+      reportFrames_(std::getenv("ORVANE_REPORT_FRAMES") != nullptr) {
+  tellCatalogue();
+  systemShown();
+}
 
 void MainLoop::unsettle() { settleUntilMs_ = platform::milliseconds() + kSettleMs; }
 
@@ -54,7 +62,10 @@ int MainLoop::run() {
 
 int MainLoop::loop() {
   unsettle();
+  // A message told before the window opened stays its whole time from now.
+  if (!message_.empty()) messageUntilMs_ = platform::milliseconds() + kMessageMs;
   for (;;) {
+    expireMessage();
     if (std::optional<InputEvent> event = platform::pollEvent()) {
       // A pass that takes an event does nothing else.
       if (!handle(*event)) return kExitOk;
@@ -70,7 +81,7 @@ int MainLoop::loop() {
         const bool takePicture = pictureWanted_ && frames_.settlesWithThisFrame();
         PixelImage picture;
         drawnView_ = view_;
-        window_.drawFrame(star_, view_, takePicture ? &picture : nullptr);
+        window_.drawFrame(star_, view_, windowText(), takePicture ? &picture : nullptr);
         frames_.drawn();
         ++framesDrawn_;
         if (takePicture) {
@@ -95,10 +106,25 @@ bool MainLoop::handle(const InputEvent& event) {
         std::fprintf(stderr, "orvane: frames drawn: %lu (%s)\n", framesDrawn_,
                      owed ? "more to come" : "idle");
       }
+      if (editor_.isOpen()) {
+        at(keysOfEditor_, event.key) = true;
+        edit(event);
+        break;
+      }
+      if (at(keysOfEditor_, event.key)) break;
+      if (event.key == Key::B) {
+        at(keysOfEditor_, event.key) = true;
+        openEditor();
+        break;
+      }
       pressKey(controls_, event.key);
       break;
     case InputKind::KeyUp:
+      at(keysOfEditor_, event.key) = false;
       releaseKey(controls_, event.key);
+      break;
+    case InputKind::Text:
+      if (editor_.isOpen() && editor_.type(event.text)) frames_.changed();
       break;
     case InputKind::Quit:
       return false;
@@ -154,6 +180,7 @@ void MainLoop::goBack() {
     return;
   }
   dropSearch();
+  systemShown();
   frames_.changed();
 }
 
@@ -193,6 +220,7 @@ void MainLoop::showKey(int32_t key, bool keepHistory) {
   star_.printReport(stdout);
   // Someone reading a pipe sees each system as it is shown.
   std::fflush(stdout);
+  systemShown();
   frames_.changed();
 }
 
@@ -218,7 +246,8 @@ void MainLoop::step(StepDirection direction) {
 void MainLoop::followSearch() {
   if (!search_.running()) return;
   if (std::optional<MatchSearch::Outcome> outcome = search_.take()) {
-    window_.setTitle({});
+    searchTitleShown_ = false;
+    window_.setTitle(systemTitle_);
     if (outcome->key) {
       // The start's system replaces the one shown while looking for it: there is no going
       // back to a system that was never printed.
@@ -233,8 +262,9 @@ void MainLoop::followSearch() {
     return;
   }
   const unsigned now = platform::milliseconds();
-  if (window_.title().empty() || static_cast<int>(now - searchTitleMs_) >= kSearchPollMs) {
+  if (!searchTitleShown_ || static_cast<int>(now - searchTitleMs_) >= kSearchPollMs) {
     searchTitleMs_ = now;
+    searchTitleShown_ = true;
     window_.setTitle(searchingTitle(window_.baseTitle(), search_.direction(), search_.keysDone(),
                                     search_.keysTotal()));
   }
@@ -243,7 +273,8 @@ void MainLoop::followSearch() {
 void MainLoop::dropSearch() {
   if (!search_.running()) return;
   search_.stop();
-  window_.setTitle({});
+  searchTitleShown_ = false;
+  window_.setTitle(systemTitle_);
   std::fprintf(stderr, "orvane: stopped searching: another system is shown\n");
   searchingFirst_ = false;
 }
@@ -284,11 +315,14 @@ bool MainLoop::applyPass() {
     star_.regenerate(stdout);
     // As for a shown key: a reader of a pipe sees the dice of the roll now, not at exit.
     std::fflush(stdout);
+    systemShown();
   }
   rolledLastPass_ = requests.regenerate;
   if (requests.goBack) goBack();
   if (requests.nextMatch) step(StepDirection::Forward);
   if (requests.previousMatch) step(StepDirection::Backward);
+  if (requests.nextCatalogued) stepCatalogue(true);
+  if (requests.previousCatalogued) stepCatalogue(false);
   if (requests.pasteKey) pasteKey();
   if (requests.copyKey) copyKey();
   if (requests.savePicture) pictureWanted_ = true;
@@ -306,11 +340,94 @@ bool MainLoop::idle() {
   if (!active_) {
     event = platform::waitEvent(kMinimizedWaitMs);
   } else if (!frames_.due() && !settling() && isStill(controls_, view_)) {
-    // A running search is followed even when nothing else moves.
-    event = platform::waitEvent(search_.running() ? kSearchPollMs : -1);
+    // A running search is followed even when nothing else moves, and a message goes in time.
+    int timeoutMs = search_.running() ? kSearchPollMs : -1;
+    if (!message_.empty()) {
+      const int left = std::max(0, static_cast<int>(messageUntilMs_ - platform::milliseconds()));
+      timeoutMs = timeoutMs < 0 ? left : std::min(timeoutMs, left);
+    }
+    event = platform::waitEvent(timeoutMs);
   }
   // The event that woke us counts as the next pass's event, as if it had been polled.
   return !event || handle(*event);
+}
+
+}  // namespace orvane
+
+namespace orvane {
+
+void MainLoop::systemShown() {
+  const std::optional<CatalogueEntry> entry = catalogue_.entry(star_.key);
+  systemTitle_ = entry ? catalogueTitle(window_.baseTitle(), *entry) : std::string();
+  tellCatalogue();
+  // A search's progress keeps the title until it ends.
+  if (!searchTitleShown_) window_.setTitle(systemTitle_);
+}
+
+void MainLoop::openEditor() {
+  std::string name;
+  const bool ready = catalogue_.startNaming(star_.key, name);
+  tellCatalogue();
+  if (!ready) return;
+  editor_.open(star_.key, std::move(name));
+  frames_.changed();
+}
+
+void MainLoop::edit(const InputEvent& event) {
+  switch (editor_.press(event.key, event.text)) {
+    case NameEditor::Outcome::Ignored:
+      break;
+    case NameEditor::Outcome::Changed:
+      frames_.changed();
+      break;
+    case NameEditor::Outcome::Save:
+      saveName();
+      break;
+    case NameEditor::Outcome::Cancel:
+      editor_.close();
+      frames_.changed();
+      break;
+  }
+}
+
+void MainLoop::saveName() {
+  if (catalogue_.saveName(editor_.key(), editor_.name())) {
+    editor_.close();
+    systemShown();
+  }
+  tellCatalogue();
+  frames_.changed();
+}
+
+void MainLoop::stepCatalogue(bool forward) {
+  const std::optional<int32_t> key = catalogue_.neighbour(star_.key, forward);
+  tellCatalogue();
+  if (!key) return;
+  dropSearch();
+  showKey(*key);
+}
+
+void MainLoop::tell(const std::string& line) {
+  std::fprintf(stderr, "orvane: %s\n", line.c_str());
+  message_ = line;
+  messageUntilMs_ = platform::milliseconds() + kMessageMs;
+  frames_.changed();
+}
+
+void MainLoop::tellCatalogue() {
+  for (const std::string& line : catalogue_.takeLines()) tell(line);
+}
+
+void MainLoop::expireMessage() {
+  if (message_.empty() || static_cast<int>(messageUntilMs_ - platform::milliseconds()) > 0) return;
+  message_.clear();
+  frames_.changed();
+}
+
+WindowText MainLoop::windowText() const {
+  WindowText text = editor_.text();
+  text.message = message_;
+  return text;
 }
 
 }  // namespace orvane

@@ -1,11 +1,14 @@
 // The viewer's only loop: one window event per pass, or else a frame and the key table. It owns
-// what the keys reach beyond the view: the systems shown before, the clipboard, picture files.
+// what the keys reach beyond the view: the systems shown before, the clipboard, picture files,
+// the catalogue's name editor and the message line along the bottom of the window.
 #pragma once
 
 #include "app/controls.h"
 #include "app/history.h"
 #include "app/match_search.h"
 #include "app/mouse.h"
+#include "app/name_editor.h"
+#include "app/viewer_catalogue.h"
 #include "app/viewer_window.h"
 #include "orvane/controls/view_state.h"
 #include "orvane/cli/command_line.h"
@@ -26,7 +29,10 @@ struct StepSettings {
 
 class MainLoop {
  public:
-  MainLoop(Star& star, ViewerWindow& window, StepSettings stepping = {});
+  // May be made before the window is: the title it sets is kept for the window. Says at once
+  // what the catalogue had to say when it was opened.
+  MainLoop(Star& star, ViewerWindow& window, ViewerCatalogue& catalogue,
+           StepSettings stepping = {});
 
   // Before run: the first system is still to be found, the first key from `key` on whose system
   // passes the filters, and shown (and printed) when found. Until then the star shows whatever
@@ -68,8 +74,28 @@ class MainLoop {
   // F10: the picture just drawn (and now on screen) into a PNG file in the current folder.
   void savePicture(const PixelImage& picture);
 
+  // After any change of the shown system: the title names it when it is catalogued.
+  void systemShown();
+  // B: the name editor on the shown system, unless the catalogue cannot be used.
+  void openEditor();
+  // A key pressed while the editor is open: it types, deletes, saves or cancels, nothing else.
+  void edit(const InputEvent& event);
+  // Enter in the editor: the name into the catalogue. The editor stays open when that fails.
+  void saveName();
+  // ] (forward) and [: the next or previous catalogued system, shown as Ctrl+V shows a key.
+  void stepCatalogue(bool forward);
+  // A line on stderr (after the program's name) and in the window's message line for a while.
+  void tell(const std::string& line);
+  // Everything the catalogue has to say, told.
+  void tellCatalogue();
+  // The message line goes once its time is up.
+  void expireMessage();
+  // What the window shows along its bottom.
+  WindowText windowText() const;
+
   Star& star_;
   ViewerWindow& window_;
+  ViewerCatalogue& catalogue_;
   ViewState view_;
   ViewState drawnView_;  // the state the picture on screen was drawn with (before its advance)
   Controls controls_;
@@ -82,6 +108,14 @@ class MainLoop {
   // When the title last showed the search's progress (platform milliseconds): a busy loop passes
   // here every frame, and the title need not change that often.
   unsigned searchTitleMs_ = 0;
+  bool searchTitleShown_ = false;
+  std::string systemTitle_;  // the shown system's own title: empty for the settings' one
+  NameEditor editor_;
+  // Keys that went down while the editor was open: their auto-repeats, until they are released,
+  // still belong to it (a long press of Enter that saved a name rolls nothing afterwards).
+  KeyStates keysOfEditor_{};
+  std::string message_;          // the message line; empty: none
+  unsigned messageUntilMs_ = 0;  // when it goes (platform milliseconds)
   bool rolledLastPass_ = false;  // Enter was down in the last pass that applied the keys
   bool pictureWanted_ = false;   // F10 pressed; taken from the next settled frame
   bool active_ = true;

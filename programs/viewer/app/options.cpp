@@ -11,13 +11,17 @@ namespace orvane {
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: orvane [--windowed | --fullscreen] [--no-vsync] [--key KEY] [FILTER ...]\n"
+    "Usage: orvane [--windowed | --fullscreen] [--no-vsync] [--key KEY] [--catalogue FILE]\n"
+    "              [FILTER ...]\n"
     "Rolls a star system, prints its dice and report, and shows it in a window.\n"
     "  --windowed    open in a 640x480 window without asking\n"
     "  --fullscreen  open full screen without asking\n"
     "  --no-vsync    draw frames as fast as possible instead of at the display's rate\n"
     "  --key KEY     roll the first system from KEY instead of the clock\n"
     "                (a decimal integer from -2147483648 to 2147483647)\n"
+    "  --catalogue FILE\n"
+    "                the catalogue that B names systems in and [ and ] step through (default\n"
+    "                $ORVANE_CATALOGUE, else $XDG_DATA_HOME/orvane/catalogue.sqlite3)\n"
     "  --help        print this help and exit\n"
     "  --version     print the program's name and version and exit\n"
     "\n"
@@ -28,7 +32,7 @@ constexpr char kUsage[] =
 constexpr char kUsageAfterFilters[] =
     "\n"
     "Keys: L M F O T Space PgUp PgDn arrows Home End Enter Backspace Ctrl+C Ctrl+V N Shift+N\n"
-    "F1 F10 H Escape; H in the window lists what each does.\n"
+    "[ ] B F1 F10 H Escape; H in the window lists what each does.\n"
     "\n"
     "Exit status: 0 closed (the window, Escape, Ctrl+C in the terminal, or SIGTERM),\n"
     "1 could not run (no display, window, OpenGL or images), 2 bad usage.\n";
@@ -51,6 +55,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   app.add_flag("--fullscreen", fullscreen)->excludes(windowedOption);
   app.add_flag("--no-vsync", noVsync);
   CLI::Option* keyOption = addKeyOption(app, "--key", key);
+  app.add_option("--catalogue", options.catalogueFile)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   // orvane-roll's own filter options, so that their values mean the same and bad ones get the
   // same words.
   const FilterOptions filters(app);

@@ -17,6 +17,8 @@ struct Options {
   // What N and Shift+N look for, as orvane-roll --find takes it. With any filter, the first
   // system shown is the first from the start key on that passes.
   Filter filter;
+  // --catalogue: the catalogue B, [ and ] use; empty for $ORVANE_CATALOGUE or the default place.
+  std::string catalogueFile;
   bool help = false;
   bool version = false;  // print "orvane VERSION" and exit
 };

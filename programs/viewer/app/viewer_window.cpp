@@ -104,9 +104,10 @@ void ViewerWindow::resize(int width, int height) {
   if (context_) resizeScene(width, height);
 }
 
-void ViewerWindow::drawFrame(const Star& star, ViewState& view, PixelImage* picture) {
+void ViewerWindow::drawFrame(const Star& star, ViewState& view, const WindowText& text,
+                             PixelImage* picture) {
   if (!scene_ || !window_) return;
-  scene_->draw(star, view);
+  scene_->draw(star, view, text);
   if (picture != nullptr) {
     int width = 0;
     int height = 0;

@@ -43,9 +43,10 @@ class ViewerWindow {
 
   // A new drawable size; ignored while there is no current context.
   void resize(int width, int height);
-  // Draws one frame of `star` and presents it. With `picture`, the frame is read into it first:
-  // the pixels that are then on screen.
-  void drawFrame(const Star& star, ViewState& view, PixelImage* picture = nullptr);
+  // Draws one frame of `star`, with `text` along the bottom, and presents it. With `picture`, the
+  // frame is read into it first: the pixels that are then on screen.
+  void drawFrame(const Star& star, ViewState& view, const WindowText& text,
+                 PixelImage* picture = nullptr);
   // The drawable area in pixels; 0 x 0 while there is no window.
   void drawableSize(int& width, int& height) const;
   // Replaces the title, also for a window created later; empty gives back the settings' title.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "orvane/controls/key.h"
 
@@ -22,9 +23,14 @@ enum class InputKind : uint8_t {
   MouseUp,
   MouseDrag,
   Wheel,  // `notches` turned: positive away from the user
+  // Text typed by a key the key table does not bind (or by an input method): `text`, UTF-8.
+  Text,
 };
 
 struct InputEvent {
+  InputEvent() = default;
+  explicit InputEvent(InputKind k) : kind(k) {}
+
   InputKind kind = InputKind::Exposed;
   Key key = Key::Escape;  // KeyDown, KeyUp
   bool active = true;     // Activity: false while minimized
@@ -33,6 +39,9 @@ struct InputEvent {
   int x = 0;        // MouseDown, MouseUp, MouseDrag: drawable pixels from the left edge
   int y = 0;        // ... and from the top edge
   int notches = 0;  // Wheel
+  // Text: what was typed. KeyDown: what this press typed, when the window system gives the text
+  // together with the key (empty for Enter, Backspace, Escape and the like).
+  std::string text;
 };
 
 // The key for an SDL keycode (SDL_Keycode), or nothing for keys the key table does not bind.

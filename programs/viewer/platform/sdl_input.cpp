@@ -22,7 +22,7 @@ struct KeyRow {
 
 // The keys that are not letters or function keys. Keycodes follow the keyboard layout, as the
 // letter keys' virtual-key codes do.
-constexpr std::array<KeyRow, 18> kOtherKeys{{
+constexpr std::array<KeyRow, 20> kOtherKeys{{
     {SDLK_SPACE, Key::Space},
     {SDLK_PAGEUP, Key::PageUp},
     {SDLK_PAGEDOWN, Key::PageDown},
@@ -41,6 +41,8 @@ constexpr std::array<KeyRow, 18> kOtherKeys{{
     {SDLK_RCTRL, Key::Control},
     {SDLK_LSHIFT, Key::Shift},
     {SDLK_RSHIFT, Key::Shift},
+    {SDLK_LEFTBRACKET, Key::LeftBracket},
+    {SDLK_RIGHTBRACKET, Key::RightBracket},
 }};
 
 // Any key of ours that the keycode stands for, bound or not.
@@ -110,6 +112,18 @@ std::optional<InputEvent> mouseEvent(InputKind kind, Uint32 windowID, int x, int
   return mouse;
 }
 
+// The text a key press typed. SDL queues it as a text event right behind the press's own key
+// event; taken together, a key that opens the name editor is not also the name's first letter.
+std::string textOfThisPress() {
+  SDL_Event next;
+  if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 ||
+      next.type != SDL_TEXTINPUT) {
+    return {};
+  }
+  SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+  return next.text.text;
+}
+
 std::optional<InputEvent> translate(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
@@ -122,6 +136,7 @@ std::optional<InputEvent> translate(const SDL_Event& event) {
       if (!key) return std::nullopt;
       InputEvent pressed{event.type == SDL_KEYDOWN ? InputKind::KeyDown : InputKind::KeyUp};
       pressed.key = *key;
+      if (event.type == SDL_KEYDOWN) pressed.text = textOfThisPress();
       return pressed;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -134,6 +149,12 @@ std::optional<InputEvent> translate(const SDL_Event& event) {
       if ((event.motion.state & SDL_BUTTON_LMASK) == 0) return std::nullopt;
       return mouseEvent(InputKind::MouseDrag, event.motion.windowID, event.motion.x,
                         event.motion.y);
+    case SDL_TEXTINPUT: {
+      // Typed by a key we do not report (Session::start turns text input on).
+      InputEvent typed{InputKind::Text};
+      typed.text = event.text.text;
+      return typed;
+    }
     case SDL_MOUSEWHEEL: {
       if (event.wheel.y == 0) return std::nullopt;
       InputEvent wheel{InputKind::Wheel};

@@ -23,6 +23,9 @@ std::optional<Session> Session::start(std::string& error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return std::nullopt;
   }
+  // Text events for the name editor. SDL starts them on a desktop anyway; said here so that the
+  // editor does not hang on that default.
+  SDL_StartTextInput();
   return Session();
 }
 

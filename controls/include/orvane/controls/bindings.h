@@ -23,6 +23,9 @@ struct KeyRequests {
   // N: show the next key whose system passes the filters; Shift+N: the one before.
   bool nextMatch = false;
   bool previousMatch = false;
+  // ] and [: show the next or previous system in the catalogue, in key order.
+  bool nextCatalogued = false;
+  bool previousCatalogued = false;
   bool viewChanged = false;  // some key acted: the next frame differs from the last
 };
 
@@ -30,7 +33,7 @@ enum class KeyKind {
   Latched,  // acts once per press
   Held,     // acts on every pass while down
   OneShot,  // acts once per press and once per keyboard auto-repeat
-  Loop,     // read by the main loop itself (Escape), not by the key table's pass
+  Loop,     // read by the main loop itself (Escape, B), not by the key table's pass
   Mouse,    // not a key: listed for the README and the overlay only
 };
 
@@ -57,7 +60,7 @@ struct KeyBinding {
 };
 
 // In the order the actions are applied within a pass and the overlay lists them.
-extern const std::array<KeyBinding, 27> kKeyBindings;
+extern const std::array<KeyBinding, 30> kKeyBindings;
 
 // True for a key that some row binds, and for Ctrl and Shift when some row needs them.
 bool isBound(Key key);

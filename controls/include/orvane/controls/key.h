@@ -64,6 +64,9 @@ enum class Key : uint8_t {
   F10,
   F11,
   F12,
+  // The OEM keys' codes on a US layout; the platform maps them by what the key types.
+  LeftBracket = 0xDB,
+  RightBracket = 0xDD,
 };
 
 // True while a key is down; indexed by the Key's code.

@@ -10,6 +10,7 @@
 #include "orvane/render/sphere.h"
 #include "orvane/render/text.h"
 #include "orvane/render/textures.h"
+#include "orvane/render/window_text.h"
 
 namespace orvane {
 
@@ -30,8 +31,9 @@ class Scene {
   // print after its own name.
   const std::vector<std::string>& problems() const { return problems_; }
 
-  // Draws one frame and advances the animation angles in `view`.
-  void draw(const Star& star, ViewState& view);
+  // Draws one frame and advances the animation angles in `view`; `text` goes along the bottom,
+  // over everything else.
+  void draw(const Star& star, ViewState& view, const WindowText& text = {});
 
   void setMeshPath(MeshPath path) { path_ = path; }
 
