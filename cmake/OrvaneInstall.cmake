@@ -9,7 +9,7 @@
 
 # Whichever programs this build has (the viewer and renderer need ORVANE_VIEWER).
 set(ORVANE_PROGRAMS)
-foreach(program orvane orvane-roll orvane-render)
+foreach(program orvane orvane-roll orvane-render orvane-catalogue)
   if(TARGET ${program})
     list(APPEND ORVANE_PROGRAMS ${program})
   endif()
@@ -175,8 +175,9 @@ set(CPACK_PACKAGE_DESCRIPTION
     "die and printing a report of the system, and shows the system as an animated\n"
     "OpenGL scene: textured, lit spheres on orbit rings, cloud layers and an\n"
     "information panel. Every system is reproduced by its key.\n"
-    "orvane-roll rolls, exports, finds and counts systems without a window, and\n"
-    "orvane-render draws a system to a PNG file without one. The generation and\n"
+    "orvane-roll rolls, exports, finds and counts systems without a window,\n"
+    "orvane-render draws a system to a PNG file without one, and orvane-catalogue\n"
+    "keeps a campaign's systems with names, notes and tags. The generation and\n"
     "survey libraries come with their headers, a CMake package and a pkg-config\n"
     "file, for C++ programs of your own.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")

@@ -137,11 +137,16 @@ bool readNotesFile(const std::string& path, std::string& notes, std::string& rea
   return true;
 }
 
+// A key's system: the first generation of a fresh star, as orvane-roll KEY shows it.
+std::unique_ptr<Star> systemOf(int32_t key) {
+  auto star = std::make_unique<Star>();
+  star->regenerate(key, nullptr);
+  return star;
+}
+
 // The star's summary as orvane-roll --find prints it, without the key in front.
 std::string starSummary(int32_t key) {
-  Star star;
-  star.regenerate(key, nullptr);
-  const std::string line = summaryLine(star, Filter{});
+  const std::string line = summaryLine(*systemOf(key), Filter{});
   const std::size_t gap = line.find("  ");
   return gap == std::string::npos ? line : line.substr(gap + 2);
 }
@@ -177,6 +182,53 @@ int finishOutput() {
   if (SignalCatcher::caught()) return SignalCatcher::status(kInterrupted);
   if (bad) return failed(std::string("could not write the output: ") + std::strerror(error));
   return kDone;
+}
+
+SystemLabel labelOf(const CatalogueEntry& e, bool notes) {
+  SystemLabel label;
+  label.name = e.name;
+  label.tags = e.tags;
+  if (notes) label.notes = e.notes;
+  return label;
+}
+
+
+// "Atlas of campaign", from the catalogue's file name; "..., tag T" for a list of one tag.
+std::string atlasTitle(const std::string& path, const std::string& tag) {
+  std::string name = path.substr(path.rfind('/') + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  return "Atlas of " + name + (tag.empty() ? "" : ", tag " + tag);
+}
+
+// The atlas in two passes over the catalogue: the index first, then the sections, so that only
+// the index's rows are held, never every sheet.
+int writeAtlas(const CatalogueRequest& r, Catalogue& catalogue) {
+  std::string rows, reason;
+  uint64_t systems = 0;
+  if (!catalogue.forEach(
+          r.tag,
+          [&](const CatalogueEntry& e) {
+            rows += atlasIndexRow(*systemOf(e.key), labelOf(e, false));
+            ++systems;
+            return !SignalCatcher::caught();
+          },
+          reason)) {
+    return failed(reason);
+  }
+  if (SignalCatcher::caught()) return SignalCatcher::status(kInterrupted);
+  writeOut(atlasStart(atlasTitle(catalogue.path(), r.tag), systems, rows));
+  if (!catalogue.forEach(
+          r.tag,
+          [&](const CatalogueEntry& e) {
+            return !SignalCatcher::caught() &&
+                   writeOut(atlasSection(*systemOf(e.key), labelOf(e, r.notes)));
+          },
+          reason)) {
+    return failed(reason);
+  }
+  writeOut(atlasEnd());
+  return finishOutput();
 }
 
 }  // namespace
@@ -258,6 +310,7 @@ int listEntries(const CatalogueRequest& r) {
   Catalogue catalogue;
   std::string reason;
   if (!openCatalogue(r, CatalogueAccess::Read, catalogue)) return kFailed;
+  if (r.format == ListFormat::Html) return writeAtlas(r, catalogue);
   if (r.format == ListFormat::Csv) writeOut(csvHeaderRow());
   const bool read = catalogue.forEach(
       r.tag,

@@ -81,6 +81,11 @@ footer { margin-top: 3mm; font-size: 8pt; color: #444; border-top: 0.5pt solid #
 .chart-box { break-inside: avoid; }
 svg.chart { display: block; width: 100%; height: auto; }
 table.summary td a { color: #000; }
+.name { font-style: italic; }
+.tags .tag { font-size: 9pt; border: 0.5pt solid #666; border-radius: 2pt; padding: 0 2pt; }
+.notes { border-left: 1.5pt solid #666; padding-left: 2mm; margin: 2mm 0; }
+.notes h3 { font-size: 10pt; margin: 0; }
+.notes p { white-space: pre-wrap; overflow-wrap: anywhere; }
 )";
 
 }  // namespace
@@ -123,15 +128,15 @@ const char* classNoun(char starClass) {
   return "star";
 }
 
-std::string pageStart(const std::string& title) {
+std::string pageStart(const std::string& title, const char* program) {
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-         "<meta name=\"generator\" content=\"orvane-roll " ORVANE_VERSION "\">\n<title>" +
+         "<meta name=\"generator\" content=\"" + std::string(program) + " " ORVANE_VERSION "\">\n<title>" +
          esc(title) + "</title>\n<style>" + kCss + "</style>\n</head>\n<body>\n";
 }
 
-std::string pageEnd() {
-  return "<footer>Made by orvane-roll " ORVANE_VERSION
+std::string pageEnd(const char* program) {
+  return "<footer>Made by " + std::string(program) + " " ORVANE_VERSION
          ". Every figure is the one the program's report and JSON export give.</footer>\n"
          "</body>\n</html>\n";
 }

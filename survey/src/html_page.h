@@ -31,7 +31,8 @@ const char* classNoun(char starClass);
 
 // The page up to and including <body>, with the shared style sheet; and from </body> on, with
 // the footer every page carries.
-std::string pageStart(const std::string& title);
-std::string pageEnd();
+// `program` is named as the page's maker.
+std::string pageStart(const std::string& title, const char* program = "orvane-roll");
+std::string pageEnd(const char* program = "orvane-roll");
 
 }  // namespace orvane::html

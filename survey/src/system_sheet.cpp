@@ -4,6 +4,7 @@
 
 #include "html_page.h"
 #include "orbit_diagram.h"
+#include "system_section.h"
 #include "orvane/generation/report.h"
 #include "orvane/survey/export.h"
 #include "orvane/survey/html.h"
@@ -105,14 +106,39 @@ std::string slotsTable(const Star& star) {
   return out;
 }
 
-std::string systemSection(const Star& star, const std::vector<int32_t>& keys, bool sheet) {
+}  // namespace
+
+namespace html {
+
+// The tags and, when given, the notes of a labelled system, under its heading.
+std::string labelText(const SystemLabel& label) {
+  std::string out;
+  if (!label.tags.empty()) {
+    out += "<p class=\"tags\">Tags:";
+    for (const std::string& tag : label.tags) out += " <span class=\"tag\">" + esc(tag) + "</span>";
+    out += "</p>\n";
+  }
+  if (label.notes && !label.notes->empty()) {
+    out += "<div class=\"notes\"><h3>Notes</h3><p>" + esc(*label.notes) + "</p></div>\n";
+  }
+  return out;
+}
+
+std::string systemSection(const Star& star, const std::vector<int32_t>& keys, bool sheet,
+                          const SystemLabel* label) {
   std::string out =
       format("<section class=\"system\" data-key=\"%d\" id=\"key-%d\">\n", star.key, star.key);
   const char* heading = sheet ? "h1" : "h2";
-  out += format("<%s>System %d: ", heading, star.key) +
+  out += format("<%s>", heading);
+  // A name of the person's own comes first; the system's key and kind stay beside it.
+  if (label != nullptr && !label->name.empty()) {
+    out += "<span class=\"name\">" + esc(label->name) + "</span> &middot; ";
+  }
+  out += format("System %d: ", star.key) +
          esc(format("class %c %s", star.starClass, classNoun(star.starClass))) +
          (star.description == "?" ? std::string() : ", " + esc(star.description)) +
          format("</%s>\n", heading);
+  if (label != nullptr) out += labelText(*label);
   out += "<p class=\"cmd\">" + commandLine(star, keys) + "</p>\n";
   out += starFigures(star);
   out += "<figure>\n" + orbitDiagram(star);
@@ -139,7 +165,7 @@ std::string worldsCell(const Star& star, const Filter& filter) {
   return out;
 }
 
-}  // namespace
+}  // namespace html
 
 std::string htmlSheet(const Star& star, const std::vector<int32_t>& keys) {
   return pageStart(format("System %d", star.key)) + systemSection(star, keys, true) + pageEnd();

@@ -89,6 +89,14 @@ ln -s "$P/bin/orvane" "$E2E_TMP/links/orvane"
 cd "$E2E_TMP/empty" || fail "no empty folder"
 "$P/bin/orvane-roll" 1 >"$E2E_TMP/roll" || fail "the moved orvane-roll failed"
 "$BUILD/orvane-roll" 1 | cmp -s - "$E2E_TMP/roll" || fail "the moved orvane-roll prints otherwise"
+if [ -x "$P/bin/orvane-catalogue" ]; then
+  catalogue=$E2E_TMP/campaign.sqlite3
+  "$P/bin/orvane-catalogue" add 1 --name "First" --catalogue "$catalogue" ||
+    fail "the moved orvane-catalogue could not add"
+  [ "$("$P/bin/orvane-catalogue" list --catalogue "$catalogue")" = \
+    "$("$BUILD/orvane-catalogue" list --catalogue "$catalogue")" ] ||
+    fail "the moved orvane-catalogue lists otherwise"
+fi
 
 start_x
 ORVANE=$E2E_TMP/links/orvane

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,24 @@ class HtmlFindPage {
   std::string sections_;  // one per system
   uint64_t systems_ = 0;
 };
+
+// What a person wrote about a system (an entry of their catalogue), for the pages that show it:
+// the name heads the system's section and fills its summary row; the notes are shown only when
+// set, which a program does for the game master's copy alone.
+struct SystemLabel {
+  std::string name;  // empty: none
+  std::vector<std::string> tags;
+  std::optional<std::string> notes;
+};
+
+// An atlas: one page of labelled systems, an index table (key, name, tags, star, worlds) linking
+// to a section per system with the content of its sheet, each printed on its own page. Written in
+// pieces so that a long atlas is never held whole: atlasStart (the title and the index, whose rows
+// atlasIndexRow makes), one atlasSection per system in the index's order, then atlasEnd.
+std::string atlasIndexRow(const Star& star, const SystemLabel& label);
+std::string atlasStart(const std::string& title, uint64_t systems, const std::string& indexRows);
+std::string atlasSection(const Star& star, const SystemLabel& label);
+std::string atlasEnd();
 
 // The census as bar charts, one per table of censusTables(), with the range, the filters and
 // the number of systems in the heading.

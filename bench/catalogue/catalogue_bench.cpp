@@ -1,0 +1,239 @@
+// What `orvane-catalogue add -` costs a key: the real program run as a subprocess on 100,000 lines
+// of `orvane-roll --find` output, into a new catalogue, against a bare loop of prepared SQLite
+// inserts of the same rows (an entry and its tag) in one transaction into the same schema, in this
+// process. Both write a fresh file on the same disk and wait for its commit. The goal is at most
+// three times the bare loop. The program's peak memory (max RSS) for a tenth of the keys is beside
+// it: keys are streamed, so the two are close. Prints the ratio after the table in the console
+// format, on stderr with any other format (stdout then carries the JSON or CSV alone).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+int gKeys = 100000;  // --keys=N changes it (the ctest run uses few)
+
+const std::string& workDir() {
+  static const std::string dir = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvane-catalogue-bench.XXXXXX");
+    return std::string(mkdtemp(pattern.data()) != nullptr ? pattern : "");
+  }();
+  return dir;
+}
+
+// A file of `count` lines as orvane-roll --find prints them, made once.
+std::string keyFile(int count) {
+  const std::string path = workDir() + "/keys-" + std::to_string(count);
+  if (!std::filesystem::exists(path)) {
+    std::ofstream out(path);
+    for (int i = 0; i < count; ++i) {
+      out << 1765500000 + i << "  class G, type 5, Yellow, 7 slots\n";
+    }
+  }
+  return path;
+}
+
+void removeCatalogue(const std::string& path) {
+  std::remove(path.c_str());
+  std::remove((path + "-journal").c_str());
+}
+
+struct ChildRun {
+  int status = -1;
+  long maxRssKiB = 0;
+};
+
+// orvane-catalogue add --tag candidates - < keys, into `catalogue`.
+ChildRun runAdd(const std::string& keys, const std::string& catalogue) {
+  ChildRun result;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int in = open(keys.c_str(), O_RDONLY);
+    dup2(in, STDIN_FILENO);
+    execl(ORVANE_CATALOGUE, ORVANE_CATALOGUE, "add", "--tag", "candidates", "-", "--catalogue",
+          catalogue.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return result;
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.maxRssKiB = usage.ru_maxrss;
+  return result;
+}
+
+void catalogue_add_stdin(benchmark::State& state) {
+  const int keys = static_cast<int>(state.range(0));
+  if (workDir().empty()) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::string input = keyFile(keys);
+  const std::string catalogue = workDir() + "/program.sqlite3";
+  long maxRss = 0;
+  for (auto _ : state) {
+    removeCatalogue(catalogue);
+    const auto start = std::chrono::steady_clock::now();
+    const ChildRun run = runAdd(input, catalogue);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    if (run.status != 0) {
+      state.SkipWithError(("orvane-catalogue exited with " + std::to_string(run.status)).c_str());
+      return;
+    }
+    maxRss = std::max(maxRss, run.maxRssKiB);
+    state.SetIterationTime(took.count());
+  }
+  state.counters["max_rss_kib"] = static_cast<double>(maxRss);
+  state.SetItemsProcessed(state.iterations() * keys);
+}
+
+bool exec(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// The same rows by hand: the schema the catalogue makes, one transaction, two prepared inserts.
+bool bareInserts(const std::string& path, int keys) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return false;
+  bool ok = exec(db,
+                 "CREATE TABLE entry (key INTEGER PRIMARY KEY, name TEXT NOT NULL DEFAULT '',"
+                 " notes TEXT NOT NULL DEFAULT '', added TEXT NOT NULL, changed TEXT NOT NULL);"
+                 "CREATE TABLE tag (key INTEGER NOT NULL REFERENCES entry (key) ON DELETE CASCADE,"
+                 " tag TEXT NOT NULL, PRIMARY KEY (key, tag)) WITHOUT ROWID;"
+                 "CREATE INDEX tag_by_name ON tag (tag, key);") &&
+            exec(db, "BEGIN IMMEDIATE");
+  sqlite3_stmt* entry = nullptr;
+  sqlite3_stmt* tag = nullptr;
+  ok = ok &&
+       sqlite3_prepare_v2(db, "INSERT INTO entry (key, name, notes, added, changed) VALUES (?, '', '', ?, ?)",
+                          -1, &entry, nullptr) == SQLITE_OK &&
+       sqlite3_prepare_v2(db, "INSERT INTO tag (key, tag) VALUES (?, 'candidates')", -1, &tag,
+                          nullptr) == SQLITE_OK;
+  const char* now = "2026-12-12T21:04:08Z";
+  for (int i = 0; ok && i < keys; ++i) {
+    sqlite3_bind_int64(entry, 1, 1765500000 + i);
+    sqlite3_bind_text(entry, 2, now, -1, SQLITE_STATIC);
+    sqlite3_bind_text(entry, 3, now, -1, SQLITE_STATIC);
+    ok = sqlite3_step(entry) == SQLITE_DONE;
+    sqlite3_reset(entry);
+    sqlite3_bind_int64(tag, 1, 1765500000 + i);
+    ok = ok && sqlite3_step(tag) == SQLITE_DONE;
+    sqlite3_reset(tag);
+  }
+  sqlite3_finalize(entry);
+  sqlite3_finalize(tag);
+  ok = ok && exec(db, "COMMIT");
+  sqlite3_close(db);
+  return ok;
+}
+
+void bare_prepared_inserts(benchmark::State& state) {
+  const int keys = static_cast<int>(state.range(0));
+  if (workDir().empty()) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::string path = workDir() + "/bare.sqlite3";
+  for (auto _ : state) {
+    removeCatalogue(path);
+    const auto start = std::chrono::steady_clock::now();
+    if (!bareInserts(path, keys)) {
+      state.SkipWithError("the bare inserts failed");
+      return;
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(took.count());
+  }
+  state.SetItemsProcessed(state.iterations() * keys);
+}
+
+// Hands every report on to the reporter --benchmark_format asks for, and keeps each run's time
+// a key and peak memory.
+class AddTimes : public benchmark::BenchmarkReporter {
+ public:
+  explicit AddTimes(benchmark::BenchmarkReporter& shown) : shown_(shown) {}
+  bool ReportContext(const Context& context) override { return shown_.ReportContext(context); }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.error_occurred) continue;
+      const std::string name = run.benchmark_name();
+      seconds_[name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+      const auto rss = run.counters.find("max_rss_kib");
+      if (rss != run.counters.end()) rss_[name] = rss->second.value;
+    }
+    shown_.ReportRuns(runs);
+  }
+  void Finalize() override { shown_.Finalize(); }
+
+  void printRatio(std::FILE* out) {
+    const std::string program = "catalogue_add_stdin/" + std::to_string(gKeys) + "/manual_time";
+    const std::string tenth = "catalogue_add_stdin/" + std::to_string(gKeys / 10) + "/manual_time";
+    const std::string bare = "bare_prepared_inserts/" + std::to_string(gKeys) + "/manual_time";
+    if (seconds_.count(program) == 0 || seconds_.count(bare) == 0) return;
+    const double keys = gKeys;
+    std::fprintf(out,
+                 "%d keys: orvane-catalogue add - %.2f us a key, bare prepared inserts %.2f us a "
+                 "key\nadd - / bare loop = %.2f a key (goal: at most 3)\n",
+                 gKeys, seconds_[program] / keys * 1e6, seconds_[bare] / keys * 1e6,
+                 seconds_[program] / seconds_[bare]);
+    if (rss_.count(program) != 0 && rss_.count(tenth) != 0) {
+      std::fprintf(out, "peak memory: %.0f KiB for %d keys, %.0f KiB for %d keys\n", rss_[tenth],
+                   gKeys / 10, rss_[program], gKeys);
+    }
+  }
+
+ private:
+  benchmark::BenchmarkReporter& shown_;
+  std::map<std::string, double> seconds_;
+  std::map<std::string, double> rss_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--keys=", 7) == 0) {
+      gKeys = std::max(10, std::atoi(argv[i] + 7));
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  benchmark::RegisterBenchmark("catalogue_add_stdin", catalogue_add_stdin)
+      ->Arg(gKeys / 10)
+      ->Arg(gKeys)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("bare_prepared_inserts", bare_prepared_inserts)
+      ->Arg(gKeys)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
+  benchmark::BenchmarkReporter* shown = benchmark::CreateDefaultDisplayReporter();
+  AddTimes times(*shown);
+  benchmark::RunSpecifiedBenchmarks(&times);
+  const bool console = dynamic_cast<benchmark::ConsoleReporter*>(shown) != nullptr;
+  std::fflush(stdout);
+  times.printRatio(console ? stdout : stderr);
+  benchmark::Shutdown();
+  if (!workDir().empty()) std::filesystem::remove_all(workDir());
+  return 0;
+}

@@ -1,0 +1,43 @@
+// The atlas: the systems a person has named, each under its name, behind an index. The sections are
+// the search page's; the index adds the name and tags beside the star and its worlds.
+#include "html_page.h"
+#include "orvane/survey/html.h"
+#include "system_section.h"
+
+namespace orvane {
+
+using namespace html;
+
+std::string atlasIndexRow(const Star& star, const SystemLabel& label) {
+  std::string row = format("<tr data-key=\"%d\"><td class=\"n\"><a href=\"#key-%d\">%d</a></td>",
+                           star.key, star.key, star.key);
+  row += "<td class=\"name\">" + esc(label.name) + "</td><td>";
+  for (std::size_t i = 0; i < label.tags.size(); ++i) {
+    row += (i > 0 ? " " : "") + esc(label.tags[i]);
+  }
+  row += "</td><td>" + esc(format("class %c, type %d, ", star.starClass, star.stellarType)) +
+         esc(star.description) + "</td>";
+  row += "<td>" + worldsCell(star, Filter{}) + "</td></tr>\n";
+  return row;
+}
+
+std::string atlasStart(const std::string& title, uint64_t systems, const std::string& indexRows) {
+  std::string out = pageStart(title, "orvane-catalogue");
+  out += "<div class=\"summary\">\n<h1>" + esc(title) + "</h1>\n<p>" +
+         counted(systems, "system") + ".</p>\n";
+  if (systems > 0) {
+    out +=
+        "<table class=\"summary atlas\">\n<thead><tr><th class=\"n\">Key</th><th>Name</th>"
+        "<th>Tags</th><th>Star</th><th>Worlds</th></tr></thead>\n<tbody>\n" +
+        indexRows + "</tbody>\n</table>\n";
+  }
+  return out + "</div>\n";
+}
+
+std::string atlasSection(const Star& star, const SystemLabel& label) {
+  return systemSection(star, {star.key}, false, &label);
+}
+
+std::string atlasEnd() { return pageEnd("orvane-catalogue"); }
+
+}  // namespace orvane

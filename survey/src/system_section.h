@@ -1,0 +1,28 @@
+// One system's section, shared by the sheet, the search page and the atlas. Private to the
+// library.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "orvane/generation/star.h"
+#include "orvane/survey/html.h"
+#include "orvane/survey/worlds.h"
+
+namespace orvane::html {
+
+// The section of `star`: heading (h1 on a sheet of its own, h2 among others), the command that
+// rolls it again from `keys`, the star's figures, the orbit diagram and the table of slots. A
+// label puts its name in the heading and its tags and notes (when set) under it.
+std::string systemSection(const Star& star, const std::vector<int32_t>& keys, bool sheet,
+                          const SystemLabel* label = nullptr);
+
+// The worlds a summary row names: those passing the filter's world conditions, or without any,
+// the slots with a trait worth a look.
+std::string worldsCell(const Star& star, const Filter& filter);
+
+// The tags and, when set, the notes of a label.
+std::string labelText(const SystemLabel& label);
+
+}  // namespace orvane::html
