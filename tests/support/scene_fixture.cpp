@@ -85,8 +85,9 @@ void SceneRig::setUp(const std::string& dataDir) {
   ready_ = scene_.init(dataDir);
 }
 
-std::vector<std::uint8_t> SceneRig::frame(const Star& star, ViewState& view) {
-  scene_.draw(star, view);
+std::vector<std::uint8_t> SceneRig::frame(const Star& star, ViewState& view,
+                                          const WindowText& text) {
+  scene_.draw(star, view, text);
   auto pixels = gl_.readPixels();
   // To look at the frames: ORVANE_SCENE_DUMP=<folder>, then convert each .raw to PNG.
   if (const char* folder = std::getenv("ORVANE_SCENE_DUMP")) {

@@ -46,7 +46,7 @@ class SceneRig {
   const char* renderer() const;
 
   // Draws one frame (advancing the angles in `view`) and returns its RGBA bytes, bottom row first.
-  std::vector<std::uint8_t> frame(const Star& star, ViewState& view);
+  std::vector<std::uint8_t> frame(const Star& star, ViewState& view, const WindowText& text = {});
   // One pixel of the last frame as 0xRRGGBB (x from the left, y from the bottom).
   std::uint32_t pixel(int x, int y) const { return gl_.pixel(x, y); }
   // Where a point of the frame's tilted, zoomed system lands on screen, for the view given.

@@ -56,6 +56,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   app.add_flag("--no-vsync", noVsync);
   CLI::Option* keyOption = addKeyOption(app, "--key", key);
   app.add_option("--catalogue", options.catalogueFile)
+      ->type_name("FILE")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   // orvane-roll's own filter options, so that their values mean the same and bad ones get the
   // same words.

@@ -24,7 +24,8 @@ TEST(KeyMapping, SdlKeycodesToVirtualKeys) {
       {0x79, SDLK_F10},      {0x08, SDLK_BACKSPACE}, {0x08, SDLK_KP_BACKSPACE},
       {0x43, SDLK_c},        {0x56, SDLK_v},         {0x11, SDLK_LCTRL},
       {0x11, SDLK_RCTRL},    {0x54, SDLK_t},         {0x4E, SDLK_n},
-      {0x10, SDLK_LSHIFT},   {0x10, SDLK_RSHIFT},
+      {0x10, SDLK_LSHIFT},   {0x10, SDLK_RSHIFT},    {0xDB, SDLK_LEFTBRACKET},
+      {0xDD, SDLK_RIGHTBRACKET}, {0x42, SDLK_b},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(SDL_GetKeyName(c.sdl));

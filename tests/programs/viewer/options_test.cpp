@@ -35,6 +35,11 @@ TEST(Options, GoodCommandLines) {
   EXPECT_EQ(true, full.options->fullscreen.value());
   EXPECT_EQ(INT32_MAX, full.options->key.value());
 
+  ParsedOptions catalogue = parse({"--catalogue", "a.sqlite3", "--catalogue", "campaign 2.sqlite3"});
+  ASSERT_TRUE(catalogue.options) << catalogue.error;
+  EXPECT_EQ("campaign 2.sqlite3", catalogue.options->catalogueFile);
+  EXPECT_EQ("", parse({}).options->catalogueFile) << "not given: $ORVANE_CATALOGUE or the default";
+
   ParsedOptions help = parse({"--help"});
   ASSERT_TRUE(help.options);
   EXPECT_TRUE(help.options->help);
@@ -59,6 +64,7 @@ TEST(Options, BadCommandLinesNameTheArgument) {
       {{"--key", " 5"}, "' 5'"},
       {{"--key", "+"}, "'+'"},
       {{"--key"}, "--key"},
+      {{"--catalogue"}, "--catalogue"},
       {{"--full"}, "'--full'"},
       {{"42"}, "'42'"},
       {{"--windowed", "--fullscreen"}, "--windowed and --fullscreen"},

@@ -1,5 +1,5 @@
 // The viewer's additions drawn offscreen: picking agrees with the bodies in the frame, and the
-// help overlay leaves nothing behind once it is off.
+// help overlay and the text along the bottom leave nothing behind once they are off.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 #include "labels.h"
 #include "orvane/render/picking.h"
+#include "orvane/render/window_text.h"
 #include "scene_fixture.h"
 
 namespace orvane::testing {
@@ -256,6 +257,81 @@ TEST(SceneOverlay, ALabelOnTheStarIsReadable) {
   EXPECT_EQ(
       label.boxWidth * label.boxHeight - 2 * (label.boxWidth + label.boxHeight) + 4 - dark - white,
       0);
+}
+
+}  // namespace
+}  // namespace orvane::testing
+
+namespace orvane::testing {
+namespace {
+
+// The message and name editor strip: the bottom of the frame, dark behind its text whatever is
+// behind it; the rest of the frame as it was; gone, the very picture without it.
+TEST(SceneOverlay, TheBottomTextDarkensOnlyItsStripAndGoesWithoutATrace) {
+  SceneRig rig(Images::Patterned);
+  ASSERT_TRUE(rig.ok());
+  Star star;
+  star.regenerate(1765500179, nullptr);
+  ViewState view;
+  view.zoom = 0.5f;  // inside the star: bright all over
+  rig.frame(star, view);
+  const std::vector<std::uint8_t> before = rig.frame(star, view);
+
+  WindowText text;
+  text.message = "cannot read the catalogue /tmp/c.sqlite3: it is damaged";
+  text.prompt = "Name of system 1765500179 (Enter saves, Escape cancels):";
+  text.field = "Kepler's Rest";
+  rig.frame(star, view, text);
+  const std::vector<std::uint8_t> shown = rig.frame(star, view, text);
+  EXPECT_EQ(shown, rig.frame(star, view, text)) << "the strip is the same every frame";
+  // Three lines of 15 pixels and 6 of padding above and below: rows 0 to 56 from the bottom.
+  const auto offset = [](int x, int y) { return (static_cast<size_t>(y) * kW + x) * 4; };
+  const auto brightness = [&](const std::vector<std::uint8_t>& frame, int x, int y) {
+    return frame[offset(x, y)] + frame[offset(x, y) + 1] + frame[offset(x, y) + 2];
+  };
+  int darkened = 0;
+  for (int x = 0; x < kW; x += 16) {
+    // Right of the longest line: the strip with no text on it.
+    if (x > 440) darkened += brightness(shown, x, 3) * 4 < brightness(before, x, 3);
+    EXPECT_EQ(brightness(before, x, 60), brightness(shown, x, 60)) << "above the strip, x " << x;
+    EXPECT_EQ(brightness(before, x, kH - 3), brightness(shown, x, kH - 3)) << "at the top, x " << x;
+  }
+  EXPECT_EQ(12, darkened) << "the strip is not dark all along";
+  // Text is drawn in it: the rows of the field's line differ from the empty strip's colour.
+  int lit = 0;
+  for (int y = 6; y < 21; ++y) {
+    for (int x = 6; x < 100; ++x) lit += brightness(shown, x, y) > 300;
+  }
+  EXPECT_GT(lit, 30) << "no text in the name's line";
+
+  EXPECT_EQ(before, rig.frame(star, view)) << "the picture without the strip did not come back";
+}
+
+TEST(WindowTextLayout, WrapsMessagesKeepsTheTypingInViewAndShowsWhatTheFontHas) {
+  struct Case {
+    const char* name;
+    WindowText text;
+    int columns;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"nothing", {}, 80, {}},
+      {"a message wrapped at spaces", {"cannot read the catalogue /tmp/a.sqlite3: it is damaged", "", ""},
+       28, {"cannot read the catalogue", "/tmp/a.sqlite3: it is", "damaged"}},
+      {"a word longer than a line is cut", {"/a/very/long/path/name ok", "", ""}, 10,
+       {"/a/very/lo", "ng/path/na", "me ok"}},
+      {"the editor: prompt, then the name and its cursor", {"", "Name:", "Rest"}, 20,
+       {"Name:", "Rest_"}},
+      {"an empty name is a cursor", {"saved", "Name:", ""}, 20, {"saved", "Name:", "_"}},
+      {"a long name shows its end", {"", "Name:", "abcdefghijklmnop"}, 8, {"Name:", "<klmnop_"}},
+      {"characters the font lacks show as ?", {"caf\xC3\xA9", "", ""}, 20, {"caf?"}},
+      {"one ? for each character, however long its bytes",
+       {"", "N", "\xD7\xA9\xD7\x9C \xF0\x9F\x9A\x80!"}, 20, {"N", "?? ?!_"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.expected, windowTextLines(c.text, c.columns));
+  }
 }
 
 }  // namespace
