@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -371,6 +372,12 @@ int exportEntries(const CatalogueRequest& r) {
         reason);
     if (!read) return failed(reason);
     return finishOutput();
+  }
+  // Written over, the catalogue itself would be lost for a copy of it.
+  struct stat target {}, source {};
+  if (stat(r.file.c_str(), &target) == 0 && stat(catalogue.path().c_str(), &source) == 0 &&
+      target.st_dev == source.st_dev && target.st_ino == source.st_ino) {
+    return failed(r.file + " is the catalogue itself; export to another file");
   }
   // A file is written whole or not at all: an export cut short leaves any earlier one in place.
   std::string readFailure;

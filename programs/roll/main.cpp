@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "orvane/catalogue/catalogue.h"
 #include "orvane/cli/command_line.h"
 #include "orvane/cli/filter_options.h"
 #include "orvane/cli/progress_line.h"
@@ -54,6 +55,11 @@ constexpr char kHelpBeforeFilters[] =
     "                       system, no trace), csv (a header, then one row per reported slot)\n"
     "                       or html (a printable page: the system's sheet with its orbit\n"
     "                       diagram; with --find, every system found; with --census, charts)\n"
+    "  --catalogue FILE     html pages name the systems of this catalogue (see orvane-catalogue;\n"
+    "                       default: $ORVANE_CATALOGUE, or else the default catalogue, when\n"
+    "                       there is one)\n"
+    "  --no-catalogue       html pages leave the catalogue out\n"
+    "  --notes              html pages show the catalogue's notes too (the game master's copy)\n"
     "\n"
     "Searching and counting, where a key's system is the first generation of a fresh star:\n"
     "  --find         print each system that passes the filters, key first, in key order;\n"
@@ -113,6 +119,10 @@ struct Request {
   KeyRange range;
   uint64_t limit = 10;  // Find only
   int jobs = 1;
+  // Html only: the catalogue whose names the pages show.
+  std::string catalogueFile;  // --catalogue; empty: $ORVANE_CATALOGUE or the default place
+  bool noCatalogue = false;
+  bool notes = false;
 };
 
 // "text, json or csv"
@@ -150,6 +160,11 @@ Request readRequest(int argc, const char* const* argv) {
                                  ->needs(findOption);
   CLI::Option* jobsOption =
       app.add_option("-j,--jobs", r.jobs)->transform(wholeNumber(1, 1024));
+  CLI::Option* catalogueOption = app.add_option("--catalogue", r.catalogueFile)
+                                     ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  CLI::Option* noCatalogueOption =
+      app.add_flag("--no-catalogue", r.noCatalogue)->excludes(catalogueOption);
+  CLI::Option* notesOption = app.add_flag("--notes", r.notes)->excludes(noCatalogueOption);
   FilterOptions filters(app);
   (void)censusOption;
 
@@ -158,11 +173,23 @@ Request readRequest(int argc, const char* const* argv) {
                  {{"--find", "--census", "--find and --census do not go together"},
                   {"--all", "--from", "--all scans every key; leave out --from and --count"},
                   {"--all", "--count", "--all scans every key; leave out --from and --count"},
-                  {"--limit", "--find", "--limit is for --find"}});
+                  {"--limit", "--find", "--limit is for --find"},
+                  {"--no-catalogue", "--catalogue",
+                   "--catalogue and --no-catalogue do not go together"},
+                  {"--notes", "--no-catalogue", "--notes and --no-catalogue do not go together"}});
   if (r.help || r.version) return r;
   for (const std::string& text : keyTexts) r.keys.push_back(readKey("", text));
   for (const FormatName& f : kFormats) {
     if (format == f.name) r.format = f.format;
+  }
+  // The catalogue names systems on pages only: text, JSON and CSV stay as scripts read them.
+  for (const CLI::Option* o : {catalogueOption, noCatalogueOption, notesOption}) {
+    if (o->count() > 0 && (r.format != Format::Html || census)) {
+      throw UsageError(o->get_name() + " is for the pages of -f html with keys or --find");
+    }
+  }
+  if (catalogueOption->count() > 0 && r.catalogueFile.empty()) {
+    throw UsageError("--catalogue needs a file name");
   }
 
   if (find || census) {
@@ -231,6 +258,51 @@ class Progress {
   ProgressLine line_;
 };
 
+// The catalogue whose names and notes the pages show. A catalogue the user named that cannot be
+// read fails the run; the default one only costs the page its names, with a line saying why.
+class PageLabels {
+ public:
+  bool open(const Request& r) {
+    if (r.format != Format::Html || r.noCatalogue) return true;
+    notes_ = r.notes;
+    CatalogueLocation location;
+    std::string reason;
+    if (locateCatalogue(r.catalogueFile, location, reason) &&
+        catalogue_.open(location, CatalogueAccess::Read, reason)) {
+      open_ = true;
+      return true;
+    }
+    std::fprintf(stderr, "orvane-roll: %s%s\n", reason.c_str(),
+                 r.catalogueFile.empty() ? "; the page names no systems" : "");
+    return r.catalogueFile.empty();
+  }
+
+  // The label of `key`, or nullptr when it is not catalogued (or it cannot be read: then said
+  // once, and the page goes on without names).
+  const SystemLabel* of(int32_t key) {
+    if (!open_) return nullptr;
+    std::optional<CatalogueEntry> entry;
+    std::string reason;
+    if (!catalogue_.get(key, entry, reason)) {
+      std::fprintf(stderr, "orvane-roll: %s; the page names no more systems\n", reason.c_str());
+      open_ = false;
+      return nullptr;
+    }
+    if (!entry) return nullptr;
+    label_.name = entry->name;
+    label_.tags = entry->tags;
+    label_.notes.reset();
+    if (notes_) label_.notes = entry->notes;
+    return &label_;
+  }
+
+ private:
+  Catalogue catalogue_;
+  bool open_ = false;
+  bool notes_ = false;
+  SystemLabel label_;
+};
+
 bool writeText(const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
 }
@@ -257,7 +329,7 @@ ScanControl scanControl(const Request& r, Progress& progress) {
 }
 
 // The default: every generation traced, then the last system's report; or that system exported.
-int rollKeys(const Request& r) {
+int rollKeys(const Request& r, PageLabels& labels) {
   // Thousands of keys print megabytes of trace: write in large blocks unless someone is watching.
   static char buffer[1 << 16];
   if (!isatty(STDOUT_FILENO)) std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
@@ -284,14 +356,14 @@ int rollKeys(const Request& r) {
       writeText(csvHeader() + csvRows(star));
       break;
     case Format::Html:
-      writeText(htmlSheet(star, r.keys));
+      writeText(htmlSheet(star, r.keys, labels.of(star.key)));
       break;
   }
   return finishOutput();
 }
 
 // Each passing system as it is found, in key order, in whole records: a signal leaves none cut.
-int findKeys(const Request& r) {
+int findKeys(const Request& r, PageLabels& labels) {
   Progress progress(r.range.count);
   const ScanControl control = scanControl(r, progress);
   RecordOutput out(STDOUT_FILENO, &SignalCatcher::flag());
@@ -310,7 +382,7 @@ int findKeys(const Request& r) {
           case Format::Csv:
             return out.add(csvRows(star));
           case Format::Html:
-            page.add(star);
+            page.add(star, labels.of(star.key));
             return true;
         }
         return false;
@@ -373,11 +445,13 @@ int main(int argc, char** argv) {
     return printAndClose(
         (std::string(kUsage) + kHelpBeforeFilters + kFilterHelp + kHelpAfterFilters).c_str());
   if (request.version) return printAndClose("orvane-roll " ORVANE_VERSION "\n");
+  PageLabels labels;
+  if (!labels.open(request)) return kFailed;
   switch (request.mode) {
     case Mode::Roll:
-      return rollKeys(request);
+      return rollKeys(request, labels);
     case Mode::Find:
-      return findKeys(request);
+      return findKeys(request, labels);
     case Mode::Census:
       return takeCensusOf(request);
   }

@@ -167,23 +167,30 @@ std::string worldsCell(const Star& star, const Filter& filter) {
 
 }  // namespace html
 
-std::string htmlSheet(const Star& star, const std::vector<int32_t>& keys) {
-  return pageStart(format("System %d", star.key)) + systemSection(star, keys, true) + pageEnd();
+std::string htmlSheet(const Star& star, const std::vector<int32_t>& keys,
+                      const SystemLabel* label) {
+  std::string title = format("System %d", star.key);
+  if (label != nullptr && !label->name.empty()) title = label->name + " (" + title + ")";
+  return pageStart(title) + systemSection(star, keys, true, label) + pageEnd();
 }
 
 HtmlFindPage::HtmlFindPage(const KeyRange& range, const Filter& filter)
     : range_(range), filter_(filter) {}
 
-void HtmlFindPage::add(const Star& star) {
+void HtmlFindPage::add(const Star& star, const SystemLabel* label) {
   ++systems_;
   const int32_t slots = reportedSlots(star);
   rows_ += format("<tr data-key=\"%d\"><td class=\"n\"><a href=\"#key-%d\">%d</a></td>", star.key,
                   star.key, star.key);
-  rows_ += "<td>" + esc(format("class %c, type %d, ", star.starClass, star.stellarType)) +
+  rows_ += "<td>";
+  if (label != nullptr && !label->name.empty()) {
+    rows_ += "<span class=\"name\">" + esc(label->name) + "</span> &middot; ";
+  }
+  rows_ += esc(format("class %c, type %d, ", star.starClass, star.stellarType)) +
            esc(star.description) + "</td>";
   rows_ += format("<td class=\"n\">%d</td>", slots);
   rows_ += "<td>" + worldsCell(star, filter_) + "</td></tr>\n";
-  sections_ += systemSection(star, {star.key}, false);
+  sections_ += systemSection(star, {star.key}, false, label);
 }
 
 std::string HtmlFindPage::page() const {

@@ -469,6 +469,34 @@ TEST_F(CatalogueFile, AReadOnlyCatalogueReadsAndSaysWhyItCannotChange) {
   }
 }
 
+// A journal left beside a catalogue that was since deleted belongs to no file: a new catalogue
+// made in its place must not take it for its own and play it back.
+TEST_F(CatalogueFile, ANewCatalogueIgnoresAJournalLeftByADeletedOne) {
+  {
+    Catalogue old = writable(path_);
+    for (int32_t key = 0; key < 300; ++key) change(old, key, named(std::string(100, 'o')));
+  }
+  // The journal of a change under way, as a killed program leaves it.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr));
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "PRAGMA synchronous = OFF; PRAGMA cache_size = 1; BEGIN IMMEDIATE; DELETE FROM entry;",
+                                    nullptr, nullptr, nullptr));
+  ASSERT_TRUE(exists(path_ + "-journal"));
+  const std::string journal = readAll(path_ + "-journal");
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  std::remove(path_.c_str());
+  std::ofstream(path_ + "-journal", std::ios::binary) << journal;
+
+  Catalogue fresh = writable(path_);
+  change(fresh, 1, named("new"));
+  Catalogue reader;
+  std::string reason;
+  ASSERT_TRUE(reader.open(path_, CatalogueAccess::Read, reason)) << reason;
+  EXPECT_EQ(1u, lines(reader).size()) << "the old catalogue's rows came back";
+  EXPECT_EQ("new", get(reader, 1)->name);
+}
+
 TEST(CatalogueLocation, GivenThenEnvironmentThenDataHome) {
   struct Case {
     const char* given;

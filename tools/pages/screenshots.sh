@@ -9,7 +9,7 @@ roll="$build/orvane-roll"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$roll" -f html 1765500179 > "$work/sheet.html"
+"$roll" -f html --no-catalogue 1765500179 > "$work/sheet.html"
 "$roll" --census -f html --count 1000000 > "$work/census.html"
 
 shoot() {  # page, picture, width, height

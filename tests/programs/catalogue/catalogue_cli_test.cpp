@@ -85,7 +85,7 @@ class CatalogueProgram : public ::testing::Test {
       const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(in, 0), dup2(o, 1), dup2(e, 2);
-      std::vector<char*> argv{const_cast<char*>(ORVANE_CATALOGUE_PATH)};
+      std::vector<char*> argv{const_cast<char*>(program_.c_str())};
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
       std::vector<char*> envp;
@@ -139,9 +139,18 @@ class CatalogueProgram : public ::testing::Test {
     return folder;
   }
 
+  // orvane-roll, with the environment changes of `env` only.
+  Outcome roll(const std::vector<std::string>& args, const Environment& env = {{"UNUSED", ""}}) {
+    program_ = ORVANE_ROLL_PATH;
+    const Outcome o = finish(start(args, "", "roll", env), "roll");
+    program_ = ORVANE_CATALOGUE_PATH;
+    return o;
+  }
+
   std::string dir_;
   std::string file_;
   std::vector<std::string> mounts_;
+  std::string program_ = ORVANE_CATALOGUE_PATH;
 };
 
 // PRAGMA integrity_check and the number of entries, read with SQLite itself.
@@ -336,6 +345,13 @@ TEST_F(CatalogueProgram, ExportThenImportGivesTheSameList) {
             "letters A-Z and a-z, digits, '-', '_' and '.'\n",
             o.err);
   EXPECT_EQ(2u, entries(file_).size());
+  // Exporting over the catalogue itself would lose it.
+  const std::string before = readAll(file_);
+  o = run({"export", file_});
+  EXPECT_EQ(1, o.status);
+  EXPECT_EQ("orvane-catalogue: " + file_ + " is the catalogue itself; export to another file\n",
+            o.err);
+  EXPECT_EQ(before, readAll(file_));
   o = run({"import", dir_ + "/missing.jsonl"});
   EXPECT_EQ(1, o.status);
   EXPECT_EQ("orvane-catalogue: cannot read " + dir_ + "/missing.jsonl: No such file or directory\n",
@@ -575,6 +591,71 @@ TEST_F(CatalogueProgram, CtrlCDuringAnAddAddsNothing) {
   close(fds[1]);
   EXPECT_EQ(130, o.status) << o.err;
   EXPECT_EQ(1u, entries(file_).size());
+}
+
+// orvane-roll's pages name catalogued systems; its text, JSON and CSV never change.
+TEST_F(CatalogueProgram, RollPagesNameCataloguedSystems) {
+  ASSERT_EQ(0, run({"add", "1765500179", "--name", "Kepler's <Rest>", "--note", "Secret base."})
+                   .status);
+  ASSERT_EQ(0, run({"add", "506", "--name", "Haven"}).status);
+  const Environment withCatalogue = {{"ORVANE_CATALOGUE", file_}};
+  const Environment without = {{"ORVANE_CATALOGUE", dir_ + "/none.sqlite3"}};
+
+  Outcome o = roll({"-f", "html", "1765500179"}, withCatalogue);
+  ASSERT_EQ(0, o.status) << o.err;
+  EXPECT_NE(std::string::npos,
+            o.out.find("<h1><span class=\"name\">Kepler&#39;s &lt;Rest&gt;</span> &middot; System "
+                       "1765500179:"));
+  EXPECT_NE(std::string::npos, o.out.find("<title>Kepler&#39;s &lt;Rest&gt; (System 1765500179)"));
+  EXPECT_EQ(std::string::npos, o.out.find("Secret base.")) << "notes only with --notes";
+  o = roll({"-f", "html", "1765500179", "--notes", "--catalogue", file_});
+  EXPECT_NE(std::string::npos, o.out.find("Secret base."));
+  // Without a catalogue, or with --no-catalogue, the page is the one it always was.
+  const std::string plain = roll({"-f", "html", "1765500179"}, without).out;
+  EXPECT_EQ(std::string::npos, plain.find("Kepler"));
+  EXPECT_EQ(plain, roll({"-f", "html", "1765500179", "--no-catalogue"}, withCatalogue).out);
+
+  o = roll({"--find", "--earthlike", "--limit", "2", "-f", "html"}, withCatalogue);
+  ASSERT_EQ(0, o.status) << o.err;
+  EXPECT_NE(std::string::npos, o.out.find("<td><span class=\"name\">Haven</span> &middot; class F"));
+  EXPECT_NE(std::string::npos, o.out.find("<h2><span class=\"name\">Haven</span> &middot; System 506:"));
+
+  // Text, JSON and CSV are what scripts read: the same with a catalogue as without.
+  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+           {"1765500179"}, {"-f", "json", "1765500179"}, {"-f", "csv", "506"},
+           {"--find", "--earthlike", "--limit", "3"}}) {
+    EXPECT_EQ(roll(args, without).out, roll(args, withCatalogue).out) << args[0];
+  }
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"1765500179", "--catalogue", file_},
+       "--catalogue is for the pages of -f html with keys or --find"},
+      {{"-f", "json", "1", "--notes"}, "--notes is for the pages of -f html with keys or --find"},
+      {{"--census", "-f", "html", "--no-catalogue"},
+       "--no-catalogue is for the pages of -f html with keys or --find"},
+      {{"-f", "html", "1", "--catalogue", file_, "--no-catalogue"},
+       "--catalogue and --no-catalogue do not go together"},
+  };
+  for (const Case& c : cases) {
+    o = roll(c.args);
+    EXPECT_EQ(2, o.status);
+    EXPECT_EQ("orvane-roll: " + c.message, firstLine(o.err));
+  }
+  // A catalogue named on the command line must be one; the default one only costs the names.
+  writeAll(dir_ + "/text", "not a catalogue\n");
+  o = roll({"-f", "html", "1", "--catalogue", dir_ + "/text"});
+  EXPECT_EQ(1, o.status);
+  EXPECT_EQ("orvane-roll: " + dir_ + "/text is not an Orvane catalogue (it is not an SQLite "
+            "database); it is left as it is\n",
+            o.err);
+  o = roll({"-f", "html", "1"}, {{"ORVANE_CATALOGUE", dir_ + "/text"}});
+  EXPECT_EQ(0, o.status);
+  EXPECT_EQ("orvane-roll: " + dir_ + "/text is not an Orvane catalogue (it is not an SQLite "
+            "database); it is left as it is; the page names no systems\n",
+            o.err);
+  EXPECT_EQ(plain.size() > 0, o.out.size() > 0);
 }
 
 }  // namespace

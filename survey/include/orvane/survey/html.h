@@ -21,10 +21,20 @@ namespace orvane {
 // attribute values.
 std::string htmlEscape(std::string_view text);
 
+// What a person wrote about a system (an entry of their catalogue), for the pages that show it:
+// the name heads the system's section and fills its summary row; the notes are shown only when
+// set, which a program does for the game master's copy alone.
+struct SystemLabel {
+  std::string name;  // empty: none
+  std::vector<std::string> tags;
+  std::optional<std::string> notes;
+};
+
 // The sheet of one system: a whole page. `keys` are the keys regenerated in turn to reach
 // `star` (one key for a key's own system; empty means star.key alone); the heading shows the
-// command that rolls the same system again.
-std::string htmlSheet(const Star& star, const std::vector<int32_t>& keys);
+// command that rolls the same system again. A label names the system in the heading.
+std::string htmlSheet(const Star& star, const std::vector<int32_t>& keys,
+                      const SystemLabel* label = nullptr);
 
 // The page of a search: a summary table of the systems found, then one section per system with
 // the content of its sheet, each printed on its own page. Systems are shown in the order added.
@@ -33,7 +43,8 @@ class HtmlFindPage {
   // `range` and `filter` describe the search in the heading; the filter's world conditions
   // also pick the worlds that the summary lists.
   HtmlFindPage(const KeyRange& range, const Filter& filter);
-  void add(const Star& star);
+  // A label names the system in its section's heading and its summary row.
+  void add(const Star& star, const SystemLabel* label = nullptr);
   std::string page() const;
 
  private:
@@ -42,15 +53,6 @@ class HtmlFindPage {
   std::string rows_;      // of the summary table
   std::string sections_;  // one per system
   uint64_t systems_ = 0;
-};
-
-// What a person wrote about a system (an entry of their catalogue), for the pages that show it:
-// the name heads the system's section and fills its summary row; the notes are shown only when
-// set, which a program does for the game master's copy alone.
-struct SystemLabel {
-  std::string name;  // empty: none
-  std::vector<std::string> tags;
-  std::optional<std::string> notes;
 };
 
 // An atlas: one page of labelled systems, an index table (key, name, tags, star, worlds) linking
