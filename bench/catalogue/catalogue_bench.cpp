@@ -31,7 +31,8 @@ int gKeys = 100000;  // --keys=N changes it (the ctest run uses few)
 
 const std::string& workDir() {
   static const std::string dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvane-catalogue-bench.XXXXXX");
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "orvane-catalogue-bench.XXXXXX");
     return std::string(mkdtemp(pattern.data()) != nullptr ? pattern : "");
   }();
   return dir;
@@ -121,8 +122,9 @@ bool bareInserts(const std::string& path, int keys) {
   sqlite3_stmt* entry = nullptr;
   sqlite3_stmt* tag = nullptr;
   ok = ok &&
-       sqlite3_prepare_v2(db, "INSERT INTO entry (key, name, notes, added, changed) VALUES (?, '', '', ?, ?)",
-                          -1, &entry, nullptr) == SQLITE_OK &&
+       sqlite3_prepare_v2(
+           db, "INSERT INTO entry (key, name, notes, added, changed) VALUES (?, '', '', ?, ?)", -1,
+           &entry, nullptr) == SQLITE_OK &&
        sqlite3_prepare_v2(db, "INSERT INTO tag (key, tag) VALUES (?, 'candidates')", -1, &tag,
                           nullptr) == SQLITE_OK;
   const char* now = "2026-12-12T21:04:08Z";

@@ -323,10 +323,16 @@ bool Catalogue::put(int32_t key, const EntryChange& change, bool mustExist, Put&
         return true;
       }
     } else {
-      st.insert.start().bind(1, key).bind(2, change.name.value_or("")).bind(3,
-          change.notes.value_or("")).bind(4, s.now).bind(5, s.now).run();
+      st.insert.start()
+          .bind(1, key)
+          .bind(2, change.name.value_or(""))
+          .bind(3, change.notes.value_or(""))
+          .bind(4, s.now)
+          .bind(5, s.now)
+          .run();
       if (sqlite3_changes(s.db.get()) == 1) {
-        for (const std::string& tag : change.addTags) st.addTag.start().bind(1, key).bind(2, tag).run();
+        for (const std::string& tag : change.addTags)
+          st.addTag.start().bind(1, key).bind(2, tag).run();
         result = Put::Added;
         return true;
       }
@@ -338,7 +344,8 @@ bool Catalogue::put(int32_t key, const EntryChange& change, bool mustExist, Put&
     };
     if (change.name) count(st.setName.start().bind(1, key).bind(2, *change.name));
     if (change.notes) count(st.setNotes.start().bind(1, key).bind(2, *change.notes));
-    for (const std::string& tag : change.addTags) count(st.addTag.start().bind(1, key).bind(2, tag));
+    for (const std::string& tag : change.addTags)
+      count(st.addTag.start().bind(1, key).bind(2, tag));
     for (const std::string& tag : change.removeTags) {
       count(st.removeTag.start().bind(1, key).bind(2, tag));
     }
@@ -363,10 +370,13 @@ bool Catalogue::import(const ImportedEntry& imported, Put& result, std::string& 
         .bind(2, entry.name)
         .bind(3, entry.notes)
         .bind(4, imported.hasAdded ? entry.added : s.now)
-        .bind(5, imported.hasChanged ? entry.changed : imported.hasAdded ? entry.added : s.now)
+        .bind(5, imported.hasChanged ? entry.changed
+                 : imported.hasAdded ? entry.added
+                                     : s.now)
         .run();
     if (sqlite3_changes(s.db.get()) == 1) {
-      for (const std::string& tag : entry.tags) st.addTag.start().bind(1, entry.key).bind(2, tag).run();
+      for (const std::string& tag : entry.tags)
+        st.addTag.start().bind(1, entry.key).bind(2, tag).run();
       result = Put::Added;
       return true;
     }

@@ -27,7 +27,7 @@ constexpr SchemaStep kSchemaSteps[] = {
      "  key INTEGER PRIMARY KEY,"  // the system's key
      "  name TEXT NOT NULL DEFAULT '',"
      "  notes TEXT NOT NULL DEFAULT '',"
-     "  added TEXT NOT NULL,"      // UTC, ISO 8601
+     "  added TEXT NOT NULL,"  // UTC, ISO 8601
      "  changed TEXT NOT NULL"
      ");"
      "CREATE TABLE tag ("
@@ -71,8 +71,9 @@ bool makeFolders(const std::string& file, std::string& reason) {
 
 void syncFolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     fsync(fd);

@@ -1,9 +1,8 @@
 #include "orvane/catalogue/entry_json.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace orvane {
 namespace {
@@ -14,8 +13,9 @@ bool fail(std::string& reason, std::string sentence) {
 }
 
 // A text field, checked by `check` when it is there.
-bool readText(const nlohmann::json& object, const char* field, std::string (*check)(std::string_view),
-              std::string& value, bool& present, std::string& reason) {
+bool readText(const nlohmann::json& object, const char* field,
+              std::string (*check)(std::string_view), std::string& value, bool& present,
+              std::string& reason) {
   const auto it = object.find(field);
   present = it != object.end();
   if (!present) return true;
@@ -27,8 +27,9 @@ bool readText(const nlohmann::json& object, const char* field, std::string (*che
 }
 
 std::string checkTime(std::string_view text) {
-  return isIsoTime(text) ? std::string()
-                         : "'" + std::string(text) + "' is not a UTC time such as 2026-12-12T21:04:08Z";
+  return isIsoTime(text)
+             ? std::string()
+             : "'" + std::string(text) + "' is not a UTC time such as 2026-12-12T21:04:08Z";
 }
 
 }  // namespace
@@ -61,8 +62,9 @@ bool readEntryJson(std::string_view line, ImportedEntry& imported, std::string& 
               value <= std::numeric_limits<int32_t>::max();
   }
   if (!inRange) {
-    return fail(reason, "\"key\" " + key->dump() +
-                            " is not a key; a key is a whole number from -2147483648 to 2147483647");
+    return fail(reason,
+                "\"key\" " + key->dump() +
+                    " is not a key; a key is a whole number from -2147483648 to 2147483647");
   }
   entry.key = key->get<int32_t>();
   if (!readText(object, "name", checkName, entry.name, imported.hasName, reason) ||

@@ -36,8 +36,9 @@ bool locateCatalogue(const std::string& given, CatalogueLocation& location, std:
   if (data.empty() || data[0] != '/') {
     const std::string home = homeFolder();
     if (home.empty()) {
-      reason = "no place for the catalogue: neither $HOME nor $XDG_DATA_HOME is set; "
-               "give one with --catalogue FILE or $ORVANE_CATALOGUE";
+      reason =
+          "no place for the catalogue: neither $HOME nor $XDG_DATA_HOME is set; "
+          "give one with --catalogue FILE or $ORVANE_CATALOGUE";
       return false;
     }
     data = home + "/.local/share";

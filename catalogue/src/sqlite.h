@@ -89,7 +89,8 @@ class Statement {
   std::string text(int column) const {
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_.get(), column));
     return data != nullptr
-               ? std::string(data, static_cast<std::size_t>(sqlite3_column_bytes(stmt_.get(), column)))
+               ? std::string(data,
+                             static_cast<std::size_t>(sqlite3_column_bytes(stmt_.get(), column)))
                : std::string();
   }
   void finish() { sqlite3_reset(stmt_.get()); }

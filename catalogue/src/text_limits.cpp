@@ -71,8 +71,8 @@ std::string checkName(std::string_view name) {
   const TextScan s = scan(name, false);
   if (!s.valid) return "a name must be valid UTF-8 text";
   if (s.characters > kMaxNameCharacters) {
-    return "a name is at most " + std::to_string(kMaxNameCharacters) + " characters; this one has " +
-           std::to_string(s.characters);
+    return "a name is at most " + std::to_string(kMaxNameCharacters) +
+           " characters; this one has " + std::to_string(s.characters);
   }
   if (s.control) return "a name may not hold control characters such as a newline or a tab";
   return {};

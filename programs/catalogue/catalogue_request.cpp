@@ -162,7 +162,8 @@ CatalogueRequest readCatalogueRequest(int argc, const char* const* argv) {
   }
   CLI::Option* formatOption = nullptr;
   if (!formatNames.empty()) {
-    formatOption = single(app.add_option("-f,--format", format)->check(oneOf(formatNames, formatWords)));
+    formatOption =
+        single(app.add_option("-f,--format", format)->check(oneOf(formatNames, formatWords)));
   }
 
   std::vector<std::string> positionals =
@@ -191,7 +192,8 @@ CatalogueRequest readCatalogueRequest(int argc, const char* const* argv) {
         r.keysFromInput = true;
       } else {
         for (const std::string& p : positionals) {
-          if (p == "-") throw UsageError("- reads the keys from standard input; give no key with it");
+          if (p == "-")
+            throw UsageError("- reads the keys from standard input; give no key with it");
         }
         if (positionals.empty()) {
           throw UsageError("add needs a key, or - to read the keys from standard input");

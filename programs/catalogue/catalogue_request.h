@@ -24,8 +24,8 @@ struct CatalogueRequest {
   std::string noteFile;        // edit --note-file; "-" for standard input
   std::string tag;             // list --tag
   ListFormat format = ListFormat::Text;
-  bool notes = false;          // list -f html --notes
-  std::string file = "-";      // export's output, import's input
+  bool notes = false;      // list -f html --notes
+  std::string file = "-";  // export's output, import's input
 };
 
 // The request, or UsageError with the one line that names what is wrong.

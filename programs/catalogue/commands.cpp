@@ -193,7 +193,6 @@ SystemLabel labelOf(const CatalogueEntry& e, bool notes) {
   return label;
 }
 
-
 // "Atlas of campaign", from the catalogue's file name; "..., tag T" for a list of one tag.
 std::string atlasTitle(const std::string& path, const std::string& tag) {
   std::string name = path.substr(path.rfind('/') + 1);
@@ -374,15 +373,16 @@ int exportEntries(const CatalogueRequest& r) {
     return finishOutput();
   }
   // Written over, the catalogue itself would be lost for a copy of it.
-  struct stat target {}, source {};
+  struct stat target {
+  }, source{};
   if (stat(r.file.c_str(), &target) == 0 && stat(catalogue.path().c_str(), &source) == 0 &&
       target.st_dev == source.st_dev && target.st_ino == source.st_ino) {
     return failed(r.file + " is the catalogue itself; export to another file");
   }
   // A file is written whole or not at all: an export cut short leaves any earlier one in place.
   std::string readFailure;
-  const WriteResult written = writeOutputFile(
-      r.file, Replace::Allowed, [&](OutputStream& out, std::string& why) {
+  const WriteResult written =
+      writeOutputFile(r.file, Replace::Allowed, [&](OutputStream& out, std::string& why) {
         const bool read = catalogue.forEach(
             "",
             [&](const CatalogueEntry& e) {

@@ -23,9 +23,9 @@ struct CommandRun {
   int (*run)(const CatalogueRequest&);
 };
 constexpr CommandRun kRuns[] = {
-    {CatalogueCommand::Add, addKeys},       {CatalogueCommand::Edit, editEntry},
-    {CatalogueCommand::Remove, removeKeys}, {CatalogueCommand::List, listEntries},
-    {CatalogueCommand::Show, showEntry},    {CatalogueCommand::Export, exportEntries},
+    {CatalogueCommand::Add, addKeys},          {CatalogueCommand::Edit, editEntry},
+    {CatalogueCommand::Remove, removeKeys},    {CatalogueCommand::List, listEntries},
+    {CatalogueCommand::Show, showEntry},       {CatalogueCommand::Export, exportEntries},
     {CatalogueCommand::Import, importEntries},
 };
 

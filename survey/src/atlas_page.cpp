@@ -23,8 +23,8 @@ std::string atlasIndexRow(const Star& star, const SystemLabel& label) {
 
 std::string atlasStart(const std::string& title, uint64_t systems, const std::string& indexRows) {
   std::string out = pageStart(title, "orvane-catalogue");
-  out += "<div class=\"summary\">\n<h1>" + esc(title) + "</h1>\n<p>" +
-         counted(systems, "system") + ".</p>\n";
+  out += "<div class=\"summary\">\n<h1>" + esc(title) + "</h1>\n<p>" + counted(systems, "system") +
+         ".</p>\n";
   if (systems > 0) {
     out +=
         "<table class=\"summary atlas\">\n<thead><tr><th class=\"n\">Key</th><th>Name</th>"

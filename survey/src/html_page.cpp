@@ -131,8 +131,9 @@ const char* classNoun(char starClass) {
 std::string pageStart(const std::string& title, const char* program) {
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-         "<meta name=\"generator\" content=\"" + std::string(program) + " " ORVANE_VERSION "\">\n<title>" +
-         esc(title) + "</title>\n<style>" + kCss + "</style>\n</head>\n<body>\n";
+         "<meta name=\"generator\" content=\"" +
+         std::string(program) + " " ORVANE_VERSION "\">\n<title>" + esc(title) +
+         "</title>\n<style>" + kCss + "</style>\n</head>\n<body>\n";
 }
 
 std::string pageEnd(const char* program) {

@@ -4,10 +4,10 @@
 
 #include "html_page.h"
 #include "orbit_diagram.h"
-#include "system_section.h"
 #include "orvane/generation/report.h"
 #include "orvane/survey/export.h"
 #include "orvane/survey/html.h"
+#include "system_section.h"
 
 namespace orvane {
 

@@ -1,25 +1,25 @@
 // The catalogue file: entries added, changed and removed in transactions; export and import;
 // files it must refuse and leave byte for byte as they were; where it lives.
+#include "orvane/catalogue/catalogue.h"
+
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <set>
-#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "orvane/catalogue/catalogue.h"
 #include "orvane/catalogue/entry_json.h"
 
 namespace orvane {
@@ -38,7 +38,8 @@ std::set<std::string> namesIn(const std::string& folder) {
   std::set<std::string> names;
   if (DIR* d = opendir(folder.c_str())) {
     while (const dirent* e = readdir(d)) {
-      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.insert(e->d_name);
+      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+        names.insert(e->d_name);
     }
     closedir(d);
   }
@@ -166,8 +167,8 @@ TEST_F(CatalogueFile, ListsInKeyOrderAndByTag) {
   ASSERT_TRUE(catalogue.commit(reason)) << reason;
 
   std::vector<int32_t> keys;
-  ASSERT_TRUE(catalogue.forEach("", [&](const CatalogueEntry& e) { return keys.push_back(e.key), true; },
-                                reason));
+  ASSERT_TRUE(catalogue.forEach(
+      "", [&](const CatalogueEntry& e) { return keys.push_back(e.key), true; }, reason));
   ASSERT_EQ(1105u, keys.size());
   EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
   EXPECT_EQ(INT32_MIN, keys.front());
@@ -178,7 +179,8 @@ TEST_F(CatalogueFile, ListsInKeyOrderAndByTag) {
 
   // Stopping early.
   int seen = 0;
-  ASSERT_TRUE(catalogue.forEach("", [&](const CatalogueEntry&) { return ++seen < 3; }, reason));
+  ASSERT_TRUE(catalogue.forEach(
+      "", [&](const CatalogueEntry&) { return ++seen < 3; }, reason));
   EXPECT_EQ(3, seen);
 }
 
@@ -190,8 +192,10 @@ TEST_F(CatalogueFile, NeighboursInKeyOrder) {
     bool forward;
     std::optional<int32_t> expected;
   } cases[] = {
-      {10, true, 30}, {10, false, -20}, {11, false, 10}, {-20, false, std::nullopt},
-      {30, true, std::nullopt}, {INT32_MIN, true, -20}, {INT32_MAX, false, 30},
+      {10, true, 30},           {10, false, -20},
+      {11, false, 10},          {-20, false, std::nullopt},
+      {30, true, std::nullopt}, {INT32_MIN, true, -20},
+      {INT32_MAX, false, 30},
   };
   for (const Case& c : cases) {
     std::optional<int32_t> found;
@@ -239,9 +243,12 @@ TEST_F(CatalogueFile, AnUnfinishedBatchLeavesNothing) {
 TEST_F(CatalogueFile, EveryKindOfTextComesBack) {
   Catalogue catalogue = writable(path_);
   const std::string texts[] = {
-      "\"quoted\" 'single'", "<script>alert(1)</script>", "'); DROP TABLE entry; --",
+      "\"quoted\" 'single'",
+      "<script>alert(1)</script>",
+      "'); DROP TABLE entry; --",
       "\xF0\x9F\x9A\x80\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x9A\x80",
-      "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD8\xB3\xD9\x84\xD8\xA7\xD9\x85", "%s ? ?1 :name @x $y",
+      "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD8\xB3\xD9\x84\xD8\xA7\xD9\x85",
+      "%s ? ?1 :name @x $y",
   };
   int32_t key = 0;
   for (const std::string& text : texts) {
@@ -365,22 +372,25 @@ TEST_F(CatalogueFile, TheDefaultPlaceGetsPrivateFoldersOnFirstWrite) {
 void makeOtherDatabase(const std::string& path) {
   sqlite3* db = nullptr;
   ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &db));
-  ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "CREATE TABLE notes (x TEXT); INSERT INTO notes VALUES ('mine');",
-                                    nullptr, nullptr, nullptr));
+  ASSERT_EQ(SQLITE_OK,
+            sqlite3_exec(db, "CREATE TABLE notes (x TEXT); INSERT INTO notes VALUES ('mine');",
+                         nullptr, nullptr, nullptr));
   sqlite3_close(db);
 }
 
 void setVersion(const std::string& path, int version) {
   sqlite3* db = nullptr;
   ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr));
-  ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, ("PRAGMA user_version = " + std::to_string(version)).c_str(),
-                                    nullptr, nullptr, nullptr));
+  ASSERT_EQ(SQLITE_OK,
+            sqlite3_exec(db, ("PRAGMA user_version = " + std::to_string(version)).c_str(), nullptr,
+                         nullptr, nullptr));
   sqlite3_close(db);
 }
 
 TEST_F(CatalogueFile, FilesThatAreNotCataloguesAreRefusedAndLeftAlone) {
   std::string random(4096, '\0');
-  for (std::size_t i = 0; i < random.size(); ++i) random[i] = static_cast<char>((i * 2654435761u) >> 13);
+  for (std::size_t i = 0; i < random.size(); ++i)
+    random[i] = static_cast<char>((i * 2654435761u) >> 13);
   struct Case {
     const char* name;
     std::function<void(const std::string&)> make;
@@ -424,8 +434,9 @@ TEST_F(CatalogueFile, ANewerCatalogueIsRefusedAndLeftAlone) {
     Catalogue catalogue;
     std::string reason;
     EXPECT_FALSE(catalogue.open(path_, access, reason));
-    EXPECT_EQ(path_ + " was written by a newer Orvane (catalogue version 2; this one knows up to "
-                      "1); it is left as it is",
+    EXPECT_EQ(path_ +
+                  " was written by a newer Orvane (catalogue version 2; this one knows up to "
+                  "1); it is left as it is",
               reason);
   }
   EXPECT_EQ(before, readAll(path_));
@@ -479,8 +490,12 @@ TEST_F(CatalogueFile, ANewCatalogueIgnoresAJournalLeftByADeletedOne) {
   // The journal of a change under way, as a killed program leaves it.
   sqlite3* db = nullptr;
   ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr));
-  ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "PRAGMA synchronous = OFF; PRAGMA cache_size = 1; BEGIN IMMEDIATE; DELETE FROM entry;",
-                                    nullptr, nullptr, nullptr));
+  ASSERT_EQ(
+      SQLITE_OK,
+      sqlite3_exec(
+          db,
+          "PRAGMA synchronous = OFF; PRAGMA cache_size = 1; BEGIN IMMEDIATE; DELETE FROM entry;",
+          nullptr, nullptr, nullptr));
   ASSERT_TRUE(exists(path_ + "-journal"));
   const std::string journal = readAll(path_ + "-journal");
   sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

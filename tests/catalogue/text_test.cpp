@@ -15,7 +15,8 @@ const std::string kAwkwardTexts[] = {
     "\"quoted\" and 'single' and `back`",
     "<script>alert(1)</script> & &amp;",
     "'); DROP TABLE entry; --",
-    "\xF0\x9F\x9A\x80 rocket, \xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x9A\x80 astronaut",  // emoji, ZWJ
+    "\xF0\x9F\x9A\x80 rocket, \xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x9A\x80 astronaut",  // emoji,
+                                                                                        // ZWJ
     "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD8\xB3\xD9\x84\xD8\xA7\xD9\x85",  // Hebrew and Arabic
     "a\\b\\\\c %s %n {} []",
     "",
@@ -27,14 +28,14 @@ TEST(CatalogueText, Utf8IsCheckedStrictly) {
     bool valid;
   } cases[] = {
       {"plain", true},
-      {"\xC3\xA9", true},              // é
-      {"\xF4\x8F\xBF\xBF", true},      // U+10FFFF, the last character
-      {"\x80", false},                 // a lone continuation byte
-      {"\xC3", false},                 // cut short
-      {"\xC0\xAF", false},             // overlong '/'
-      {"\xE0\x80\xAF", false},         // overlong, three bytes
-      {"\xED\xA0\x80", false},         // a surrogate
-      {"\xF4\x90\x80\x80", false},     // past U+10FFFF
+      {"\xC3\xA9", true},           // é
+      {"\xF4\x8F\xBF\xBF", true},   // U+10FFFF, the last character
+      {"\x80", false},              // a lone continuation byte
+      {"\xC3", false},              // cut short
+      {"\xC0\xAF", false},          // overlong '/'
+      {"\xE0\x80\xAF", false},      // overlong, three bytes
+      {"\xED\xA0\x80", false},      // a surrogate
+      {"\xF4\x90\x80\x80", false},  // past U+10FFFF
       {"\xFF", false},
   };
   for (const Case& c : cases) {
@@ -53,13 +54,16 @@ TEST(CatalogueText, LimitsSayWhatIsWrongInOneSentence) {
   } cases[] = {
       {checkName(name200), ""},
       {checkName(name200 + "x"), "a name is at most 200 characters; this one has 201"},
-      {checkName("two\nlines"), "a name may not hold control characters such as a newline or a tab"},
+      {checkName("two\nlines"),
+       "a name may not hold control characters such as a newline or a tab"},
       {checkName("tab\there"), "a name may not hold control characters such as a newline or a tab"},
-      {checkName("c1 \xC2\x85"), "a name may not hold control characters such as a newline or a tab"},
+      {checkName("c1 \xC2\x85"),
+       "a name may not hold control characters such as a newline or a tab"},
       {checkName("bad \xFF"), "a name must be valid UTF-8 text"},
       {checkNotes("line one\n\tline two\n"), ""},
       {checkNotes(std::string(65536, 'n')), ""},
-      {checkNotes(std::string(65537, 'n')), "notes are at most 64 KiB (65536 bytes); these have 65537"},
+      {checkNotes(std::string(65537, 'n')),
+       "notes are at most 64 KiB (65536 bytes); these have 65537"},
       {checkNotes(std::string("nul\0inside", 10)),
        "notes may hold line ends and tabs but no other control characters"},
       {checkNotes("windows\r\nline ends\r\n"), ""},
@@ -73,13 +77,15 @@ TEST(CatalogueText, LimitsSayWhatIsWrongInOneSentence) {
       {checkTag("two words"),
        "'two words' is not a tag; a tag is 1 to 40 of the letters A-Z and a-z, digits, '-', '_' "
        "and '.'"},
-      {checkTag(""), "'' is not a tag; a tag is 1 to 40 of the letters A-Z and a-z, digits, '-', "
-                     "'_' and '.'"},
+      {checkTag(""),
+       "'' is not a tag; a tag is 1 to 40 of the letters A-Z and a-z, digits, '-', "
+       "'_' and '.'"},
       {checkTag("\xC3\xA9t\xC3\xA9"),
        "'\xC3\xA9t\xC3\xA9' is not a tag; a tag is 1 to 40 of the letters A-Z and a-z, digits, "
        "'-', '_' and '.'"},
-      {checkTag("a\nb"), "a tag is 1 to 40 of the letters A-Z and a-z, digits, '-', '_' and '.'; "
-                         "this one holds other characters"},
+      {checkTag("a\nb"),
+       "a tag is 1 to 40 of the letters A-Z and a-z, digits, '-', '_' and '.'; "
+       "this one holds other characters"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.expected, c.reason);
 }

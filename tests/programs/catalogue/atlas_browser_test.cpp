@@ -159,9 +159,9 @@ class AtlasInBrowser : public ::testing::Test {
 
   int printedPages(const fs::path& page) {
     const fs::path pdf = dir_ / (page.stem().string() + ".pdf");
-    if (!chromium({"--no-pdf-header-footer", "--print-to-pdf=" + pdf.string(),
-                   "file://" + page.string()},
-                  dir_ / "print.out")) {
+    if (!chromium(
+            {"--no-pdf-header-footer", "--print-to-pdf=" + pdf.string(), "file://" + page.string()},
+            dir_ / "print.out")) {
       return -1;
     }
     const fs::path info = dir_ / "pdfinfo.out";
@@ -180,7 +180,8 @@ TEST_F(AtlasInBrowser, OneSectionPerEntryNamesAreTextNotesOnlyForTheGameMaster) 
   const std::string hostile = "<img src=x onerror=\"document.title='x'\"><b>Bold</b> & 'Rest'";
   const std::string notes = "Pirates at slot 2.\n<script>document.body.remove()</script>\n\tEnd.";
   catalogueRun({"add", "1765500179", "--name", hostile, "--note", notes, "--tag", "a"}, "add1");
-  catalogueRun({"add", "506", "--name", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xF0\x9F\x9A\x80"}, "add2");
+  catalogueRun({"add", "506", "--name", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xF0\x9F\x9A\x80"},
+               "add2");
   catalogueRun({"add", "-7"}, "add3");
 
   const fs::path players = catalogueRun({"list", "-f", "html"}, "players.html");

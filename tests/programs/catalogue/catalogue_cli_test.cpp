@@ -2,14 +2,13 @@
 // other processes using the same catalogue, killed mid-change and on a full disk.
 #include <dirent.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
@@ -197,7 +196,8 @@ TEST_F(CatalogueProgram, BadUsageIsOneLineAndStatus2) {
       {{}, "no command; give one of add, edit, remove, list, show, export or import"},
       {{"frob"}, "unknown command 'frob'; it is add, edit, remove, list, show, export or import"},
       {{"add"}, "add needs a key, or - to read the keys from standard input"},
-      {{"add", "12x"}, "'12x' is not a key; a key is a whole number from -2147483648 to 2147483647"},
+      {{"add", "12x"},
+       "'12x' is not a key; a key is a whole number from -2147483648 to 2147483647"},
       {{"add", "1", "-"}, "- reads the keys from standard input; give no key with it"},
       {{"add", "1", "--tag", "no way"},
        "'no way' is not a tag; a tag is 1 to 40 of the letters A-Z and a-z, digits, '-', '_' and "
@@ -212,7 +212,8 @@ TEST_F(CatalogueProgram, BadUsageIsOneLineAndStatus2) {
       {{"add", "1", "--untag", "x"}, "unknown option '--untag'; see --help"},
       {{"edit", "1"}, "edit needs a change: --name, --note, --note-file, --tag or --untag"},
       {{"edit", "1", "2", "--name", "x"}, "edit takes one key"},
-      {{"edit", "1", "--note", "a", "--note-file", "f"}, "--note and --note-file do not go together"},
+      {{"edit", "1", "--note", "a", "--note-file", "f"},
+       "--note and --note-file do not go together"},
       {{"remove"}, "remove needs a key"},
       {{"list", "5"}, "unexpected argument '5'; see --help"},
       {{"list", "-f", "xml"}, "unknown --format 'xml'; it is text, json, csv or html"},
@@ -245,8 +246,8 @@ TEST_F(CatalogueProgram, HelpAndVersion) {
 }
 
 TEST_F(CatalogueProgram, AddEditShowRemove) {
-  ASSERT_EQ(0, run({"add", "1765500179", "--name", "Kepler's Rest", "--tag", "candidates",
-                    "--note", "The players must not know.\n\tLine two."})
+  ASSERT_EQ(0, run({"add", "1765500179", "--name", "Kepler's Rest", "--tag", "candidates", "--note",
+                    "The players must not know.\n\tLine two."})
                    .status);
   Outcome o = run({"list"});
   EXPECT_EQ(0, o.status) << o.err;
@@ -254,8 +255,9 @@ TEST_F(CatalogueProgram, AddEditShowRemove) {
 
   // add on an entry that is there: the fields given change, tags are added.
   ASSERT_EQ(0, run({"add", "1765500179", "42", "--tag", "visited"}).status);
-  ASSERT_EQ(0, run({"edit", "1765500179", "--untag", "candidates", "--name", "Kepler's Last Rest"})
-                   .status);
+  ASSERT_EQ(
+      0,
+      run({"edit", "1765500179", "--untag", "candidates", "--name", "Kepler's Last Rest"}).status);
   o = run({"show", "1765500179"});
   EXPECT_EQ(0, o.status) << o.err;
   const std::string shown = o.out;
@@ -289,20 +291,24 @@ TEST_F(CatalogueProgram, AddFromInputIsOneChange) {
 
   o = run({"add", "-"}, "1\n2\n\nthree\n4\n");
   EXPECT_EQ(2, o.status);
-  EXPECT_EQ("orvane-catalogue: line 4: 'three' is not a key; a key is a whole number from "
-            "-2147483648 to 2147483647\n",
-            o.err);
+  EXPECT_EQ(
+      "orvane-catalogue: line 4: 'three' is not a key; a key is a whole number from "
+      "-2147483648 to 2147483647\n",
+      o.err);
   EXPECT_EQ(3u, entries(file_).size()) << "a bad line adds nothing";
 }
 
 TEST_F(CatalogueProgram, CsvQuotesAndJsonKeepEveryText) {
   const std::vector<std::string> names = {
-      "\"Quoted\", with a comma", "<script>alert('x')</script>", "'); DROP TABLE entry; --",
+      "\"Quoted\", with a comma",
+      "<script>alert('x')</script>",
+      "'); DROP TABLE entry; --",
       "\xF0\x9F\x9A\x80 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D",
   };
   int32_t key = 0;
   for (const std::string& name : names) {
-    ASSERT_EQ(0, run({"add", std::to_string(++key), "--name", name, "--note", name + "\r\n"}).status);
+    ASSERT_EQ(0,
+              run({"add", std::to_string(++key), "--name", name, "--note", name + "\r\n"}).status);
   }
   // 64 KiB of notes, from a file.
   std::string notes(65536, 'x');
@@ -318,7 +324,8 @@ TEST_F(CatalogueProgram, CsvQuotesAndJsonKeepEveryText) {
   EXPECT_EQ("key,name,notes,tags,added,changed\r\n", csv.out);
   ASSERT_EQ(0, run({"add", "9", "--name", "a \"b\", c", "--tag", "t", "--tag", "s"}).status);
   const std::string rows = run({"list", "-f", "csv", "--tag", "t"}).out;
-  EXPECT_EQ(0u, rows.find("key,name,notes,tags,added,changed\r\n9,\"a \"\"b\"\", c\",,s t,")) << rows;
+  EXPECT_EQ(0u, rows.find("key,name,notes,tags,added,changed\r\n9,\"a \"\"b\"\", c\",,s t,"))
+      << rows;
 }
 
 TEST_F(CatalogueProgram, ExportThenImportGivesTheSameList) {
@@ -341,9 +348,10 @@ TEST_F(CatalogueProgram, ExportThenImportGivesTheSameList) {
   // A bad line names its line and imports nothing.
   o = run({"import", "-"}, "{\"key\": 77}\n\n{\"key\": 78, \"tags\": [\"a b\"]}\n");
   EXPECT_EQ(2, o.status);
-  EXPECT_EQ("orvane-catalogue: standard input line 3: 'a b' is not a tag; a tag is 1 to 40 of the "
-            "letters A-Z and a-z, digits, '-', '_' and '.'\n",
-            o.err);
+  EXPECT_EQ(
+      "orvane-catalogue: standard input line 3: 'a b' is not a tag; a tag is 1 to 40 of the "
+      "letters A-Z and a-z, digits, '-', '_' and '.'\n",
+      o.err);
   EXPECT_EQ(2u, entries(file_).size());
   // Exporting over the catalogue itself would lose it.
   const std::string before = readAll(file_);
@@ -406,12 +414,16 @@ TEST_F(CatalogueProgram, FilesThatAreNotCataloguesAreRefusedAndKeepTheirBytes) {
       {other, other + " is not an Orvane catalogue (it is another program's database); it is left "
                       "as it is"},
       {dir_ + "/text",
-       dir_ + "/text is not an Orvane catalogue (it is not an SQLite database); it is left as it is"},
-      {dir_ + "/empty", dir_ + "/empty is not an Orvane catalogue (it is empty); it is left as it is"},
+       dir_ +
+           "/text is not an Orvane catalogue (it is not an SQLite database); it is left as it is"},
+      {dir_ + "/empty",
+       dir_ + "/empty is not an Orvane catalogue (it is empty); it is left as it is"},
       {dir_ + "/noise",
-       dir_ + "/noise is not an Orvane catalogue (it is not an SQLite database); it is left as it is"},
-      {newer, newer + " was written by a newer Orvane (catalogue version 9; this one knows up to 1); "
-                      "it is left as it is"},
+       dir_ +
+           "/noise is not an Orvane catalogue (it is not an SQLite database); it is left as it is"},
+      {newer, newer +
+                  " was written by a newer Orvane (catalogue version 9; this one knows up to 1); "
+                  "it is left as it is"},
   };
   for (const Case& c : cases) {
     const std::string before = readAll(c.file);
@@ -485,10 +497,10 @@ TEST_F(CatalogueProgram, TwoWritersAtOnceKeepEveryKey) {
   };
   const pid_t one = startLoop(dir_ + "/first-few", "one");
   const pid_t two = startLoop(dir_ + "/second-few", "two");
-  const pid_t three = start({"add", "-", "--tag", "three", "--catalogue", file_}, dir_ + "/first",
-                            "three");
-  const pid_t four = start({"add", "-", "--tag", "four", "--catalogue", file_}, dir_ + "/second",
-                           "four");
+  const pid_t three =
+      start({"add", "-", "--tag", "three", "--catalogue", file_}, dir_ + "/first", "three");
+  const pid_t four =
+      start({"add", "-", "--tag", "four", "--catalogue", file_}, dir_ + "/second", "four");
   for (pid_t pid : {one, two}) {
     int status = 0;
     waitpid(pid, &status, 0);
@@ -562,9 +574,9 @@ TEST_F(CatalogueProgram, AFullDiskFailsTheChangeAndKeepsWhatWasThere) {
   }
   Outcome o = run({"import", "-"}, lines);
   EXPECT_EQ(1, o.status);
-  EXPECT_EQ("orvane-catalogue: cannot change the catalogue " + file_ +
-                ": No space left on device\n",
-            o.err);
+  EXPECT_EQ(
+      "orvane-catalogue: cannot change the catalogue " + file_ + ": No space left on device\n",
+      o.err);
   const std::vector<nlohmann::json> left = entries(file_);
   ASSERT_EQ(3u, left.size());
   EXPECT_EQ("kept", left[2]["name"]);
@@ -595,8 +607,8 @@ TEST_F(CatalogueProgram, CtrlCDuringAnAddAddsNothing) {
 
 // orvane-roll's pages name catalogued systems; its text, JSON and CSV never change.
 TEST_F(CatalogueProgram, RollPagesNameCataloguedSystems) {
-  ASSERT_EQ(0, run({"add", "1765500179", "--name", "Kepler's <Rest>", "--note", "Secret base."})
-                   .status);
+  ASSERT_EQ(
+      0, run({"add", "1765500179", "--name", "Kepler's <Rest>", "--note", "Secret base."}).status);
   ASSERT_EQ(0, run({"add", "506", "--name", "Haven"}).status);
   const Environment withCatalogue = {{"ORVANE_CATALOGUE", file_}};
   const Environment without = {{"ORVANE_CATALOGUE", dir_ + "/none.sqlite3"}};
@@ -617,13 +629,17 @@ TEST_F(CatalogueProgram, RollPagesNameCataloguedSystems) {
 
   o = roll({"--find", "--earthlike", "--limit", "2", "-f", "html"}, withCatalogue);
   ASSERT_EQ(0, o.status) << o.err;
-  EXPECT_NE(std::string::npos, o.out.find("<td><span class=\"name\">Haven</span> &middot; class F"));
-  EXPECT_NE(std::string::npos, o.out.find("<h2><span class=\"name\">Haven</span> &middot; System 506:"));
+  EXPECT_NE(std::string::npos,
+            o.out.find("<td><span class=\"name\">Haven</span> &middot; class F"));
+  EXPECT_NE(std::string::npos,
+            o.out.find("<h2><span class=\"name\">Haven</span> &middot; System 506:"));
 
   // Text, JSON and CSV are what scripts read: the same with a catalogue as without.
-  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-           {"1765500179"}, {"-f", "json", "1765500179"}, {"-f", "csv", "506"},
-           {"--find", "--earthlike", "--limit", "3"}}) {
+  for (std::vector<std::string> args :
+       std::vector<std::vector<std::string>>{{"1765500179"},
+                                             {"-f", "json", "1765500179"},
+                                             {"-f", "csv", "506"},
+                                             {"--find", "--earthlike", "--limit", "3"}}) {
     EXPECT_EQ(roll(args, without).out, roll(args, withCatalogue).out) << args[0];
   }
   struct Case {
@@ -647,13 +663,15 @@ TEST_F(CatalogueProgram, RollPagesNameCataloguedSystems) {
   writeAll(dir_ + "/text", "not a catalogue\n");
   o = roll({"-f", "html", "1", "--catalogue", dir_ + "/text"});
   EXPECT_EQ(1, o.status);
-  EXPECT_EQ("orvane-roll: " + dir_ + "/text is not an Orvane catalogue (it is not an SQLite "
-            "database); it is left as it is\n",
+  EXPECT_EQ("orvane-roll: " + dir_ +
+                "/text is not an Orvane catalogue (it is not an SQLite "
+                "database); it is left as it is\n",
             o.err);
   o = roll({"-f", "html", "1"}, {{"ORVANE_CATALOGUE", dir_ + "/text"}});
   EXPECT_EQ(0, o.status);
-  EXPECT_EQ("orvane-roll: " + dir_ + "/text is not an Orvane catalogue (it is not an SQLite "
-            "database); it is left as it is; the page names no systems\n",
+  EXPECT_EQ("orvane-roll: " + dir_ +
+                "/text is not an Orvane catalogue (it is not an SQLite "
+                "database); it is left as it is; the page names no systems\n",
             o.err);
   EXPECT_EQ(plain.size() > 0, o.out.size() > 0);
 }
