@@ -124,6 +124,12 @@ const char kMapLegend[] =
     "life, <b>S</b> sentient beings. Greyed hexes hold systems that fail the filters. A hex with "
     "a sheet links to it.</p>\n";
 
+// "80 systems", or with a filter "11 systems pass", "1 system passes".
+std::string passing(uint64_t n, bool filtered) {
+  if (!filtered) return counted(n, "system");
+  return counted(n, "system") + (n == 1 ? " passes" : " pass");
+}
+
 }  // namespace
 
 HtmlSectorPage::HtmlSectorPage(const Sector& sector, const Filter& filter)
@@ -189,8 +195,7 @@ std::string HtmlSectorPage::page() const {
              "<p><code>orvane-roll --sector %d --size %s</code>: hex CCRR holds key %d + "
              "(CC&minus;1)&times;%d + (RR&minus;1); ",
              sector_.first(), sizeText.c_str(), sector_.first(), size.rows) +
-         esc(describeFilter(filter_)) + "; " +
-         counted(listed_, filter_.any() ? "system passes" : "system") + ".</p>\n";
+         esc(describeFilter(filter_)) + "; " + passing(listed_, filter_.any()) + ".</p>\n";
   const Point extent = mapExtent(size);
   const double mmPerUnit =
       std::min({kMapWidthMm / extent.x, kMapHeightMm / extent.y, kMostMmPerUnit});
