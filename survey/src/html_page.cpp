@@ -84,7 +84,7 @@ table.summary td a { color: #000; }
 .sector-map { break-inside: avoid; break-after: page; }
 svg.sector { display: block; margin: 2mm auto; }
 svg.sector polygon { fill: #fff; stroke: #000; stroke-width: 1; }
-svg.sector .fail polygon { fill: #e4e4e4; stroke: #999; }
+svg.sector .fail polygon { fill: #e4e4e4; }
 svg.sector .fail .content { opacity: 0.35; }
 svg.sector text { font-family: "Liberation Sans", Arial, Helvetica, sans-serif;
   text-anchor: middle; fill: #000; }

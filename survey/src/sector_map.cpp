@@ -51,8 +51,7 @@ struct ClassDisc {
   double radius;
 };
 constexpr ClassDisc kClassDiscs[] = {
-    {'O', 12}, {'B', 11}, {'A', 10}, {'F', 9}, {'G', 8}, {'K', 7},
-    {'M', 6},  {'N', 4},  {'C', 4},  {'P', 9},
+    {'O', 12}, {'B', 11}, {'F', 9}, {'G', 8}, {'K', 7}, {'M', 6}, {'N', 4}, {'C', 4}, {'P', 9},
 };
 
 double discRadius(char starClass) {
@@ -117,8 +116,8 @@ bool hasSheet(const Star& star, bool passes, const Filter& filter) {
 
 const char kMapLegend[] =
     "<p class=\"note legend\">Each hex: its number, column then row; the star as a disc in the "
-    "colour the sheets give it, larger for the hotter classes (O the largest, M and white dwarfs "
-    "the smallest), three small discs for a cluster, a dashed ring where there is no colour; to "
+    "colour the sheets give it, larger for the hotter classes (from O, the largest, down to M), "
+    "three small discs for a cluster, a dashed ring where there is no colour; to "
     "its right the number of reported slots; below, the marks of the worlds in the system: "
     "<b>E</b> one in the ecosphere, <b>O</b> an oxygen atmosphere, <b>W</b> water, <b>L</b> "
     "life, <b>S</b> sentient beings. Greyed hexes hold systems that fail the filters. A hex with "
