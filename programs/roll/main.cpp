@@ -174,7 +174,8 @@ Request readRequest(int argc, const char* const* argv) {
       app.add_option("-j,--jobs", r.jobs)->transform(wholeNumber(1, 1024));
   FilterOptions filters(app);
   SectorOptions sectorOptions(app);
-  for (CLI::Option* o : {findOption, censusOption, fromOption, countOption, allOption, limitOption}) {
+  for (CLI::Option* o :
+       {findOption, censusOption, fromOption, countOption, allOption, limitOption}) {
     o->excludes(sectorOptions.sectorOption());
   }
 

@@ -103,10 +103,9 @@ std::string worldMarks(const Star& star) {
 
 std::string outline(Point c) {
   const double h = kRowStep / 2;
-  return format(
-      "<polygon points=\"%.2f,%.2f %.2f,%.2f %.2f,%.2f %.2f,%.2f %.2f,%.2f %.2f,%.2f\"/>",
-      c.x - kSide, c.y, c.x - kSide / 2, c.y - h, c.x + kSide / 2, c.y - h, c.x + kSide, c.y,
-      c.x + kSide / 2, c.y + h, c.x - kSide / 2, c.y + h);
+  return format("<polygon points=\"%.2f,%.2f %.2f,%.2f %.2f,%.2f %.2f,%.2f %.2f,%.2f %.2f,%.2f\"/>",
+                c.x - kSide, c.y, c.x - kSide / 2, c.y - h, c.x + kSide / 2, c.y - h, c.x + kSide,
+                c.y, c.x + kSide / 2, c.y + h, c.x - kSide / 2, c.y + h);
 }
 
 // A system gets a sheet when it passes the filter; with no filter, when it has a slot to show.
@@ -155,8 +154,8 @@ void HtmlSectorPage::add(const Star& star) {
   hexes_ += format("<g class=\"content\"><text class=\"number\" x=\"%.2f\" y=\"%.2f\">%s</text>",
                    c.x, c.y - 22, number.c_str());
   hexes_ += starMark(star, {c.x - 3, c.y - 3});
-  hexes_ += format("<text class=\"slots\" x=\"%.2f\" y=\"%.2f\">%d</text>", c.x + 18, c.y + 1,
-                   slots);
+  hexes_ +=
+      format("<text class=\"slots\" x=\"%.2f\" y=\"%.2f\">%d</text>", c.x + 18, c.y + 1, slots);
   const std::string marks = worldMarks(star);
   if (!marks.empty()) {
     hexes_ += format("<text class=\"marks\" x=\"%.2f\" y=\"%.2f\">%s</text>", c.x, c.y + 19,

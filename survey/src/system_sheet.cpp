@@ -1,8 +1,8 @@
 // The sheet of one system and the page of a search: the star's figures, the orbit diagram and
 // the table of its reported slots; a search page adds a summary table, one row per system found.
-#include <optional>
-
 #include "system_sheet.h"
+
+#include <optional>
 
 #include "html_page.h"
 #include "orbit_diagram.h"
@@ -129,14 +129,6 @@ std::string systemSection(const Star& star, const std::vector<int32_t>& keys, bo
   out += "</section>\n";
   return out;
 }
-
-}  // namespace html
-
-namespace {
-
-}  // namespace
-
-namespace html {
 
 std::string worldsCell(const Star& star, const Filter& filter) {
   std::string out;

@@ -1,11 +1,11 @@
 // The sector's arithmetic: which key each hex holds, the sizes read from the command line, and
 // the refusal of a sector that would run past the last key.
+#include "orvane/survey/sector.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
-
-#include "orvane/survey/sector.h"
 
 namespace orvane {
 namespace {
@@ -21,14 +21,14 @@ struct HexCase {
 TEST(Sector, KeysRunDownEachColumnThenAcross) {
   const HexCase cases[] = {
       {1765500000, {1, 1}, {1, 1}, 1765500000, "0101"},
-      {0, {1, 5}, {1, 5}, 4, "0105"},          // one column: the keys run down it
-      {0, {6, 1}, {6, 1}, 5, "0601"},          // one row: each column holds one key
+      {0, {1, 5}, {1, 5}, 4, "0105"},  // one column: the keys run down it
+      {0, {6, 1}, {6, 1}, 5, "0601"},  // one row: each column holds one key
       {1765500000, {8, 10}, {3, 4}, 1765500023, "0304"},
       {1765500000, {8, 10}, {8, 10}, 1765500079, "0810"},
       {-2147483648, {99, 99}, {1, 1}, -2147483648, "0101"},
       {-2147483648, {99, 99}, {2, 1}, -2147483549, "0201"},
       {-2147483648, {99, 99}, {99, 99}, -2147473848, "9999"},
-      {-5, {3, 3}, {2, 3}, 0, "0203"},         // the keys cross zero
+      {-5, {3, 3}, {2, 3}, 0, "0203"},                          // the keys cross zero
       {2147483647 - 79, {8, 10}, {8, 10}, 2147483647, "0810"},  // the last key, exactly
   };
   for (const HexCase& c : cases) {
@@ -84,8 +84,8 @@ TEST(Sector, ReadsSizes) {
   const struct {
     const char* text;
     int columns, rows;
-  } good[] = {{"8x10", 8, 10}, {"1x1", 1, 1}, {"99x99", 99, 99}, {"1x99", 1, 99},
-              {"32x40", 32, 40}, {"05x7", 5, 7}};
+  } good[] = {{"8x10", 8, 10}, {"1x1", 1, 1},     {"99x99", 99, 99},
+              {"1x99", 1, 99}, {"32x40", 32, 40}, {"05x7", 5, 7}};
   for (const auto& c : good) {
     SCOPED_TRACE(c.text);
     SectorSize size;
@@ -93,9 +93,9 @@ TEST(Sector, ReadsSizes) {
     EXPECT_EQ(size.columns, c.columns);
     EXPECT_EQ(size.rows, c.rows);
   }
-  for (const char* text : {"", "x", "8", "8x", "x10", "0x10", "8x0", "100x1", "1x100", "8X10",
-                           "8x10x2", " 8x10", "8x10 ", "+8x10", "-1x5", "8*10", "007x7", "8 x 10",
-                           "8x1e1"}) {
+  for (const char* text :
+       {"", "x", "8", "8x", "x10", "0x10", "8x0", "100x1", "1x100", "8X10", "8x10x2", " 8x10",
+        "8x10 ", "+8x10", "-1x5", "8*10", "007x7", "8 x 10", "8x1e1"}) {
     SCOPED_TRACE(text);
     SectorSize size{3, 4};
     EXPECT_EQ(readSectorSize(text, size),

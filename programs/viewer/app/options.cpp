@@ -13,7 +13,8 @@ namespace {
 
 constexpr char kUsage[] =
     "Usage: orvane [--windowed | --fullscreen] [--no-vsync] [--key KEY] [FILTER ...]\n"
-    "       orvane [--windowed | --fullscreen] [--no-vsync] --sector KEY [--size CxR] [FILTER ...]\n"
+    "       orvane [--windowed | --fullscreen] [--no-vsync] --sector KEY [--size CxR]\n"
+    "              [FILTER ...]\n"
     "Rolls a star system, prints its dice and report, and shows it in a window.\n"
     "  --windowed    open in a 640x480 window without asking\n"
     "  --fullscreen  open full screen without asking\n"
@@ -66,8 +67,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   try {
     parse(app, argc, argv,
           {{"--windowed", "--fullscreen", "--windowed and --fullscreen cannot be used together"},
-           {"--key", "--sector", "--key and --sector do not go together; a sector starts on its "
-                                 "first key"},
+           {"--key", "--sector",
+            "--key and --sector do not go together; a sector starts on its first key"},
            SectorOptions::sizeNeedsSector()},
           /*positionalsAllowed=*/false);
     options.sector = sectorOptions.sector();

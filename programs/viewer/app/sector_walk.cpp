@@ -58,8 +58,9 @@ SectorStep stepInSector(const Sector& sector, int32_t shown, StepDirection direc
   }
   const std::string hex = hexNumber(*from);
   if (shown == (forward ? end - 1 : end + 1)) {
-    return {std::nullopt, "hex " + hex + (forward ? " is the sector's last hex" : " is the sector's first hex") +
-                              "; there is nothing further" + (forward ? "" : " back")};
+    return {std::nullopt,
+            "hex " + hex + (forward ? " is the sector's last hex" : " is the sector's first hex") +
+                "; there is nothing further" + (forward ? "" : " back")};
   }
   return {std::nullopt, std::string("no hex ") + (forward ? "after " : "before ") + hex +
                             " in the sector passes the filters; there is nothing further" +

@@ -342,7 +342,7 @@ TEST_F(Browser, SectorMapHasEveryHexOnTheGridAndMarksThoseThatPass) {
     const std::string count = std::to_string(sector.hexCount());
     std::vector<std::string> html{"--sector", std::to_string(c.first), "--size", size, "-f",
                                   "html"};
-    std::vector<std::string> find{"--find", "--from", std::to_string(c.first), "--count", count,
+    std::vector<std::string> find{"--find",  "--from", std::to_string(c.first), "--count", count,
                                   "--limit", count};
     html.insert(html.end(), c.filters.begin(), c.filters.end());
     find.insert(find.end(), c.filters.begin(), c.filters.end());
@@ -366,11 +366,12 @@ TEST_F(Browser, SectorMapHasEveryHexOnTheGridAndMarksThoseThatPass) {
     std::map<std::string, std::pair<double, double>> centres;
     for (std::size_t i = 0; i < hexes.size(); ++i) {
       const Attributes& hex = hexes[i];
-      const int32_t key = sector.keyOf({static_cast<int>(i) / c.size.rows + 1,
-                                        static_cast<int>(i) % c.size.rows + 1});
+      const int32_t key = sector.keyOf(
+          {static_cast<int>(i) / c.size.rows + 1, static_cast<int>(i) % c.size.rows + 1});
       EXPECT_EQ(std::to_string(key), hex.at("data-key"));
       EXPECT_EQ(hexNumber(sector.hexOf(key).value()), hex.at("data-hex"));
-      if (hex.count("data-pass") && hex.at("data-pass") == "1") passing.push_back(hex.at("data-key"));
+      if (hex.count("data-pass") && hex.at("data-pass") == "1")
+        passing.push_back(hex.at("data-key"));
       centres[hex.at("data-hex")] = {std::stod(hex.at("data-shown-x")),
                                      std::stod(hex.at("data-shown-y"))};
     }
@@ -382,10 +383,10 @@ TEST_F(Browser, SectorMapHasEveryHexOnTheGridAndMarksThoseThatPass) {
     // Equal steps down a column and across the columns; even columns half a step lower.
     const auto centre = [&](int column, int row) { return centres.at(hexNumber({column, row})); };
     const double across = c.size.columns > 1 ? centre(2, 1).first - centre(1, 1).first : 0;
-    const double down = c.size.rows > 1 ? centre(1, 2).second - centre(1, 1).second
-                                        : (c.size.columns > 1 ? 2 * (centre(2, 1).second -
-                                                                     centre(1, 1).second)
-                                                              : 0);
+    const double down =
+        c.size.rows > 1
+            ? centre(1, 2).second - centre(1, 1).second
+            : (c.size.columns > 1 ? 2 * (centre(2, 1).second - centre(1, 1).second) : 0);
     if (c.size.columns > 1) {
       EXPECT_GT(across, 5);
     }
@@ -439,8 +440,7 @@ TEST_F(Browser, SectorMapPrintsOnOnePageAndEachSheetOnItsOwn) {
       const std::string& text = pages[2 + i];
       const std::string heading = text.substr(text.find_first_not_of(" \n"), 30);
       EXPECT_EQ(0u, heading.find("Hex 0")) << heading;
-      EXPECT_NE(std::string::npos, heading.find("System " + sections[i].at("data-key")))
-          << heading;
+      EXPECT_NE(std::string::npos, heading.find("System " + sections[i].at("data-key"))) << heading;
     }
   }
 }

@@ -624,9 +624,8 @@ TEST(RollCli, VersionAndHelpNameTheModes) {
   EXPECT_EQ(0, version.exitCode);
   EXPECT_EQ("orvane-roll " ORVANE_VERSION "\n", version.out);
   Outcome help = runRoll({"--help"});
-  for (const char* option :
-       {"--find", "--census", "--format", "--jobs", "--earthlike", "--version", "--min-worlds",
-        "--sector", "--size"}) {
+  for (const char* option : {"--find", "--census", "--format", "--jobs", "--earthlike", "--version",
+                             "--min-worlds", "--sector", "--size"}) {
     EXPECT_NE(std::string::npos, help.out.find(option)) << option;
   }
 }
@@ -656,10 +655,11 @@ TEST(RollCliSector, LinesAreTheFindLinesOverTheSameKeysWithTheHex) {
     const std::string count = std::to_string(sector.hexCount());
     for (const char* format : {"text", "json", "csv"}) {
       SCOPED_TRACE(format);
-      std::vector<std::string> sectorArgs{"--sector", std::to_string(c.first), "--size", size,
-                                          "-f", format};
-      std::vector<std::string> findArgs{"--find", "--from", std::to_string(c.first), "--count",
-                                        count, "--limit", count, "-f", format};
+      std::vector<std::string> sectorArgs{"--sector", std::to_string(c.first), "--size", size, "-f",
+                                          format};
+      std::vector<std::string> findArgs{"--find",  "--from", std::to_string(c.first),
+                                        "--count", count,    "--limit",
+                                        count,     "-f",     format};
       sectorArgs.insert(sectorArgs.end(), c.filters.begin(), c.filters.end());
       findArgs.insert(findArgs.end(), c.filters.begin(), c.filters.end());
       const Outcome got = runRoll(sectorArgs);

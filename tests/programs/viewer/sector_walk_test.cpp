@@ -25,11 +25,17 @@ TEST(SectorWalk, MovesToTheNeighbourOrSaysWhyNot) {
       {{2, 3}, HexMove::Left, 1002, ""},
       {{2, 4}, HexMove::Right, 1011, ""},
       {{1, 1}, HexMove::Up, 0, "hex 0101 is in the sector's top row; there is no hex above it"},
-      {{2, 4}, HexMove::Down, 0,
+      {{2, 4},
+       HexMove::Down,
+       0,
        "hex 0204 is in the sector's bottom row; there is no hex below it"},
-      {{1, 3}, HexMove::Left, 0,
+      {{1, 3},
+       HexMove::Left,
+       0,
        "hex 0103 is in the sector's first column; there is no hex to its left"},
-      {{3, 2}, HexMove::Right, 0,
+      {{3, 2},
+       HexMove::Right,
+       0,
        "hex 0302 is in the sector's last column; there is no hex to its right"},
   };
   for (const auto& c : cases) {
@@ -50,9 +56,10 @@ TEST(SectorWalk, MovesToTheNeighbourOrSaysWhyNot) {
   }
   const SectorStep outside = moveInSector(sector, 999, HexMove::Down);
   EXPECT_FALSE(outside.key);
-  EXPECT_EQ("key 999 is not in the sector of 3x4 hexes from key 1000; W, A, S, D, N and "
-            "Shift+N move only within it",
-            outside.why);
+  EXPECT_EQ(
+      "key 999 is not in the sector of 3x4 hexes from key 1000; W, A, S, D, N and "
+      "Shift+N move only within it",
+      outside.why);
 }
 
 // Walked hex by hex with N, then back with Shift+N, the steps visit exactly the keys of the
@@ -84,7 +91,8 @@ TEST(SectorWalk, StepsThroughThePassingHexesAndStopsAtTheEnds) {
               pastLast.why);
   }
   std::vector<int32_t> backward{shown};
-  for (SectorStep step; (step = stepInSector(sector, shown, StepDirection::Backward, filter)).key;) {
+  for (SectorStep step;
+       (step = stepInSector(sector, shown, StepDirection::Backward, filter)).key;) {
     backward.insert(backward.begin(), *step.key);
     shown = *step.key;
   }

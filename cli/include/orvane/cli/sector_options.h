@@ -34,9 +34,7 @@ class SectorOptions {
   explicit SectorOptions(CLI::App& app);
 
   // The sentence for --size without --sector, for parse().
-  static PairMessage sizeNeedsSector() {
-    return {"--size", "--sector", "--size is for --sector"};
-  }
+  static PairMessage sizeNeedsSector() { return {"--size", "--sector", "--size is for --sector"}; }
   CLI::Option* sectorOption() const { return sectorOption_; }
   bool given() const { return sectorOption_->count() > 0; }
 
