@@ -5,7 +5,7 @@ namespace orvane {
 // Rows that act on the same field keep their relative order: with both arrow keys of a pair held,
 // the single-precision sums come out as they always have. All arithmetic is single precision on
 // purpose.
-const std::array<KeyBinding, 30> kKeyBindings{{
+const std::array<KeyBinding, 34> kKeyBindings{{
     {Key::L, "L", KeyKind::Latched, Chord::Any,
      [](ViewState& v, KeyRequests&) { v.lighting = !v.lighting; }, "L", "lighting on / off"},
     {Key::M, "M", KeyKind::Latched, Chord::Any,
@@ -70,6 +70,14 @@ const std::array<KeyBinding, 30> kKeyBindings{{
     // Opens the name editor as the press arrives, so that the letters typed right after it are
     // the name's even when they come before the next pass.
     {Key::B, "B", KeyKind::Loop, Chord::Any, nullptr, "B", "catalogue the system, name it"},
+    {Key::W, "W", KeyKind::OneShot, Chord::Plain,
+     [](ViewState&, KeyRequests& r) { r.hexUp = true; }, "W / S", "hex above / below (sector)"},
+    {Key::S, "S", KeyKind::OneShot, Chord::Plain,
+     [](ViewState&, KeyRequests& r) { r.hexDown = true; }, nullptr, nullptr},
+    {Key::A, "A", KeyKind::OneShot, Chord::Plain,
+     [](ViewState&, KeyRequests& r) { r.hexLeft = true; }, "A / D", "hex left / right (sector)"},
+    {Key::D, "D", KeyKind::OneShot, Chord::Plain,
+     [](ViewState&, KeyRequests& r) { r.hexRight = true; }, nullptr, nullptr},
     {Key::F1, "F1", KeyKind::OneShot, Chord::Any,
      [](ViewState&, KeyRequests& r) { r.toggleFullscreen = true; }, "F1", "window / full screen"},
     {Key::F10, "F10", KeyKind::OneShot, Chord::Any,

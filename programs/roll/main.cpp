@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,12 +21,15 @@
 #include "orvane/cli/filter_options.h"
 #include "orvane/cli/progress_line.h"
 #include "orvane/cli/record_output.h"
+#include "orvane/cli/sector_options.h"
 #include "orvane/cli/signals.h"
 #include "orvane/generation/star.h"
 #include "orvane/survey/census.h"
 #include "orvane/survey/export.h"
 #include "orvane/survey/html.h"
 #include "orvane/survey/scan.h"
+#include "orvane/survey/sector.h"
+#include "orvane/survey/sector_export.h"
 #include "orvane/survey/worlds.h"
 
 namespace {
@@ -36,7 +40,8 @@ constexpr char kUsage[] =
     "usage: orvane-roll [KEY ...]\n"
     "       orvane-roll --format json|csv|html [KEY ...]\n"
     "       orvane-roll --find [FILTER ...] [--from KEY] [--count N | --all] [--limit M]\n"
-    "       orvane-roll --census [FILTER ...] [--from KEY] [--count N | --all]\n";
+    "       orvane-roll --census [FILTER ...] [--from KEY] [--count N | --all]\n"
+    "       orvane-roll --sector KEY [--size CxR] [FILTER ...]\n";
 
 constexpr char kHelpBeforeFilters[] =
     "Rolls a star system, printing every die as it falls, then the star and planet reports.\n"
@@ -77,6 +82,13 @@ constexpr char kHelpBeforeFilters[] =
     "  -j, --jobs N   worker threads, 1 to 1024 (default: every core); the output does not\n"
     "                 depend on it\n"
     "\n"
+    "Sectors, a map of neighbouring systems:\n"
+    "%SECTOR%"
+    "With --sector, one line per hex whose system passes the filters, in hex order: the key,\n"
+    "\"hex CCRR\", then the system as --find prints it; with --format json \"hex\" comes before\n"
+    "the fields, with csv a first column \"hex\"; html is a page with the sector's map (every\n"
+    "hex, those that fail the filters dimmed), a table and a sheet per system.\n"
+    "\n"
     "Filters (all given must hold):\n";
 
 constexpr char kHelpAfterFilters[] =
@@ -105,7 +117,7 @@ constexpr FormatName kFormats[] = {
     {Format::Html, "html"},
 };
 
-enum class Mode { Roll, Find, Census };
+enum class Mode { Roll, Find, Census, Sector };
 
 // What the command line asks for, checked and typed.
 struct Request {
@@ -123,6 +135,7 @@ struct Request {
   std::string catalogueFile;  // --catalogue; empty: $ORVANE_CATALOGUE or the default place
   bool noCatalogue = false;
   bool notes = false;
+  std::optional<Sector> sector;  // Sector only
 };
 
 // "text, json or csv"
@@ -134,6 +147,15 @@ std::string formatList() {
     list += kFormats[i].name;
   }
   return list;
+}
+
+// Every core unless --jobs says otherwise.
+Request& finishJobs(Request& r, const CLI::Option* jobsOption) {
+  if (jobsOption->count() == 0) {
+    const unsigned cores = std::thread::hardware_concurrency();
+    r.jobs = cores > 0 ? static_cast<int>(cores) : 1;
+  }
+  return r;
 }
 
 Request readRequest(int argc, const char* const* argv) {
@@ -166,7 +188,11 @@ Request readRequest(int argc, const char* const* argv) {
       app.add_flag("--no-catalogue", r.noCatalogue)->excludes(catalogueOption);
   CLI::Option* notesOption = app.add_flag("--notes", r.notes)->excludes(noCatalogueOption);
   FilterOptions filters(app);
-  (void)censusOption;
+  SectorOptions sectorOptions(app);
+  for (CLI::Option* o :
+       {findOption, censusOption, fromOption, countOption, allOption, limitOption}) {
+    o->excludes(sectorOptions.sectorOption());
+  }
 
   const std::vector<std::string> keyTexts =
       parse(app, argc, argv,
@@ -176,7 +202,14 @@ Request readRequest(int argc, const char* const* argv) {
                   {"--limit", "--find", "--limit is for --find"},
                   {"--no-catalogue", "--catalogue",
                    "--catalogue and --no-catalogue do not go together"},
-                  {"--notes", "--no-catalogue", "--notes and --no-catalogue do not go together"}});
+                  {"--notes", "--no-catalogue", "--notes and --no-catalogue do not go together"},
+                  {"--find", "--sector", "--find and --sector do not go together"},
+                  {"--census", "--sector", "--census and --sector do not go together"},
+                  {"--from", "--sector", "--sector takes its first key itself; leave out --from"},
+                  {"--count", "--sector", "--sector takes its keys from --size; leave out --count"},
+                  {"--all", "--sector", "--all and --sector do not go together"},
+                  {"--limit", "--sector", "--limit is for --find"},
+                  SectorOptions::sizeNeedsSector()});
   if (r.help || r.version) return r;
   for (const std::string& text : keyTexts) r.keys.push_back(readKey("", text));
   for (const FormatName& f : kFormats) {
@@ -192,7 +225,15 @@ Request readRequest(int argc, const char* const* argv) {
     throw UsageError("--catalogue needs a file name");
   }
 
-  if (find || census) {
+  if (sectorOptions.given()) {
+    r.mode = Mode::Sector;
+    if (!keyTexts.empty()) {
+      throw UsageError("'" + keyTexts.front() +
+                       "': keys are not given with --sector; its hexes hold its keys");
+    }
+    r.sector = sectorOptions.sector();
+    r.filter = filters.filter();
+  } else if (find || census) {
     r.mode = find ? Mode::Find : Mode::Census;
     if (!keyTexts.empty()) {
       throw UsageError("'" + keyTexts.front() + "': keys are not given with --" +
@@ -207,6 +248,7 @@ Request readRequest(int argc, const char* const* argv) {
     if (!scanOnly.empty()) throw UsageError(scanOnly.front() + " needs --find or --census");
     return r;
   }
+  if (r.mode == Mode::Sector) return finishJobs(r, jobsOption);
 
   r.filter = filters.filter();
   if (all) {
@@ -226,11 +268,7 @@ Request readRequest(int argc, const char* const* argv) {
       r.range.count = find ? left : std::min<uint64_t>(1000000, left);
     }
   }
-  if (jobsOption->count() == 0) {
-    const unsigned cores = std::thread::hardware_concurrency();
-    r.jobs = cores > 0 ? static_cast<int>(cores) : 1;
-  }
-  return r;
+  return finishJobs(r, jobsOption);
 }
 
 // The one self-updating progress line on stderr, only for a person watching a long scan.
@@ -399,6 +437,44 @@ int findKeys(const Request& r, PageLabels& labels) {
   return kDone;
 }
 
+// Each hex whose system passes, in hex order and whole records, as findKeys writes a match. The
+// page's map shows every hex, so for it every system is rolled and the filter marks them.
+int rollSector(const Request& r) {
+  const Sector& sector = *r.sector;
+  Progress progress(sector.hexCount());
+  const ScanControl control = scanControl(r, progress);
+  RecordOutput out(STDOUT_FILENO, &SignalCatcher::flag());
+  if (r.format == Format::Csv) out.add(sectorCsvHeader());
+  HtmlSectorPage page(sector, r.filter);
+  const bool everyHex = r.format == Format::Html;
+  const ScanEnd end = findSystems(
+      sector.range(), everyHex ? Filter{} : r.filter, sector.hexCount(), control,
+      [&](const Star& star) {
+        progress.clear();
+        const Hex hex = *sector.hexOf(star.key);
+        switch (r.format) {
+          case Format::Text:
+            return out.add(sectorLine(hex, star, r.filter) + "\n");
+          case Format::Json:
+            return out.add(sectorJson(hex, star).dump() + "\n");
+          case Format::Csv:
+            return out.add(sectorCsvRows(hex, star));
+          case Format::Html:
+            page.add(star);
+            return true;
+        }
+        return false;
+      },
+      [&] { return out.flush(); });
+  progress.clear();
+  if (end == ScanEnd::Interrupted || SignalCatcher::caught()) {
+    return SignalCatcher::status(kInterrupted);
+  }
+  if (r.format == Format::Html && end == ScanEnd::Complete) out.add(page.page());
+  if (end == ScanEnd::Stopped || !out.flush()) return writeFailed(out.error());
+  return kDone;
+}
+
 int takeCensusOf(const Request& r) {
   Progress progress(r.range.count);
   const ScanControl control = scanControl(r, progress);
@@ -423,6 +499,13 @@ int takeCensusOf(const Request& r) {
   return finishOutput();
 }
 
+std::string helpText() {
+  std::string before = kHelpBeforeFilters;
+  const std::string slot = "%SECTOR%";
+  before.replace(before.find(slot), slot.size(), kSectorHelp);
+  return std::string(kUsage) + before + kFilterHelp + kHelpAfterFilters;
+}
+
 int printAndClose(const char* text) {
   std::fputs(text, stdout);
   return std::fclose(stdout) == 0 ? kDone : kFailed;
@@ -441,9 +524,7 @@ int main(int argc, char** argv) {
     std::fputs("usage: orvane-roll [KEY ...]\n", stderr);
     return kBadUsage;
   }
-  if (request.help)
-    return printAndClose(
-        (std::string(kUsage) + kHelpBeforeFilters + kFilterHelp + kHelpAfterFilters).c_str());
+  if (request.help) return printAndClose(helpText().c_str());
   if (request.version) return printAndClose("orvane-roll " ORVANE_VERSION "\n");
   PageLabels labels;
   if (!labels.open(request)) return kFailed;
@@ -454,6 +535,8 @@ int main(int argc, char** argv) {
       return findKeys(request, labels);
     case Mode::Census:
       return takeCensusOf(request);
+    case Mode::Sector:
+      return rollSector(request);
   }
   return kFailed;
 }

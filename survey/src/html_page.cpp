@@ -86,6 +86,18 @@ table.summary td a { color: #000; }
 .notes { border-left: 1.5pt solid #666; padding-left: 2mm; margin: 2mm 0; }
 .notes h3 { font-size: 10pt; margin: 0; }
 .notes p { white-space: pre-wrap; overflow-wrap: anywhere; }
+.sector-map { break-inside: avoid; break-after: page; }
+svg.sector { display: block; margin: 2mm auto; }
+svg.sector polygon { fill: #fff; stroke: #000; stroke-width: 1; }
+svg.sector .fail polygon { fill: #e4e4e4; }
+svg.sector .fail .content { opacity: 0.35; }
+svg.sector text { font-family: "Liberation Sans", Arial, Helvetica, sans-serif;
+  text-anchor: middle; fill: #000; }
+svg.sector .number { font-size: 10px; }
+svg.sector .slots { font-size: 11px; font-weight: bold; }
+svg.sector .marks { font-size: 10px; font-weight: bold; letter-spacing: 0.5px; }
+svg.sector .name { font-size: 7px; }
+svg.sector a:hover polygon { fill: #f0f0f0; }
 )";
 
 }  // namespace

@@ -14,9 +14,10 @@ namespace orvane::html {
 
 // The section of `star`: heading (h1 on a sheet of its own, h2 among others), the command that
 // rolls it again from `keys`, the star's figures, the orbit diagram and the table of slots. A
-// label puts its name in the heading and its tags and notes (when set) under it.
+// label puts its name in the heading and its tags and notes (when set) under it; `before` goes at
+// the start of the heading ("Hex 0304 · ").
 std::string systemSection(const Star& star, const std::vector<int32_t>& keys, bool sheet,
-                          const SystemLabel* label = nullptr);
+                          const SystemLabel* label = nullptr, const std::string& before = "");
 
 // The worlds a summary row names: those passing the filter's world conditions, or without any,
 // the slots with a trait worth a look.

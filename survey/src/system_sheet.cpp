@@ -1,5 +1,7 @@
 // The sheet of one system and the page of a search: the star's figures, the orbit diagram and
 // the table of its reported slots; a search page adds a summary table, one row per system found.
+#include "system_sheet.h"
+
 #include <optional>
 
 #include "html_page.h"
@@ -125,11 +127,11 @@ std::string labelText(const SystemLabel& label) {
 }
 
 std::string systemSection(const Star& star, const std::vector<int32_t>& keys, bool sheet,
-                          const SystemLabel* label) {
+                          const SystemLabel* label, const std::string& before) {
   std::string out =
       format("<section class=\"system\" data-key=\"%d\" id=\"key-%d\">\n", star.key, star.key);
   const char* heading = sheet ? "h1" : "h2";
-  out += format("<%s>", heading);
+  out += format("<%s>", heading) + esc(before);
   // A name of the person's own comes first; the system's key and kind stay beside it.
   if (label != nullptr && !label->name.empty()) {
     out += "<span class=\"name\">" + esc(label->name) + "</span> &middot; ";
@@ -149,8 +151,6 @@ std::string systemSection(const Star& star, const std::vector<int32_t>& keys, bo
   return out;
 }
 
-// The worlds the summary names: those passing the world conditions, or without any, the slots
-// with a trait worth a look.
 std::string worldsCell(const Star& star, const Filter& filter) {
   std::string out;
   const int32_t slots = reportedSlots(star);

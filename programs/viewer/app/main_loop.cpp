@@ -54,6 +54,7 @@ void MainLoop::searchFirstFrom(int32_t key) {
 }
 
 int MainLoop::run() {
+  titleTheHex();
   const int code = loop();
   // Escape quits at once: the scan's workers stop within a chunk of keys.
   search_.stop();
@@ -93,6 +94,7 @@ int MainLoop::loop() {
     // Keys are applied even in the pass that ends the loop, and while minimized.
     if (!applyPass()) return kExitFailure;
     followSearch();
+    titleTheHex();
     if (done || !idle()) return kExitOk;
   }
 }
@@ -226,6 +228,15 @@ void MainLoop::showKey(int32_t key, bool keepHistory) {
 
 void MainLoop::step(StepDirection direction) {
   if (search_.running()) return;
+  if (stepping_.sector) {
+    const SectorStep to = stepInSector(*stepping_.sector, star_.key, direction, stepping_.filter);
+    if (to.key) {
+      showKey(*to.key);
+    } else {
+      std::fprintf(stderr, "orvane: %s\n", to.why.c_str());
+    }
+    return;
+  }
   const StepPlan plan = planStep(star_.key, direction, stepping_.filter.any());
   switch (plan.kind) {
     case StepPlan::Kind::NothingFurther:
@@ -241,6 +252,28 @@ void MainLoop::step(StepDirection direction) {
                     stepping_.jobs);
       break;
   }
+}
+
+void MainLoop::moveHex(HexMove move) {
+  if (!stepping_.sector) {
+    std::fprintf(stderr,
+                 "orvane: W, A, S and D move between the hexes of a sector; start orvane with "
+                 "--sector KEY\n");
+    return;
+  }
+  const SectorStep to = moveInSector(*stepping_.sector, star_.key, move);
+  if (!to.key) {
+    std::fprintf(stderr, "orvane: %s\n", to.why.c_str());
+    return;
+  }
+  dropSearch();
+  showKey(*to.key);
+}
+
+void MainLoop::titleTheHex() {
+  if (!stepping_.sector || search_.running()) return;
+  // systemShown() put the hex in the title, unless the catalogue's name is there.
+  window_.setTitle(systemTitle_);
 }
 
 void MainLoop::followSearch() {
@@ -323,6 +356,10 @@ bool MainLoop::applyPass() {
   if (requests.previousMatch) step(StepDirection::Backward);
   if (requests.nextCatalogued) stepCatalogue(true);
   if (requests.previousCatalogued) stepCatalogue(false);
+  if (requests.hexUp) moveHex(HexMove::Up);
+  if (requests.hexDown) moveHex(HexMove::Down);
+  if (requests.hexLeft) moveHex(HexMove::Left);
+  if (requests.hexRight) moveHex(HexMove::Right);
   if (requests.pasteKey) pasteKey();
   if (requests.copyKey) copyKey();
   if (requests.savePicture) pictureWanted_ = true;
@@ -358,7 +395,14 @@ namespace orvane {
 
 void MainLoop::systemShown() {
   const std::optional<CatalogueEntry> entry = catalogue_.entry(star_.key);
-  systemTitle_ = entry ? catalogueTitle(window_.baseTitle(), *entry) : std::string();
+  if (entry) {
+    systemTitle_ = catalogueTitle(window_.baseTitle(), *entry);
+  } else if (stepping_.sector) {
+    const std::string hex = sectorTitle(window_.baseTitle(), *stepping_.sector, star_.key);
+    systemTitle_ = hex == window_.baseTitle() ? std::string() : hex;
+  } else {
+    systemTitle_.clear();
+  }
   tellCatalogue();
   // A search's progress keeps the title until it ends.
   if (!searchTitleShown_) window_.setTitle(systemTitle_);

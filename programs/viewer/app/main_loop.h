@@ -9,6 +9,7 @@
 #include "app/mouse.h"
 #include "app/name_editor.h"
 #include "app/viewer_catalogue.h"
+#include "app/sector_walk.h"
 #include "app/viewer_window.h"
 #include "orvane/controls/view_state.h"
 #include "orvane/cli/command_line.h"
@@ -25,6 +26,8 @@ enum ExitCode { kExitOk = kDone, kExitFailure = kFailed, kExitUsage = kBadUsage 
 struct StepSettings {
   Filter filter;
   int jobs = 1;
+  // With a sector, N and Shift+N step through its hexes, W, S, A and D move between them.
+  std::optional<Sector> sector;
 };
 
 class MainLoop {
@@ -66,6 +69,10 @@ class MainLoop {
   // N (Forward) and Shift+N (Backward): the next key whose system passes the filters. While a
   // search runs, nothing.
   void step(StepDirection direction);
+  // W, S, A, D: the neighbouring hex, as Ctrl+V shows a key; at the sector's edge, a line.
+  void moveHex(HexMove move);
+  // In a sector, the title names the hex shown.
+  void titleTheHex();
   // Once a pass: a search that has ended is shown (or said to have found nothing), one still
   // running has its progress in the title.
   void followSearch();
@@ -74,7 +81,8 @@ class MainLoop {
   // F10: the picture just drawn (and now on screen) into a PNG file in the current folder.
   void savePicture(const PixelImage& picture);
 
-  // After any change of the shown system: the title names it when it is catalogued.
+  // After any change of the shown system: the title names it when it is catalogued, else its
+  // hex in a sector.
   void systemShown();
   // B: the name editor on the shown system, unless the catalogue cannot be used.
   void openEditor();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "orvane/survey/sector.h"
 #include "orvane/survey/worlds.h"
 
 namespace orvane {
@@ -19,6 +20,9 @@ struct Options {
   Filter filter;
   // --catalogue: the catalogue B, [ and ] use; empty for $ORVANE_CATALOGUE or the default place.
   std::string catalogueFile;
+  // --sector: the first system is its hex 0101; W, S, A, D move between its hexes, and N and
+  // Shift+N step through those that pass the filters.
+  std::optional<Sector> sector;
   bool help = false;
   bool version = false;  // print "orvane VERSION" and exit
 };

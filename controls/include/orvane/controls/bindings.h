@@ -26,6 +26,11 @@ struct KeyRequests {
   // ] and [: show the next or previous system in the catalogue, in key order.
   bool nextCatalogued = false;
   bool previousCatalogued = false;
+  // W, S, A, D: in a sector, the hex above, below, to the left, to the right.
+  bool hexUp = false;
+  bool hexDown = false;
+  bool hexLeft = false;
+  bool hexRight = false;
   bool viewChanged = false;  // some key acted: the next frame differs from the last
 };
 
@@ -60,7 +65,7 @@ struct KeyBinding {
 };
 
 // In the order the actions are applied within a pass and the overlay lists them.
-extern const std::array<KeyBinding, 30> kKeyBindings;
+extern const std::array<KeyBinding, 34> kKeyBindings;
 
 // True for a key that some row binds, and for Ctrl and Shift when some row needs them.
 bool isBound(Key key);
