@@ -35,7 +35,7 @@ TEST(KeyMapping, SdlKeycodesToVirtualKeys) {
     EXPECT_EQ(c.expectedCode, static_cast<int>(*key));
   }
   // Upper-case letters are not keycodes, and unused keys map to nothing.
-  const SDL_Keycode unusedKeys[] = {SDLK_b, SDLK_F2, SDLK_KP_9, SDLK_LALT, 'L',
+  const SDL_Keycode unusedKeys[] = {SDLK_q, SDLK_F2, SDLK_KP_9, SDLK_LALT, 'L',
                                     'C',    'N',     'W',       SDLK_RALT};
   for (SDL_Keycode unused : unusedKeys) {
     SCOPED_TRACE(unused);
