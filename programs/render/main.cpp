@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
   }
   const orvane::RenderOptions& options = *parsed.options;
   // Ctrl+C is honoured between pictures and between a picture's steps; a write once begun is
-  // finished (it is atomic), so no half file is ever left behind.
+  // finished (it is atomic), so no half file is ever left behind, unless it waits for a reader
+  // (a FIFO, a pipe), which gives up.
   const SignalCatcher signals;
 
   std::vector<int32_t> keys;
@@ -114,7 +115,8 @@ int main(int argc, char** argv) {
   if (!renderer) return say(kFailed, error);
 
   // Each picture is encoded and written on the writer's thread while the next one is drawn.
-  orvane::PictureWriter writer;
+  // A signal also ends a wait for a reader that never comes (a FIFO, a pipe nobody empties).
+  orvane::PictureWriter writer(&SignalCatcher::flag());
   Progress progress(keys.size());
   for (std::size_t i = 0; i < keys.size() && !SignalCatcher::caught(); ++i) {
     // A star keeps what a generation does not roll: each picture starts from a fresh one, as a
@@ -131,6 +133,8 @@ int main(int argc, char** argv) {
   if (SignalCatcher::caught()) return SignalCatcher::status(kDone);
   const std::optional<orvane::PictureWriter::Failure> failed = writer.finish();
   progress.clear();
+  // A write given up on a signal is no failure of its own.
+  if (failed && SignalCatcher::caught()) return SignalCatcher::status(kDone);
   if (failed && failed->status == orvane::PngWrite::Terminal) {
     return say(kBadUsage, "-o -: " + failed->reason);
   }

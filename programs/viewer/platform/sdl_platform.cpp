@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/platform.h"
+#include "platform/x11_clipboard.h"
 
 namespace orvane::platform {
 
@@ -23,6 +24,8 @@ std::optional<Session> Session::start(std::string& error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return std::nullopt;
   }
+  // After SDL's start, which installs a handler of its own that passes errors on to Xlib's.
+  if (driver != nullptr && SDL_strcmp(driver, "x11") == 0) platform::reportX11ErrorsAndGoOn();
   return Session();
 }
 
