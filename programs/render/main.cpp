@@ -16,6 +16,7 @@
 #include "orvane/cli/progress_line.h"
 #include "orvane/cli/signals.h"
 #include "orvane/generation/star.h"
+#include "orvane/image/bmp_reader.h"
 #include "picture.h"
 #include "render_options.h"
 
@@ -105,8 +106,14 @@ int main(int argc, char** argv) {
   if (keys.empty() || SignalCatcher::caught()) return SignalCatcher::status(kDone);
 
   // The viewer's lookup, beside this program's real file, and its message when nothing is found.
-  const orvane::DataDirSearch data = orvane::searchDataDir(orvane::realExecutableDir());
-  if (!data.found) say(kFailed, orvane::describeMissingData(data));
+  // A picture lacking a surface is no success: every image must decode, from one folder.
+  const orvane::DataDirSearch data = orvane::searchDataDir(
+      orvane::realExecutableDir(),
+      [](const std::string& path) { return orvane::readBitmap(path).reason; });
+  if (!data.found) return say(kFailed, orvane::describeMissingData(data));
+  if (const std::string passed = orvane::describePassedOver(data); !passed.empty()) {
+    say(kFailed, passed);
+  }
   std::string error;
   std::vector<std::string> problems;
   std::optional<orvane::PictureRenderer> renderer =

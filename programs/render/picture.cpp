@@ -35,6 +35,12 @@ std::optional<PictureRenderer> PictureRenderer::create(int width, int height,
     error = "no image could be read from " + dataDir;
     return std::nullopt;
   }
+  // The viewer draws a surface without its image; a picture file so made would pass for a
+  // good one.
+  if (!renderer.scene_->texturesComplete()) {
+    error = "not every surface image could be used, so no picture is drawn";
+    return std::nullopt;
+  }
   return renderer;
 }
 

@@ -25,7 +25,8 @@ class Scene;
 class PictureRenderer {
  public:
   // A context of width x height, current on the calling thread, and a scene with the images of
-  // `dataDir`. Nothing on failure, with `error` saying why in a sentence. `problems` gets what
+  // `dataDir`. Nothing on failure (also when any image could not become a texture), with
+  // `error` saying why in a sentence. `problems` gets what
   // the scene passed over (an image GL refused, no font), one line each, failure or not.
   static std::optional<PictureRenderer> create(int width, int height, const std::string& dataDir,
                                                std::string& error,

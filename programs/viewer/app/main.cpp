@@ -11,6 +11,7 @@
 #include "app/viewer_window.h"
 #include "orvane/assets/data_dir.h"
 #include "orvane/generation/star.h"
+#include "orvane/image/bmp_reader.h"
 #include "platform/platform.h"
 
 namespace orvane {
@@ -56,11 +57,17 @@ int run(const Options& options) {
   settings.vsync = options.vsync;
   std::string programDir = realExecutableDir();
   if (programDir.empty()) programDir = platform::executableDir();
-  const DataDirSearch data = searchDataDir(programDir);
+  const DataDirSearch data = searchDataDir(
+      programDir, [](const std::string& path) { return readBitmap(path).reason; });
   // The window still opens and reports the failure in a box: a program started from a menu has
-  // nobody reading stderr.
+  // nobody reading stderr. Without a folder holding all six, it draws what the first folder there
+  // is holds, a surface without its image untextured.
   if (!data.found) std::fprintf(stderr, "orvane: %s\n", describeMissingData(data).c_str());
+  if (const std::string passed = describePassedOver(data); !passed.empty()) {
+    std::fprintf(stderr, "orvane: %s\n", passed.c_str());
+  }
   settings.dataDir = data.dir;
+  settings.imageProblemsSaid = !data.found;
   ViewerWindow window(settings);
   if (!window.create(fullscreen)) return kExitFailure;
 
