@@ -16,8 +16,11 @@ viewer_window() {
   echo "$id"
 }
 
-# Screenshot of window $1 into file $2.
-shot() { import -window "$1" "$2" 2>/dev/null || fail "cannot take a screenshot of window $1"; }
+# Screenshot of window $1 into file $2. Bounded: import can wait for ever on a window whose
+# program died in the middle of it.
+shot() {
+  timeout 20 import -window "$1" "$2" 2>/dev/null || fail "cannot take a screenshot of window $1"
+}
 
 # How many pixels differ between images $1 and $2.
 pixels_differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }

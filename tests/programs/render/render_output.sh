@@ -65,7 +65,8 @@ for stop in INT:130 TERM:143; do
   signal=${stop%:*}
   "$RENDER" --key "$KEY" -o nobody 2>err &
   pid=$!
-  for _ in $(seq 600); do
+  # Bounded by the test's own time limit: on a loaded machine drawing may take a minute.
+  for _ in $(seq 3000); do
     waits_for_reader "$pid" && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
@@ -85,16 +86,21 @@ for stop in INT:130 TERM:143; do
   reader=$!
   "$RENDER" --key "$KEY" --size 2000x2000 -o - >stalled 2>err &
   pid=$!
-  for _ in $(seq 1200); do
+  for _ in $(seq 3000); do
     [ "$(stat -c %s signature 2>/dev/null)" = 8 ] && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
-  [ "$(stat -c %s signature 2>/dev/null)" = 8 ] || fail "-o - into a pipe: nothing came: $(cat err)"
+  if [ "$(stat -c %s signature 2>/dev/null)" != 8 ]; then
+    kill "$reader" "$pid" 2>/dev/null
+    fail "-o - into a pipe: nothing came: $(cat err)"
+  fi
   kill "-$signal" "$pid"
-  wait_exit "$pid" 10 || fail "-o - into a pipe nobody empties: SIG$signal did not end it"
+  stopped=0
+  wait_exit "$pid" 10 || stopped=1
   kill "$reader" 2>/dev/null
   wait "$reader" 2>/dev/null
+  [ "$stopped" = 0 ] || fail "-o - into a pipe nobody empties: SIG$signal did not end it"
   [ "$RC" = "${stop#*:}" ] || fail "-o - into a stalled pipe, SIG$signal: exit $RC, not ${stop#*:}: $(cat err)"
   rm -f signature
 done

@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# A seeded random session in the viewer, for the faults no planned test thinks of: a few hundred
+# actions drawn from what a user can do (every key of the key table, held or tapped, Ctrl+C and
+# Ctrl+V, drags, wheel turns, clicks, clipboards of garbage and of keys, window sizes down to
+# 1x1), once without search filters and once with some. Each session must end on Escape with
+# status 0, and nothing may be reported by a sanitizer or by Xlib. Meant for the sanitizer build
+# of the viewer; any build works.
+#
+#   random_session.sh ORVANE [SEED ...]
+#
+# Without seeds it runs a fixed one and one taken from the clock. Every seed is printed before its
+# sessions start: the same seed draws the same actions again. ORVANE_RANDOM_ACTIONS sets the
+# actions per session (default 100).
+ORVANE=$(realpath "$1")
+shift
+source "$(dirname "$0")/lib.sh"
+
+ACTIONS=${ORVANE_RANDOM_ACTIONS:-100}
+seeds=("$@")
+[ "${#seeds[@]}" -gt 0 ] || seeds=(20261212 $(($(date +%s%N) / 1000 % 1000000000)))
+
+# Leaks in the window system's and GL's own libraries are theirs; ours are still reported.
+export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "$0")")/lsan_suppressions.txt:print_suppressions=0"
+export ASAN_OPTIONS="abort_on_error=0:exitcode=86"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=87"
+
+# The keys a user may press (Escape ends the session, so it comes last, once); C and V alone and
+# a digit are not bound and must do nothing.
+KEYS=(l m f o t space Prior Next Up Down Left Right Home End Return F1 h F10 ctrl+c ctrl+v n
+      shift+n BackSpace c v 5)
+# Search filters of a session that has some.
+FILTERS=("--earthlike" "--class GK --min-slots 6" "--sentient" "--type gas --min-worlds 3"
+         "--stellar-type 4,5 --water" "--life --oxygen" "--min-worlds 2 --temperate"
+         "--class P" "--min-slots 40")
+SIDES=(1 2 3 17 64 200 320 640 1023 1600)
+
+# Bash's own generator, seeded: R gets a number below $1. Never called in a subshell, which would
+# draw the same numbers again.
+pick() { R=$((RANDOM % $1)); }
+
+LOG=""
+say() {
+  LOG="$LOG$1
+"
+}
+
+session_fail() {
+  echo "--- the last actions (seed $SEED, session $SESSION):" >&2
+  printf '%s' "$LOG" | tail -25 >&2
+  fail "$@"
+}
+
+# The viewer's window now; F1 makes a new one, so it is looked up before every action.
+current_window() {
+  WIN=$(find_window Orvane)
+  [ -n "$WIN" ] || session_fail "no viewer window (viewer $(viewer_running && echo running || echo gone))"
+  [ -z "$(window_now ERROR)" ] || session_fail "the viewer shows an error box"
+}
+
+set_clipboard() {
+  pick 5
+  case $R in
+    0) say "clipboard: garbage"
+       pick 3000
+       head -c $((R + 1)) /dev/urandom | xclip -selection clipboard ;;
+    1) pick 65536
+       local key=$(((R << 16 | RANDOM << 1 | RANDOM % 2) - 2147483648))
+       say "clipboard: key $key"
+       printf '%s' "$key" | xclip -selection clipboard ;;
+    2) pick 100000
+       say "clipboard: key $R with blanks"
+       printf '  %s\n' "$R" | xclip -selection clipboard ;;
+    3) say "clipboard: 100 KB of digits"
+       head -c 100000 /dev/zero | tr '\0' 7 | xclip -selection clipboard ;;
+    4) say "clipboard: empty"
+       printf '' | xclip -selection clipboard ;;
+  esac
+}
+
+press_key() {
+  pick "${#KEYS[@]}"
+  local key=${KEYS[$R]}
+  pick 10
+  # Mostly a tap; now and then held, long enough for a held key's repeats to matter.
+  local hold=0.03
+  [ "$R" = 0 ] && hold=0.6
+  say "key $key (held $hold s)"
+  xdotool windowfocus "$WIN" 2>/dev/null
+  xdotool keydown "$key" sleep "$hold" keyup "$key"
+}
+
+mouse_action() {
+  local size width height
+  size=$(window_size "$WIN")
+  width=${size%x*}
+  height=${size#*x}
+  [ "${width:-0}" -gt 0 ] && [ "${height:-0}" -gt 0 ] || return
+  pick "$width"
+  local x=$R
+  pick "$height"
+  local y=$R
+  pick 3
+  case $R in
+    0) pick 400
+       local dx=$((R - 200))
+       pick 400
+       local dy=$((R - 200))
+       say "drag from $x,$y by $dx,$dy"
+       xdotool mousemove --window "$WIN" "$x" "$y" mousedown 1
+       for i in 1 2 3 4 5; do
+         xdotool mousemove --window "$WIN" $((x + dx * i / 5)) $((y + dy * i / 5))
+       done
+       xdotool mouseup 1 ;;
+    1) pick 2
+       local button=$((R + 4))
+       pick 5
+       say "wheel button $button, $((R + 1)) notches at $x,$y"
+       xdotool mousemove --window "$WIN" "$x" "$y"
+       for ((n = 0; n <= R; n++)); do xdotool click "$button"; done ;;
+    2) say "click at $x,$y"
+       xdotool mousemove --window "$WIN" "$x" "$y" click 1 ;;
+  esac
+}
+
+resize_window() {
+  pick "${#SIDES[@]}"
+  local w=${SIDES[$R]}
+  pick "${#SIDES[@]}"
+  local h=${SIDES[$R]}
+  say "window size ${w}x$h"
+  xdotool windowsize "$WIN" "$w" "$h" 2>/dev/null
+}
+
+one_action() {
+  pick 20
+  if [ "$R" -lt 11 ]; then
+    press_key
+  elif [ "$R" -lt 16 ]; then
+    mouse_action
+  elif [ "$R" -lt 18 ]; then
+    set_clipboard
+  else
+    resize_window
+  fi
+}
+
+# One session: the viewer from a random key, with the options $1, for ACTIONS actions, then Escape.
+run_session() {
+  local options=$1
+  pick 65536
+  local key=$((R * 32768 + RANDOM))
+  LOG=""
+  say "start: --key $key $options"
+  # shellcheck disable=SC2086
+  start_viewer --windowed --no-vsync --key "$key" $options
+  current_window
+  xdotool windowfocus --sync "$WIN" 2>/dev/null
+  for ((i = 1; i <= ACTIONS; i++)); do
+    current_window
+    one_action
+    viewer_running || session_fail "the viewer ended during the action above"
+  done
+  current_window
+  say "key Escape"
+  xdotool windowfocus --sync "$WIN" 2>/dev/null
+  xdotool keydown Escape sleep 0.1 keyup Escape
+  wait_viewer 60
+  [ "$VIEWER_RC" = 0 ] || session_fail "Escape ended the viewer with $VIEWER_RC"
+  if grep -nE "Sanitizer|runtime error|X Error of failed request" "$E2E_TMP/stderr" >&2; then
+    session_fail "the lines above were reported"
+  fi
+}
+
+start_x
+mkdir -p "$E2E_TMP/work"
+cd "$E2E_TMP/work" || fail "no working folder"
+for SEED in "${seeds[@]}"; do
+  echo "random session: seed $SEED, $ACTIONS actions a session (replay: $0 ORVANE $SEED)"
+  RANDOM=$SEED
+  SESSION="without filters"
+  run_session ""
+  pick "${#FILTERS[@]}"
+  SESSION="with ${FILTERS[$R]}"
+  run_session "${FILTERS[$R]}"
+  rm -f orvane-*.png
+done
+echo "ok"
