@@ -50,9 +50,19 @@ session_fail() {
   fail "$@"
 }
 
-# The viewer's window now; F1 makes a new one, so it is looked up before every action.
+# The viewer's window, titled "Orvane" or, while a search runs, "Orvane - searching ...", waiting
+# up to 10 s for it; F1 makes a new one, so it is looked up before every action.
+viewer_window_id() {
+  local id
+  for _ in $(seq 100); do
+    id=$(xwininfo -root -tree 2>/dev/null | grep -E '"Orvane( - searching [^"]*)?":' | awk '{print $1}' | tail -1)
+    [ -n "$id" ] && { echo "$id"; return; }
+    sleep 0.1
+  done
+}
+
 current_window() {
-  WIN=$(find_window Orvane)
+  WIN=$(viewer_window_id)
   [ -n "$WIN" ] || session_fail "no viewer window (viewer $(viewer_running && echo running || echo gone))"
   [ -z "$(window_now ERROR)" ] || session_fail "the viewer shows an error box"
 }
