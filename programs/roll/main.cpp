@@ -81,10 +81,6 @@ constexpr char kHelpAfterFilters[] =
     "Exit status: 0 done, 1 the output could not be written, 2 bad usage, 130 interrupted,\n"
     "143 terminated.\n";
 
-constexpr int64_t kFirstKey = INT32_MIN;
-constexpr int64_t kLastKey = INT32_MAX;
-constexpr uint64_t kAllKeys = uint64_t{1} << 32;
-
 // The output formats, by their --format names. A new format is a row here and a case in each
 // mode that writes it.
 enum class Format { Text, Json, Csv, Html };
@@ -100,6 +96,9 @@ constexpr FormatName kFormats[] = {
 };
 
 enum class Mode { Roll, Find, Census };
+
+// Keys a census scans when --count does not say (fewer when the last key comes first).
+constexpr uint64_t kCensusKeys = 1000000;
 
 // What the command line asks for, checked and typed.
 struct Request {
@@ -143,7 +142,7 @@ Request readRequest(int argc, const char* const* argv) {
   uint64_t count = 0;
   CLI::Option* fromOption = addKeyOption(app, "--from", from);
   CLI::Option* countOption =
-      app.add_option("--count", count)->transform(wholeNumber(1, kAllKeys));
+      app.add_option("--count", count)->transform(wholeNumber(1, KeyRange::kEveryKey));
   CLI::Option* allOption = app.add_flag("--all", all)->excludes(fromOption)->excludes(countOption);
   CLI::Option* limitOption = app.add_option("--limit", r.limit)
                                  ->transform(wholeNumber(1, UINT64_MAX / 2))
@@ -183,21 +182,17 @@ Request readRequest(int argc, const char* const* argv) {
 
   r.filter = filters.filter();
   if (all) {
-    r.range = {kFirstKey, kAllKeys};
-  } else {
-    r.range.first = from;
-    const uint64_t left = static_cast<uint64_t>(kLastKey - r.range.first + 1);
-    if (countOption->count() > 0) {
-      if (count > left) {
-        throw UsageError("--count " + std::to_string(count) + " from key " +
-                         std::to_string(r.range.first) +
-                         " runs past the last key, 2147483647; at most " + std::to_string(left) +
-                         (left == 1 ? " key is left" : " keys are left"));
-      }
-      r.range.count = count;
-    } else {
-      r.range.count = find ? left : std::min<uint64_t>(1000000, left);
+    r.range = KeyRange::all();
+  } else if (countOption->count() > 0) {
+    const uint64_t left = KeyRange::keysFrom(from);
+    if (count > left) {
+      throw UsageError("--count " + std::to_string(count) + " from key " + std::to_string(from) +
+                       " runs past the last key, 2147483647; at most " + std::to_string(left) +
+                       (left == 1 ? " key is left" : " keys are left"));
     }
+    r.range = KeyRange::fromCount(from, count);
+  } else {
+    r.range = find ? KeyRange::upToLast(from) : KeyRange::fromCount(from, kCensusKeys);
   }
   if (jobsOption->count() == 0) {
     const unsigned cores = std::thread::hardware_concurrency();
@@ -292,12 +287,12 @@ int rollKeys(const Request& r) {
 
 // Each passing system as it is found, in key order, in whole records: a signal leaves none cut.
 int findKeys(const Request& r) {
-  Progress progress(r.range.count);
+  Progress progress(r.range.count());
   const ScanControl control = scanControl(r, progress);
   RecordOutput out(STDOUT_FILENO, &SignalCatcher::flag());
   if (r.format == Format::Csv) out.add(csvHeader());
   // A page's summary comes first, so the page is written once the search ends.
-  HtmlFindPage page(r.range, r.filter);
+  HtmlFindPage page(r.range, r.filter, r.limit);
   const ScanEnd end = findSystems(
       r.range, r.filter, r.limit, control,
       [&](const Star& star) {
@@ -322,13 +317,13 @@ int findKeys(const Request& r) {
   if (end == ScanEnd::Interrupted || SignalCatcher::caught()) {
     return SignalCatcher::status(kInterrupted);
   }
-  if (r.format == Format::Html && end == ScanEnd::Complete) out.add(page.page());
+  if (r.format == Format::Html && end == ScanEnd::Complete) out.add(page.page(end));
   if (end == ScanEnd::Stopped || !out.flush()) return writeFailed(out.error());
   return kDone;
 }
 
 int takeCensusOf(const Request& r) {
-  Progress progress(r.range.count);
+  Progress progress(r.range.count());
   const ScanControl control = scanControl(r, progress);
   Tally tally;
   const ScanEnd end = takeCensus(r.range, r.filter, control, tally);

@@ -149,7 +149,7 @@ TEST(Html, FindPageHasASummaryRowAndASectionPerSystemInOrder) {
   Filter filter;
   filter.traits = kEcosphere;
   filter.countWorlds = true;
-  HtmlFindPage page({0, 100}, filter);
+  HtmlFindPage page(KeyRange::fromCount(0, 100), filter, 10);
   for (int32_t key : keys) {
     Star star;
     star.rollFresh(key);
@@ -184,7 +184,7 @@ TEST(Html, FindPageHasASummaryRowAndASectionPerSystemInOrder) {
   EXPECT_NE(std::string::npos, html.find("Rock Planet (")) << html.substr(0, 4000);
   EXPECT_EQ(11u, count(html, "<tr data-slot="));
 
-  const std::string empty = HtmlFindPage({0, 100}, Filter{}).page();
+  const std::string empty = HtmlFindPage(KeyRange::fromCount(0, 100), Filter{}, 10).page();
   expectSelfContained(empty);
   EXPECT_NE(std::string::npos, empty.find("0 systems found"));
   EXPECT_NE(std::string::npos, empty.find("no filter"));
@@ -194,9 +194,9 @@ TEST(Html, CensusChartsCountWhatTheCensusJsonCounts) {
   Tally tally;
   Filter filter;
   filter.classes = "GKM";
-  ASSERT_EQ(ScanEnd::Complete, takeCensus({-5000, 20000}, filter, ScanControl{}, tally));
+  ASSERT_EQ(ScanEnd::Complete, takeCensus(KeyRange::fromCount(-5000, 20000), filter, ScanControl{}, tally));
   const nlohmann::ordered_json json = censusJson(tally);
-  const std::string page = htmlCensusPage(tally, {-5000, 20000}, filter);
+  const std::string page = htmlCensusPage(tally, KeyRange::fromCount(-5000, 20000), filter);
   expectSelfContained(page);
   EXPECT_NE(std::string::npos,
             page.find("Census of " + std::to_string(tally.systems) + " systems"));
@@ -212,16 +212,16 @@ TEST(Html, CensusOfOneSystemSaysSystem) {
   star.rollOutline(kRichKey);
   tally.add(star);
   tally.scanned = 1;
-  const std::string page = htmlCensusPage(tally, {kRichKey, 1}, Filter{});
+  const std::string page = htmlCensusPage(tally, KeyRange::fromCount(kRichKey, 1), Filter{});
   EXPECT_NE(std::string::npos, page.find("<h1>Census of 1 system</h1>"));
   EXPECT_NE(std::string::npos,
             page.find("key 1765500179; no filter; 1 system passed, 11 reported slots."));
 }
 
 TEST(Html, RangesAndFiltersInWords) {
-  EXPECT_EQ("every key", describeRange({INT32_MIN, uint64_t{1} << 32}));
-  EXPECT_EQ("key 7", describeRange({7, 1}));
-  EXPECT_EQ("keys -2 to 1 (4 keys)", describeRange({-2, 4}));
+  EXPECT_EQ("every key", describeRange(KeyRange::all()));
+  EXPECT_EQ("key 7", describeRange(KeyRange::fromCount(7, 1)));
+  EXPECT_EQ("keys -2 to 1 (4 keys)", describeRange(KeyRange::fromCount(-2, 4)));
   Filter f;
   EXPECT_EQ("no filter", describeFilter(f));
   f.minSlots = 1;

@@ -300,7 +300,7 @@ TEST(RollCliExport, HtmlPagesAreTheLibrarysForWhatTheOptionsAsk) {
 
   Filter tenSlots;
   tenSlots.minSlots = 10;
-  HtmlFindPage found({0, uint64_t{1} << 31}, tenSlots);
+  HtmlFindPage found(KeyRange::upToLast(0), tenSlots, 2);
   for (int32_t key : {45, 74}) {
     Star star;
     star.rollFresh(key);
@@ -311,7 +311,7 @@ TEST(RollCliExport, HtmlPagesAreTheLibrarysForWhatTheOptionsAsk) {
   gk.classes = "GK";
   Tally tally;
   ASSERT_EQ(ScanEnd::Complete,
-            takeCensus({-100, 3000}, gk, ScanControl{}, tally));
+            takeCensus(KeyRange::fromCount(-100, 3000), gk, ScanControl{}, tally));
 
   struct Case {
     std::vector<std::string> args;
@@ -322,7 +322,7 @@ TEST(RollCliExport, HtmlPagesAreTheLibrarysForWhatTheOptionsAsk) {
       {{"--format=html", "1149249861"}, htmlSheet(fresh, {1149249861})},
       {{"--find", "--min-slots", "10", "--limit", "2", "-f", "html"}, found.page()},
       {{"--census", "--class", "gk", "--from", "-100", "--count", "3000", "-f", "html", "-j", "2"},
-       htmlCensusPage(tally, {-100, 3000}, gk)},
+       htmlCensusPage(tally, KeyRange::fromCount(-100, 3000), gk)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1]);
