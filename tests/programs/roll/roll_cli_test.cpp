@@ -553,6 +553,19 @@ std::string readAll(int fd) {
   return text;
 }
 
+// Polls `ready` every few milliseconds until it holds; false once `limit` has passed first. The
+// limit decides nothing about speed: it only turns a wait for a state that never comes into a
+// failure with a message, long before CTest's timeout would end the test without one.
+template <class Ready>
+bool waitUntil(Ready ready, std::chrono::seconds limit = std::chrono::seconds(60)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    poll(nullptr, 0, 5);
+  }
+  return true;
+}
+
 // A signal is honoured while the output waits for a reader that does not read, and what did get
 // into the pipe is whole JSON lines.
 TEST(RollCliScan, SignalsAreHonouredWhileTheOutputIsBlocked) {
@@ -562,8 +575,16 @@ TEST(RollCliScan, SignalsAreHonouredWhileTheOutputIsBlocked) {
     const pid_t pid =
         startStalled({"--find", "--all", "--limit", "4000000000", "-f", "json"}, readEnd);
     // Output has arrived and the program now waits for room in the pipe, not for a worker.
-    while (unreadBytes(readEnd) < 16 * 1024 || !waitsForTheReader(pid)) poll(nullptr, 0, 5);
+    const bool blocked =
+        waitUntil([&] { return unreadBytes(readEnd) >= 16 * 1024 && waitsForTheReader(pid); });
     kill(pid, signal);
+    if (!blocked) {
+      const int unread = unreadBytes(readEnd);
+      waitpid(pid, nullptr, 0);
+      close(readEnd);
+      FAIL() << "orvane-roll never blocked writing to a pipe nobody reads (" << unread
+             << " bytes unread) within a minute";
+    }
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
@@ -593,10 +614,11 @@ TEST(RollCliScan, MemoryStaysBoundedWithAStalledReader) {
   // soon as the memory passes the bound.
   const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
   long hwm = 0;
-  for (int settledLooks = 0; settledLooks < 3;) {
+  int settledLooks = 0;
+  const bool settled = waitUntil([&] {
     poll(nullptr, 0, 20);
     hwm = statusKb(pid, "VmHWM");
-    ASSERT_LT(hwm, kLimitKb) << "kB at the high-water mark";
+    if (hwm >= kLimitKb) return true;  // fails below, at once
     int threads = 0, sleeping = 0;
     std::error_code ignored;
     for (const auto& task : std::filesystem::directory_iterator(tasks, ignored)) {
@@ -608,6 +630,15 @@ TEST(RollCliScan, MemoryStaysBoundedWithAStalledReader) {
       if (text[paren + 2] == 'S') ++sleeping;
     }
     settledLooks = (threads == 1025 && sleeping == threads) ? settledLooks + 1 : 0;
+    return settledLooks >= 3;
+  });
+  if (!settled || hwm >= kLimitKb) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(readEnd);
+    ASSERT_LT(hwm, kLimitKb) << "kB at the high-water mark";
+    FAIL() << "the 1025 threads of orvane-roll never all slept waiting for the reader within a "
+              "minute";
   }
   EXPECT_GT(unreadBytes(readEnd), 0);
   kill(pid, SIGTERM);
