@@ -12,10 +12,6 @@ namespace orvane::html {
 
 namespace {
 
-double circumference(const Planet& p) {
-  return p.circumferenceMantissa * std::pow(10.0, p.circumferenceExponent);
-}
-
 // User units of the diagram's viewBox; the page scales it to its width.
 constexpr double kWidth = 1000;
 constexpr double kHeight = 270;
@@ -94,17 +90,6 @@ std::string axisSvg(const AuAxis& axis) {
       kAxisRight, kAxisY + 40);
   return out;
 }
-
-// The small letters above a body: the traits a reader looks for first.
-struct TraitMark {
-  uint32_t trait;
-  const char* name;
-  const char* letter;
-};
-constexpr TraitMark kTraitMarks[] = {
-    {kEcosphere, "ecosphere", "E"}, {kOxygen, "oxygen", "O"},     {kWater, "water", "W"},
-    {kLife, "life", "L"},           {kSentient, "sentient", "S"},
-};
 
 std::string bodySvg(const Planet& p, int slot, double x) {
   const char* type = satelliteTypeName(p.satelliteType);

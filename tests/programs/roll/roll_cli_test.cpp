@@ -28,6 +28,7 @@
 #include "orvane/survey/export.h"
 #include "orvane/survey/html.h"
 #include "orvane/survey/scan.h"
+#include "orvane/survey/sector.h"
 
 extern char** environ;
 
@@ -300,7 +301,7 @@ TEST(RollCliExport, HtmlPagesAreTheLibrarysForWhatTheOptionsAsk) {
 
   Filter tenSlots;
   tenSlots.minSlots = 10;
-  HtmlFindPage found({0, uint64_t{1} << 31}, tenSlots);
+  HtmlFindPage found(KeyRange::upToLast(0), tenSlots, 2);
   for (int32_t key : {45, 74}) {
     Star star;
     star.rollFresh(key);
@@ -311,7 +312,7 @@ TEST(RollCliExport, HtmlPagesAreTheLibrarysForWhatTheOptionsAsk) {
   gk.classes = "GK";
   Tally tally;
   ASSERT_EQ(ScanEnd::Complete,
-            takeCensus({-100, 3000}, gk, ScanControl{}, tally));
+            takeCensus(KeyRange::fromCount(-100, 3000), gk, ScanControl{}, tally));
 
   struct Case {
     std::vector<std::string> args;
@@ -322,7 +323,7 @@ TEST(RollCliExport, HtmlPagesAreTheLibrarysForWhatTheOptionsAsk) {
       {{"--format=html", "1149249861"}, htmlSheet(fresh, {1149249861})},
       {{"--find", "--min-slots", "10", "--limit", "2", "-f", "html"}, found.page()},
       {{"--census", "--class", "gk", "--from", "-100", "--count", "3000", "-f", "html", "-j", "2"},
-       htmlCensusPage(tally, {-100, 3000}, gk)},
+       htmlCensusPage(tally, KeyRange::fromCount(-100, 3000), gk)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1]);
@@ -553,6 +554,19 @@ std::string readAll(int fd) {
   return text;
 }
 
+// Polls `ready` every few milliseconds until it holds; false once `limit` has passed first. The
+// limit decides nothing about speed: it only turns a wait for a state that never comes into a
+// failure with a message, long before CTest's timeout would end the test without one.
+template <class Ready>
+bool waitUntil(Ready ready, std::chrono::seconds limit = std::chrono::seconds(60)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    poll(nullptr, 0, 5);
+  }
+  return true;
+}
+
 // A signal is honoured while the output waits for a reader that does not read, and what did get
 // into the pipe is whole JSON lines.
 TEST(RollCliScan, SignalsAreHonouredWhileTheOutputIsBlocked) {
@@ -562,8 +576,16 @@ TEST(RollCliScan, SignalsAreHonouredWhileTheOutputIsBlocked) {
     const pid_t pid =
         startStalled({"--find", "--all", "--limit", "4000000000", "-f", "json"}, readEnd);
     // Output has arrived and the program now waits for room in the pipe, not for a worker.
-    while (unreadBytes(readEnd) < 16 * 1024 || !waitsForTheReader(pid)) poll(nullptr, 0, 5);
+    const bool blocked =
+        waitUntil([&] { return unreadBytes(readEnd) >= 16 * 1024 && waitsForTheReader(pid); });
     kill(pid, signal);
+    if (!blocked) {
+      const int unread = unreadBytes(readEnd);
+      waitpid(pid, nullptr, 0);
+      close(readEnd);
+      FAIL() << "orvane-roll never blocked writing to a pipe nobody reads (" << unread
+             << " bytes unread) within a minute";
+    }
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
@@ -593,10 +615,11 @@ TEST(RollCliScan, MemoryStaysBoundedWithAStalledReader) {
   // soon as the memory passes the bound.
   const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
   long hwm = 0;
-  for (int settledLooks = 0; settledLooks < 3;) {
+  int settledLooks = 0;
+  const bool settled = waitUntil([&] {
     poll(nullptr, 0, 20);
     hwm = statusKb(pid, "VmHWM");
-    ASSERT_LT(hwm, kLimitKb) << "kB at the high-water mark";
+    if (hwm >= kLimitKb) return true;  // fails below, at once
     int threads = 0, sleeping = 0;
     std::error_code ignored;
     for (const auto& task : std::filesystem::directory_iterator(tasks, ignored)) {
@@ -608,6 +631,15 @@ TEST(RollCliScan, MemoryStaysBoundedWithAStalledReader) {
       if (text[paren + 2] == 'S') ++sleeping;
     }
     settledLooks = (threads == 1025 && sleeping == threads) ? settledLooks + 1 : 0;
+    return settledLooks >= 3;
+  });
+  if (!settled || hwm >= kLimitKb) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(readEnd);
+    ASSERT_LT(hwm, kLimitKb) << "kB at the high-water mark";
+    FAIL() << "the 1025 threads of orvane-roll never all slept waiting for the reader within a "
+              "minute";
   }
   EXPECT_GT(unreadBytes(readEnd), 0);
   kill(pid, SIGTERM);
@@ -623,10 +655,124 @@ TEST(RollCli, VersionAndHelpNameTheModes) {
   EXPECT_EQ(0, version.exitCode);
   EXPECT_EQ("orvane-roll " ORVANE_VERSION "\n", version.out);
   Outcome help = runRoll({"--help"});
-  for (const char* option :
-       {"--find", "--census", "--format", "--jobs", "--earthlike", "--version", "--min-worlds"}) {
+  for (const char* option : {"--find", "--census", "--format", "--jobs", "--earthlike", "--version",
+                             "--min-worlds", "--sector", "--size"}) {
     EXPECT_NE(std::string::npos, help.out.find(option)) << option;
   }
+}
+
+// A sector's lines are the lines --find prints over the same keys, with the hex added: text,
+// JSON and CSV alike, with and without filters, for sectors of one hex, one column, one row,
+// and one ending on the last key.
+TEST(RollCliSector, LinesAreTheFindLinesOverTheSameKeysWithTheHex) {
+  struct Case {
+    int32_t first;
+    SectorSize size;
+    std::vector<std::string> filters;
+  };
+  const Case cases[] = {
+      {1765500000, {8, 10}, {}},
+      {-90000, {20, 30}, {"--min-slots", "8", "--ecosphere"}},
+      {0, {50, 60}, {"--life"}},
+      {7, {1, 1}, {}},
+      {-3, {1, 9}, {}},
+      {100, {9, 1}, {"--class", "M"}},
+      {2147483647 - 39, {4, 10}, {}},
+  };
+  for (const Case& c : cases) {
+    const std::string size = sectorSizeText(c.size);
+    SCOPED_TRACE(std::to_string(c.first) + " " + size + (c.filters.empty() ? "" : " filtered"));
+    const Sector sector(c.first, c.size);
+    const std::string count = std::to_string(sector.hexCount());
+    for (const char* format : {"text", "json", "csv"}) {
+      SCOPED_TRACE(format);
+      std::vector<std::string> sectorArgs{"--sector", std::to_string(c.first), "--size", size, "-f",
+                                          format};
+      std::vector<std::string> findArgs{"--find",  "--from", std::to_string(c.first),
+                                        "--count", count,    "--limit",
+                                        count,     "-f",     format};
+      sectorArgs.insert(sectorArgs.end(), c.filters.begin(), c.filters.end());
+      findArgs.insert(findArgs.end(), c.filters.begin(), c.filters.end());
+      const Outcome got = runRoll(sectorArgs);
+      const Outcome want = runRoll(findArgs);
+      ASSERT_EQ(0, got.exitCode) << got.err;
+      ASSERT_EQ(0, want.exitCode) << want.err;
+      EXPECT_EQ("", got.err);
+      const std::vector<std::string> gotLines = lines(got.out);
+      const std::vector<std::string> wantLines = lines(want.out);
+      ASSERT_EQ(wantLines.size(), gotLines.size());
+      if (c.filters.empty() && std::string(format) != "csv") {
+        ASSERT_EQ(sector.hexCount(), gotLines.size()) << "every hex listed";
+      }
+      for (std::size_t i = 0; i < gotLines.size(); ++i) {
+        const std::string& line = gotLines[i];
+        if (std::string(format) == "csv") {
+          const std::size_t comma = line.find(',');
+          ASSERT_NE(std::string::npos, comma);
+          EXPECT_EQ(wantLines[i], line.substr(comma + 1));
+          if (i == 0) {
+            EXPECT_EQ("hex", line.substr(0, comma));
+            continue;
+          }
+          const int32_t key = std::stoi(line.substr(comma + 1));
+          EXPECT_EQ(hexNumber(sector.hexOf(key).value()), line.substr(0, comma)) << line;
+        } else if (std::string(format) == "json") {
+          nlohmann::ordered_json system = nlohmann::ordered_json::parse(line);
+          ASSERT_EQ("hex", system.begin().key()) << "the hex comes first";
+          const std::string hex = system["hex"];
+          system.erase("hex");
+          EXPECT_EQ(wantLines[i], system.dump());
+          EXPECT_EQ(hexNumber(sector.hexOf(system["key"].get<int32_t>()).value()), hex);
+        } else {
+          const std::string key = line.substr(0, line.find(' '));
+          const std::string hex = "  hex " + hexNumber(sector.hexOf(std::stoi(key)).value());
+          ASSERT_EQ(hex, line.substr(key.size(), hex.size())) << line;
+          EXPECT_EQ(wantLines[i], key + line.substr(key.size() + hex.size()));
+        }
+      }
+    }
+  }
+}
+
+TEST(RollCliSector, BadSectorsExitTwoWithOneSentence) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--sector", "0", "--size", "0x3"},
+       "--size '0x3' is not a sector size; a size is CxR, from 1 to 99 columns and 1 to 99 rows "
+       "(8x10, say)"},
+      {{"--sector", "0", "--size", "100x1"}, "--size '100x1' is not a sector size"},
+      {{"--sector", "0", "--size", "8"}, "--size '8' is not a sector size"},
+      {{"--sector", "0", "--size", "8x10x2"}, "--size '8x10x2' is not a sector size"},
+      {{"--sector", "2147483600"},
+       "a sector of 8x10 hexes from key 2147483600 runs past the last key, 2147483647; 80 keys "
+       "are needed and 48 are left"},
+      {{"--sector", "2147483647", "--size", "1x2"}, "runs past the last key"},
+      {{"--sector", "x"}, "--sector 'x' is not a key"},
+      {{"--size", "8x10"}, "--size is for --sector"},
+      {{"--sector", "5", "7"}, "'7': keys are not given with --sector"},
+      {{"--sector", "5", "--find"}, "--find and --sector do not go together"},
+      {{"--census", "--sector", "5"}, "--census and --sector do not go together"},
+      {{"--sector", "5", "--from", "3"}, "leave out --from"},
+      {{"--sector", "5", "--count", "3"}, "leave out --count"},
+      {{"--sector", "5", "--all"}, "--all and --sector do not go together"},
+      {{"--sector", "5", "--limit", "3"}, "--limit is for --find"},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    const Outcome run = runRoll(c.args);
+    EXPECT_EQ(2, run.exitCode);
+    EXPECT_EQ("", run.out);
+    const std::vector<std::string> errLines = lines(run.err);
+    ASSERT_EQ(2u, errLines.size()) << run.err;
+    EXPECT_EQ(0u, errLines[0].find("orvane-roll: ")) << errLines[0];
+    EXPECT_NE(std::string::npos, errLines[0].find(c.message)) << errLines[0];
+  }
+  // The last hex on the last key is a sector, not a refusal.
+  EXPECT_EQ(0, runRoll({"--sector", "2147483647", "--size", "1x1"}).exitCode);
 }
 
 }  // namespace
