@@ -46,8 +46,8 @@ settled_shot "$win" "$E2E_TMP/junk-data.png"
 same_picture "$E2E_TMP/plain.png" "$E2E_TMP/junk-data.png" ||
   fail "junk in ./Data changed the start-up picture"
 beside=$(realpath "$(dirname "$ORVANE")")/Data
-[ "$(cat "$E2E_TMP/stderr")" = "orvane: images from $beside; Data has sunmap.bmp, but it cannot be read: too short for a BMP file (13 bytes)" ] ||
-  fail "junk in ./Data: $(cat "$E2E_TMP/stderr")"
+[ "$(viewer_stderr)" = "orvane: images from $beside; Data has sunmap.bmp, but it cannot be read: too short for a BMP file (13 bytes)" ] ||
+  fail "junk in ./Data: $(viewer_stderr)"
 press "$win" Escape
 wait_viewer 5
 [ "$VIEWER_RC" = 0 ] || fail "the viewer with junk in ./Data exited with $VIEWER_RC"
@@ -65,8 +65,8 @@ settled_shot "$win" "$E2E_TMP/spoilt.png"
 [ -z "$(window_now ERROR)" ] || fail "one broken image gave an error box"
 same_picture "$E2E_TMP/plain.png" "$E2E_TMP/spoilt.png" && fail "the star kept a texture it has no image for"
 why="has sunmap.bmp, but it cannot be read: too short for a BMP file (13 bytes)"
-[ "$(cat "$E2E_TMP/stderr")" = "orvane: no images found: Data $why; $E2E_TMP/spoilt/Data $why; $E2E_TMP/share/orvane/Data is missing" ] ||
-  fail "one broken image: $(cat "$E2E_TMP/stderr")"
+[ "$(viewer_stderr)" = "orvane: no images found: Data $why; $E2E_TMP/spoilt/Data $why; $E2E_TMP/share/orvane/Data is missing" ] ||
+  fail "one broken image: $(viewer_stderr)"
 press "$win" Escape
 wait_viewer 5
 [ "$VIEWER_RC" = 0 ] || fail "the viewer with one broken image exited with $VIEWER_RC"
@@ -83,7 +83,7 @@ grep -qxF "ERROR: Initialization Failed." "$E2E_TMP/stderr" || fail "stderr lack
 tried="Data has no sunmap.bmp; $E2E_TMP/lone/Data is missing; $E2E_TMP/share/orvane/Data is missing"
 grep -qxF "orvane: no images found: $tried" "$E2E_TMP/stderr" ||
   fail "stderr does not name every folder and why it was passed over"
-[ "$(wc -l <"$E2E_TMP/stderr")" = 2 ] ||
+[ "$(stderr_lines)" = 2 ] ||
   fail "not one line for the images and one for the box: $(cat "$E2E_TMP/stderr")"
 [ -n "$(window_now Orvane)" ] && fail "the window is still open behind the error box"
 press "$BOX" Return
