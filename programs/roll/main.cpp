@@ -68,8 +68,8 @@ constexpr char kHelpBeforeFilters[] =
     "                 --census); the range may not run past 2147483647\n"
     "  --all          every key, from -2147483648 to 2147483647\n"
     "  --limit M      --find stops after M systems (default 10)\n"
-    "  -j, --jobs N   worker threads, 1 to 1024 (default: every core); the output does not\n"
-    "                 depend on it\n"
+    "  -j, --jobs N   worker threads, 1 to 1024 (default: every core; no more than the cores\n"
+    "                 are started); the output does not depend on it\n"
     "\n"
     "Filters (all given must hold):\n";
 

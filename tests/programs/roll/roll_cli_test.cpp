@@ -607,7 +607,9 @@ TEST(RollCliScan, MemoryStaysBoundedWithAStalledReader) {
       ++threads;
       if (text[paren + 2] == 'S') ++sleeping;
     }
-    settledLooks = (threads == 1025 && sleeping == threads) ? settledLooks + 1 : 0;
+    // A worker a core, however many jobs are asked for, and the writer.
+    const int started = static_cast<int>(std::min(1024u, std::thread::hardware_concurrency())) + 1;
+    settledLooks = (threads == started && sleeping == threads) ? settledLooks + 1 : 0;
   }
   EXPECT_GT(unreadBytes(readEnd), 0);
   kill(pid, SIGTERM);
