@@ -13,6 +13,7 @@
 
 #include "orvane/assets/data_dir.h"
 #include "orvane/cli/command_line.h"
+#include "orvane/cli/key_list.h"
 #include "orvane/cli/progress_line.h"
 #include "orvane/cli/signals.h"
 #include "orvane/generation/star.h"
