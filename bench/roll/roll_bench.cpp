@@ -1,9 +1,9 @@
 // How fast systems are rolled with and without their trace, against the cost of only writing
 // the bytes that the traced rolls produce, how fast a scan goes against the dice it must roll,
 // and what a search with far more jobs than cores costs against one with a job per core. One
-// generation (or one key) per iteration in each benchmark but the searches, one search each. The ratios follow the
-// table on stdout with the console format; with --benchmark_format=json or csv stdout carries
-// only that format and the ratios go to stderr.
+// generation (or one key) per iteration in each benchmark but the searches, one search each. The
+// ratios follow the table on stdout with the console format; with --benchmark_format=json or csv
+// stdout carries only that format and the ratios go to stderr.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

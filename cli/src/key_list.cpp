@@ -65,8 +65,10 @@ class KeyLineReader {
       }
       if (c == '\n' || isBlank(c)) {
         if (state_ == State::Field && !endField(error)) return false;
-        if (c == '\n') nextLine();
-        else if (state_ == State::Field) state_ = State::Rest;
+        if (c == '\n')
+          nextLine();
+        else if (state_ == State::Field)
+          state_ = State::Rest;
         continue;
       }
       state_ = State::Field;

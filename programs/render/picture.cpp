@@ -3,6 +3,8 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <exception>
+
 #include "orvane/render/frame_capture.h"
 #include "orvane/render/projection.h"
 #include "orvane/render/scene.h"
@@ -76,6 +78,7 @@ PictureWriter::~PictureWriter() {
 bool PictureWriter::put(std::string file, PixelImage picture) {
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [this] { return !waiting_ || failure_; });
+  if (escaped_) std::rethrow_exception(escaped_);
   if (failure_) return false;
   waiting_ = Job{std::move(file), std::move(picture)};
   lock.unlock();
@@ -86,6 +89,7 @@ bool PictureWriter::put(std::string file, PixelImage picture) {
 std::optional<PictureWriter::Failure> PictureWriter::finish() {
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [this] { return (!waiting_ && !writing_) || failure_; });
+  if (escaped_) std::rethrow_exception(escaped_);
   return failure_;
 }
 
@@ -100,11 +104,18 @@ void PictureWriter::run() {
     lock.unlock();
     changed_.notify_all();
     std::string reason;
-    const PngWrite status = writePicture(job.file, job.picture, reason);
+    PngWrite status = PngWrite::Failed;
+    std::exception_ptr escaped;
+    try {
+      status = writePicture(job.file, job.picture, reason);
+    } catch (...) {
+      escaped = std::current_exception();
+    }
     lock.lock();
     writing_ = false;
     if (status != PngWrite::Written) {
       failure_ = Failure{std::move(job.file), status, std::move(reason)};
+      escaped_ = escaped;
       waiting_.reset();
     }
     changed_.notify_all();

@@ -17,6 +17,7 @@
 
 #include "orvane/cli/command_line.h"
 #include "orvane/cli/filter_options.h"
+#include "orvane/cli/out_of_memory.h"
 #include "orvane/cli/progress_line.h"
 #include "orvane/cli/record_output.h"
 #include "orvane/cli/signals.h"
@@ -290,13 +291,26 @@ int rollKeys(const Request& r) {
   return finishOutput();
 }
 
+// A search's page on standard output, piece by piece. The page is one record: once it has begun,
+// a signal lets it finish, so that the reader gets all of it or, when the signal came first,
+// nothing.
+int writePage(const HtmlFindPage& page) {
+  if (SignalCatcher::caught()) return SignalCatcher::status(kInterrupted);
+  RecordOutput out(STDOUT_FILENO, nullptr);
+  if (!page.write([&](const std::string& piece) { return out.add(piece); }) || !out.flush()) {
+    return writeFailed(out.error());
+  }
+  return kDone;
+}
+
 // Each passing system as it is found, in key order, in whole records: a signal leaves none cut.
 int findKeys(const Request& r) {
   Progress progress(r.range.count);
   const ScanControl control = scanControl(r, progress);
   RecordOutput out(STDOUT_FILENO, &SignalCatcher::flag());
   if (r.format == Format::Csv) out.add(csvHeader());
-  // A page's summary comes first, so the page is written once the search ends.
+  // A page's summary comes first, so the page is written once the search ends; until then it
+  // holds only the keys found.
   HtmlFindPage page(r.range, r.filter);
   const ScanEnd end = findSystems(
       r.range, r.filter, r.limit, control,
@@ -310,7 +324,7 @@ int findKeys(const Request& r) {
           case Format::Csv:
             return out.add(csvRows(star));
           case Format::Html:
-            page.add(star);
+            page.add(star.key);
             return true;
         }
         return false;
@@ -322,8 +336,8 @@ int findKeys(const Request& r) {
   if (end == ScanEnd::Interrupted || SignalCatcher::caught()) {
     return SignalCatcher::status(kInterrupted);
   }
-  if (r.format == Format::Html && end == ScanEnd::Complete) out.add(page.page());
   if (end == ScanEnd::Stopped || !out.flush()) return writeFailed(out.error());
+  if (r.format == Format::Html) return writePage(page);
   return kDone;
 }
 
@@ -358,7 +372,7 @@ int printAndClose(const char* text) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int start(int argc, char** argv) {
   // Before any work, so that an early Ctrl+C or SIGTERM is taken as one arriving later is.
   const SignalCatcher signals;
   Request request;
@@ -382,4 +396,8 @@ int main(int argc, char** argv) {
       return takeCensusOf(request);
   }
   return kFailed;
+}
+
+int main(int argc, char** argv) {
+  return orvane::runWithinMemory("orvane-roll", [&] { return start(argc, argv); });
 }

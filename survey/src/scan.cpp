@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -64,9 +67,19 @@ class Workers {
   ~Workers() {
     for (std::thread& t : threads_) t.join();
   }
+  // Starts up to `count` workers. When the system cannot start them all (a thread's stack is
+  // memory, and the address space may be capped), the scan goes on with those it has: the
+  // results do not depend on how many there are. None at all is running out of memory.
   template <class Body>
   void start(int count, Body body) {
-    for (int i = 0; i < count; ++i) threads_.emplace_back(body, i);
+    for (int i = 0; i < count; ++i) {
+      try {
+        threads_.emplace_back(body, i);
+      } catch (const std::system_error&) {
+        if (threads_.empty()) throw std::bad_alloc();
+        return;
+      }
+    }
   }
 
  private:
@@ -97,6 +110,9 @@ ScanEnd orderedScan(const Chunks& chunks, int jobs, const ScanControl& control,
   bool stop = false;
   std::atomic<bool> over{false};  // stop, for a worker in the middle of a chunk
 
+  // A worker's failure (running out of memory), handed to the caller's thread.
+  std::exception_ptr failure;
+
   auto body = [&](int worker) {
     for (;;) {
       uint64_t chunk = 0;
@@ -110,7 +126,17 @@ ScanEnd orderedScan(const Chunks& chunks, int jobs, const ScanControl& control,
       if (interrupted(control)) return;
       // No other thread touches this slot until it is marked ready: its last chunk has been
       // taken, and no other worker holds this chunk.
-      work(worker, chunk, slots[chunk % slots.size()], over);
+      try {
+        work(worker, chunk, slots[chunk % slots.size()], over);
+      } catch (...) {
+        {
+          std::lock_guard<std::mutex> lock(mutex);
+          if (!failure) failure = std::current_exception();
+        }
+        over.store(true, std::memory_order_relaxed);
+        callerWake.notify_one();
+        return;
+      }
       {
         std::lock_guard<std::mutex> lock(mutex);
         ready[chunk % slots.size()] = 1;
@@ -120,47 +146,52 @@ ScanEnd orderedScan(const Chunks& chunks, int jobs, const ScanControl& control,
   };
 
   ScanEnd end = ScanEnd::Complete;
-  Workers workers;
-  // On every way out, exceptions included, the workers are told to stop before they are joined
-  // (members are destroyed in reverse: this runs before ~Workers).
-  struct StopWorkers {
-    std::mutex& mutex;
-    bool& stop;
-    std::atomic<bool>& over;
-    std::condition_variable& wake;
-    ~StopWorkers() {
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        stop = true;
+  {
+    Workers workers;
+    // On every way out, exceptions included, the workers are told to stop before they are joined
+    // (members are destroyed in reverse: this runs before ~Workers).
+    struct StopWorkers {
+      std::mutex& mutex;
+      bool& stop;
+      std::atomic<bool>& over;
+      std::condition_variable& wake;
+      ~StopWorkers() {
+        {
+          std::lock_guard<std::mutex> lock(mutex);
+          stop = true;
+        }
+        over.store(true, std::memory_order_relaxed);
+        wake.notify_all();
       }
-      over.store(true, std::memory_order_relaxed);
-      wake.notify_all();
-    }
-  };
-  workers.start(jobs, body);
-  StopWorkers stopWorkers{mutex, stop, over, workerWake};
-  std::unique_lock<std::mutex> lock(mutex);
-  while (taken < chunks.count) {
-    const std::size_t slot = taken % slots.size();
-    if (callerWake.wait_for(lock, kPollInterval, [&] { return ready[slot] != 0; })) {
-      lock.unlock();
-      end = take(taken, slots[slot]);
-      lock.lock();
-      ready[slot] = 0;
-      ++taken;
-      workerWake.notify_all();
-      if (end != ScanEnd::Complete || done()) break;
-    }
-    if (interrupted(control)) {
-      end = ScanEnd::Interrupted;
-      break;
-    }
-    if (control.progress) {
-      lock.unlock();
-      control.progress(keysDone.load(std::memory_order_relaxed));
-      lock.lock();
+    };
+    workers.start(jobs, body);
+    StopWorkers stopWorkers{mutex, stop, over, workerWake};
+    std::unique_lock<std::mutex> lock(mutex);
+    while (taken < chunks.count) {
+      const std::size_t slot = taken % slots.size();
+      if (callerWake.wait_for(lock, kPollInterval, [&] { return ready[slot] != 0 || failure; })) {
+        if (failure) break;
+        lock.unlock();
+        end = take(taken, slots[slot]);
+        lock.lock();
+        ready[slot] = 0;
+        ++taken;
+        workerWake.notify_all();
+        if (end != ScanEnd::Complete || done()) break;
+      }
+      if (interrupted(control)) {
+        end = ScanEnd::Interrupted;
+        break;
+      }
+      if (control.progress) {
+        lock.unlock();
+        control.progress(keysDone.load(std::memory_order_relaxed));
+        lock.lock();
+      }
     }
   }
+  // Every worker is joined: nothing uses the scan's state any more.
+  if (failure) std::rethrow_exception(failure);
   return end;
 }
 

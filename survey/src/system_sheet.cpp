@@ -148,34 +148,59 @@ std::string htmlSheet(const Star& star, const std::vector<int32_t>& keys) {
 HtmlFindPage::HtmlFindPage(const KeyRange& range, const Filter& filter)
     : range_(range), filter_(filter) {}
 
-void HtmlFindPage::add(const Star& star) {
-  ++systems_;
+void HtmlFindPage::add(int32_t key) { keys_.push_back(key); }
+
+namespace {
+
+std::string summaryRow(const Star& star, const Filter& filter) {
   const int32_t slots = reportedSlots(star);
-  rows_ += format("<tr data-key=\"%d\"><td class=\"n\"><a href=\"#key-%d\">%d</a></td>", star.key,
-                  star.key, star.key);
-  rows_ += "<td>" + esc(format("class %c, type %d, ", star.starClass, star.stellarType)) +
-           esc(star.description) + "</td>";
-  rows_ += format("<td class=\"n\">%d</td>", slots);
-  rows_ += "<td>" + worldsCell(star, filter_) + "</td></tr>\n";
-  sections_ += systemSection(star, {star.key}, false);
+  std::string row = format("<tr data-key=\"%d\"><td class=\"n\"><a href=\"#key-%d\">%d</a></td>",
+                           star.key, star.key, star.key);
+  row += "<td>" + esc(format("class %c, type %d, ", star.starClass, star.stellarType)) +
+         esc(star.description) + "</td>";
+  row += format("<td class=\"n\">%d</td>", slots);
+  row += "<td>" + worldsCell(star, filter) + "</td></tr>\n";
+  return row;
 }
 
-std::string HtmlFindPage::page() const {
+}  // namespace
+
+bool HtmlFindPage::write(const std::function<bool(const std::string&)>& write) const {
+  const uint64_t systems = keys_.size();
   std::string out = pageStart("Systems found");
   out += "<div class=\"summary\">\n<h1>" +
-         format("%llu system%s found", static_cast<unsigned long long>(systems_),
-                systems_ == 1 ? "" : "s") +
+         format("%llu system%s found", static_cast<unsigned long long>(systems),
+                systems == 1 ? "" : "s") +
          "</h1>\n";
   out += "<p>Search over " + esc(describeRange(range_)) + "; " + esc(describeFilter(filter_)) +
          ".</p>\n";
-  if (systems_ > 0) {
+  if (systems > 0) {
     out +=
         "<table class=\"summary\">\n<thead><tr><th class=\"n\">Key</th><th>Star</th>"
-        "<th class=\"n\">Slots</th><th>Worlds</th></tr></thead>\n<tbody>\n" +
-        rows_ + "</tbody>\n</table>\n";
+        "<th class=\"n\">Slots</th><th>Worlds</th></tr></thead>\n<tbody>\n";
   }
-  out += "</div>\n" + sections_ + pageEnd();
-  return out;
+  if (!write(out)) return false;
+  Star star;
+  for (int32_t key : keys_) {
+    star.rollFresh(key);
+    if (!write(summaryRow(star, filter_))) return false;
+  }
+  out = systems > 0 ? "</tbody>\n</table>\n" : "";
+  if (!write(out + "</div>\n")) return false;
+  for (int32_t key : keys_) {
+    star.rollFresh(key);
+    if (!write(systemSection(star, {key}, false))) return false;
+  }
+  return write(pageEnd());
+}
+
+std::string HtmlFindPage::page() const {
+  std::string page;
+  write([&](const std::string& piece) {
+    page += piece;
+    return true;
+  });
+  return page;
 }
 
 }  // namespace orvane

@@ -57,7 +57,9 @@ TEST(KeyLines, EachLinesFirstFieldBlankLinesSkipped) {
       {{5, 8}, "5\r6\r7\n8"},
       {{2147483647, -2147483648, 0, 5, 5}, "2147483647\n-2147483648\n-0\n0005\n5\n"},
       // A UTF-8 byte-order mark before the first key, as some editors write.
-      {{12, 13}, "\xEF\xBB\xBF" "12\n13\n"},
+      {{12, 13},
+       "\xEF\xBB\xBF"
+       "12\n13\n"},
       // Leading zeros up to the longest field read, and text after a key of any length.
       {{7}, std::string(kLongestKeyField - 1, '0') + "7"},
       {{9, 10}, "9 " + std::string(3 << 20, 'x') + "\n10\n"},
@@ -86,9 +88,13 @@ TEST(KeyLines, ABadLineIsNamedByItsNumberAndQuotedShortAndSafe) {
       // and the message is not cut at the NUL.
       {"line 2: '1?'", "1\n1\0 2\n"s},
       {"line 1: '?[2J?]0;owned?'", "\x1b[2J\x1b]0;owned\x07\n"},
-      {"line 1: 'caf?" "?'", "caf\xc3\xa9\n"},
+      {"line 1: 'caf?"
+       "?'",
+       "caf\xc3\xa9\n"},
       // The counting goes on past the mark.
-      {"line 2: 'y'", "\xEF\xBB\xBF" "1\ny\n"},
+      {"line 2: 'y'",
+       "\xEF\xBB\xBF"
+       "1\ny\n"},
       // A field longer than any key is quoted in part.
       {"line 2: '" + forty + "...'", "5\n" + std::string(1000, '1') + "\n"},
       {"line 1: '" + std::string(40, '0') + "...'", std::string(kLongestKeyField + 1, '0')},
@@ -108,12 +114,22 @@ TEST(KeyLines, WideTextIsNamed) {
     std::string text;
   };
   const Case cases[] = {
-      {"UTF-16", "\xFF\xFE" "5\0\n\0"s},
-      {"UTF-16", "\xFE\xFF\0" "5\0\n"s},
+      {"UTF-16",
+       "\xFF\xFE"
+       "5\0\n\0"s},
+      {"UTF-16",
+       "\xFE\xFF\0"
+       "5\0\n"s},
       {"UTF-16", "5\0\n\0"s},
-      {"UTF-16", "\0" "5\0\n"s},
-      {"UTF-32", "\xFF\xFE\0\0" "5\0\0\0"s},
-      {"UTF-32", "\0\0\xFE\xFF\0\0\0" "5"s},
+      {"UTF-16",
+       "\0"
+       "5\0\n"s},
+      {"UTF-32",
+       "\xFF\xFE\0\0"
+       "5\0\0\0"s},
+      {"UTF-32",
+       "\0\0\xFE\xFF\0\0\0"
+       "5"s},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(printableExcerpt(c.text));

@@ -151,9 +151,7 @@ TEST(Html, FindPageHasASummaryRowAndASectionPerSystemInOrder) {
   filter.countWorlds = true;
   HtmlFindPage page({0, 100}, filter);
   for (int32_t key : keys) {
-    Star star;
-    star.rollFresh(key);
-    page.add(star);
+    page.add(key);
   }
   const std::string html = page.page();
   expectSelfContained(html);

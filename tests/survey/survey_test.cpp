@@ -396,7 +396,7 @@ TEST(Find, FindsWhatAPlainLoopFindsInKeyOrderWhateverTheThreads) {
       SCOPED_TRACE(::testing::Message() << jobs << " jobs");
       ScanControl control;
       control.jobs = jobs;
-      control.cores = jobs;  // as many workers, however many cores run the test
+      control.cores = jobs;     // as many workers, however many cores run the test
       control.chunkKeys = 777;  // many chunks, finishing out of order
       std::vector<int32_t> found;
       const ScanEnd end = findSystems(kRange, c.filter, UINT64_MAX, control, [&](const Star& s) {
@@ -455,8 +455,7 @@ TEST(Find, MoreJobsThanCoresStartOnlyAWorkerPerCore) {
   control.chunkKeys = 500;
   int most = 0;
   std::vector<int32_t> found;
-  EXPECT_EQ(ScanEnd::Complete,
-            findSystems(kRange, Filter{}, 20000, control, [&](const Star& s) {
+  EXPECT_EQ(ScanEnd::Complete, findSystems(kRange, Filter{}, 20000, control, [&](const Star& s) {
               most = std::max(most, threadsNow());
               found.push_back(s.key);
               return true;

@@ -92,6 +92,12 @@ for fill in x 7; do
   [ "${#ERR}" -lt 200 ] || fail "a 100 MB line of $fill: ${#ERR} bytes of message"
 done
 
+# Keys that outgrow a capped address space end in one line and status 1, not an abort.
+ERR=$(ulimit -v 100000 && yes 0 | head -n 30000000 | "$RENDER" --keys - 2>&1)
+RC=$?
+[ "$RC" = 1 ] && [ "$ERR" = "orvane-render: out of memory" ] ||
+  fail "30 million keys in 100 MB: exit $RC: ${ERR:0:300}"
+
 # A list without a key draws nothing and succeeds, as a search that found nothing; one key from a
 # file may have a plain name.
 mkdir listed && cd listed || exit 1

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,20 +28,26 @@ std::string htmlSheet(const Star& star, const std::vector<int32_t>& keys);
 
 // The page of a search: a summary table of the systems found, then one section per system with
 // the content of its sheet, each printed on its own page. Systems are shown in the order added.
+// Only their keys are kept: the page is written in pieces, each system rolled again for its
+// summary row and again for its section, so that the memory it takes grows with the systems
+// found (four bytes each), not with the page (a few kilobytes each).
 class HtmlFindPage {
  public:
   // `range` and `filter` describe the search in the heading; the filter's world conditions
   // also pick the worlds that the summary lists.
   HtmlFindPage(const KeyRange& range, const Filter& filter);
-  void add(const Star& star);
+  // The system of `key` as a search finds it: the first generation of a fresh star.
+  void add(int32_t key);
+  // Hands the page to `write` in order, in pieces of at most one system each; stops as soon as
+  // `write` returns false, and returns false then.
+  bool write(const std::function<bool(const std::string&)>& write) const;
+  // The whole page at once.
   std::string page() const;
 
  private:
   KeyRange range_;
   Filter filter_;
-  std::string rows_;      // of the summary table
-  std::string sections_;  // one per system
-  uint64_t systems_ = 0;
+  std::vector<int32_t> keys_;
 };
 
 // The census as bar charts, one per table of censusTables(), with the range, the filters and
