@@ -472,6 +472,12 @@ TEST(RollCliScan, SignalsStopAScanLeavingWholeRecords) {
     EXPECT_EQ(c.expected, census.exitCode);
     EXPECT_EQ("", census.out);
 
+    // A page is one record: a signal during the search leaves none of it.
+    Outcome page = runRoll({"--find", "--all", "--limit", "4000000000", "-f", "html"}, nullptr,
+                           {c.signal, false});
+    EXPECT_EQ(c.expected, page.exitCode);
+    EXPECT_EQ("", page.out);
+
     Outcome text = runRoll({"--find", "--all", "--limit", "4000000000"}, nullptr, {c.signal, true});
     EXPECT_EQ(c.expected, text.exitCode);
     ASSERT_FALSE(text.out.empty());
