@@ -72,6 +72,8 @@ class Workers {
   // results do not depend on how many there are. None at all is running out of memory.
   template <class Body>
   void start(int count, Body body) {
+    // No reallocation half way: the workers started are joined on every way out.
+    threads_.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
       try {
         threads_.emplace_back(body, i);
@@ -164,8 +166,8 @@ ScanEnd orderedScan(const Chunks& chunks, int jobs, const ScanControl& control,
         wake.notify_all();
       }
     };
-    workers.start(jobs, body);
     StopWorkers stopWorkers{mutex, stop, over, workerWake};
+    workers.start(jobs, body);
     std::unique_lock<std::mutex> lock(mutex);
     while (taken < chunks.count) {
       const std::size_t slot = taken % slots.size();
