@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,12 +21,15 @@
 #include "orvane/cli/out_of_memory.h"
 #include "orvane/cli/progress_line.h"
 #include "orvane/cli/record_output.h"
+#include "orvane/cli/sector_options.h"
 #include "orvane/cli/signals.h"
 #include "orvane/generation/star.h"
 #include "orvane/survey/census.h"
 #include "orvane/survey/export.h"
 #include "orvane/survey/html.h"
 #include "orvane/survey/scan.h"
+#include "orvane/survey/sector.h"
+#include "orvane/survey/sector_export.h"
 #include "orvane/survey/worlds.h"
 
 namespace {
@@ -36,7 +40,8 @@ constexpr char kUsage[] =
     "usage: orvane-roll [KEY ...]\n"
     "       orvane-roll --format json|csv|html [KEY ...]\n"
     "       orvane-roll --find [FILTER ...] [--from KEY] [--count N | --all] [--limit M]\n"
-    "       orvane-roll --census [FILTER ...] [--from KEY] [--count N | --all]\n";
+    "       orvane-roll --census [FILTER ...] [--from KEY] [--count N | --all]\n"
+    "       orvane-roll --sector KEY [--size CxR] [FILTER ...]\n";
 
 constexpr char kHelpBeforeFilters[] =
     "Rolls a star system, printing every die as it falls, then the star and planet reports.\n"
@@ -72,6 +77,13 @@ constexpr char kHelpBeforeFilters[] =
     "  -j, --jobs N   worker threads, 1 to 1024 (default: every core; no more than the cores\n"
     "                 are started); the output does not depend on it\n"
     "\n"
+    "Sectors, a map of neighbouring systems:\n"
+    "%SECTOR%"
+    "With --sector, one line per hex whose system passes the filters, in hex order: the key,\n"
+    "\"hex CCRR\", then the system as --find prints it; with --format json \"hex\" comes before\n"
+    "the fields, with csv a first column \"hex\"; html is a page with the sector's map (every\n"
+    "hex, those that fail the filters dimmed), a table and a sheet per system.\n"
+    "\n"
     "Filters (all given must hold):\n";
 
 constexpr char kHelpAfterFilters[] =
@@ -100,7 +112,7 @@ constexpr FormatName kFormats[] = {
     {Format::Html, "html"},
 };
 
-enum class Mode { Roll, Find, Census };
+enum class Mode { Roll, Find, Census, Sector };
 
 // What the command line asks for, checked and typed.
 struct Request {
@@ -114,6 +126,7 @@ struct Request {
   KeyRange range;
   uint64_t limit = 10;  // Find only
   int jobs = 1;
+  std::optional<Sector> sector;  // Sector only
 };
 
 // "text, json or csv"
@@ -125,6 +138,15 @@ std::string formatList() {
     list += kFormats[i].name;
   }
   return list;
+}
+
+// Every core unless --jobs says otherwise.
+Request& finishJobs(Request& r, const CLI::Option* jobsOption) {
+  if (jobsOption->count() == 0) {
+    const unsigned cores = std::thread::hardware_concurrency();
+    r.jobs = cores > 0 ? static_cast<int>(cores) : 1;
+  }
+  return r;
 }
 
 Request readRequest(int argc, const char* const* argv) {
@@ -152,21 +174,40 @@ Request readRequest(int argc, const char* const* argv) {
   CLI::Option* jobsOption =
       app.add_option("-j,--jobs", r.jobs)->transform(wholeNumber(1, 1024));
   FilterOptions filters(app);
-  (void)censusOption;
+  SectorOptions sectorOptions(app);
+  for (CLI::Option* o :
+       {findOption, censusOption, fromOption, countOption, allOption, limitOption}) {
+    o->excludes(sectorOptions.sectorOption());
+  }
 
   const std::vector<std::string> keyTexts =
       parse(app, argc, argv,
                  {{"--find", "--census", "--find and --census do not go together"},
                   {"--all", "--from", "--all scans every key; leave out --from and --count"},
                   {"--all", "--count", "--all scans every key; leave out --from and --count"},
-                  {"--limit", "--find", "--limit is for --find"}});
+                  {"--limit", "--find", "--limit is for --find"},
+                  {"--find", "--sector", "--find and --sector do not go together"},
+                  {"--census", "--sector", "--census and --sector do not go together"},
+                  {"--from", "--sector", "--sector takes its first key itself; leave out --from"},
+                  {"--count", "--sector", "--sector takes its keys from --size; leave out --count"},
+                  {"--all", "--sector", "--all and --sector do not go together"},
+                  {"--limit", "--sector", "--limit is for --find"},
+                  SectorOptions::sizeNeedsSector()});
   if (r.help || r.version) return r;
   for (const std::string& text : keyTexts) r.keys.push_back(readKey("", text));
   for (const FormatName& f : kFormats) {
     if (format == f.name) r.format = f.format;
   }
 
-  if (find || census) {
+  if (sectorOptions.given()) {
+    r.mode = Mode::Sector;
+    if (!keyTexts.empty()) {
+      throw UsageError("'" + keyTexts.front() +
+                       "': keys are not given with --sector; its hexes hold its keys");
+    }
+    r.sector = sectorOptions.sector();
+    r.filter = filters.filter();
+  } else if (find || census) {
     r.mode = find ? Mode::Find : Mode::Census;
     if (!keyTexts.empty()) {
       throw UsageError("'" + keyTexts.front() + "': keys are not given with --" +
@@ -181,6 +222,7 @@ Request readRequest(int argc, const char* const* argv) {
     if (!scanOnly.empty()) throw UsageError(scanOnly.front() + " needs --find or --census");
     return r;
   }
+  if (r.mode == Mode::Sector) return finishJobs(r, jobsOption);
 
   r.filter = filters.filter();
   if (all) {
@@ -200,11 +242,7 @@ Request readRequest(int argc, const char* const* argv) {
       r.range.count = find ? left : std::min<uint64_t>(1000000, left);
     }
   }
-  if (jobsOption->count() == 0) {
-    const unsigned cores = std::thread::hardware_concurrency();
-    r.jobs = cores > 0 ? static_cast<int>(cores) : 1;
-  }
-  return r;
+  return finishJobs(r, jobsOption);
 }
 
 // The one self-updating progress line on stderr, only for a person watching a long scan.
@@ -341,6 +379,44 @@ int findKeys(const Request& r) {
   return kDone;
 }
 
+// Each hex whose system passes, in hex order and whole records, as findKeys writes a match. The
+// page's map shows every hex, so for it every system is rolled and the filter marks them.
+int rollSector(const Request& r) {
+  const Sector& sector = *r.sector;
+  Progress progress(sector.hexCount());
+  const ScanControl control = scanControl(r, progress);
+  RecordOutput out(STDOUT_FILENO, &SignalCatcher::flag());
+  if (r.format == Format::Csv) out.add(sectorCsvHeader());
+  HtmlSectorPage page(sector, r.filter);
+  const bool everyHex = r.format == Format::Html;
+  const ScanEnd end = findSystems(
+      sector.range(), everyHex ? Filter{} : r.filter, sector.hexCount(), control,
+      [&](const Star& star) {
+        progress.clear();
+        const Hex hex = *sector.hexOf(star.key);
+        switch (r.format) {
+          case Format::Text:
+            return out.add(sectorLine(hex, star, r.filter) + "\n");
+          case Format::Json:
+            return out.add(sectorJson(hex, star).dump() + "\n");
+          case Format::Csv:
+            return out.add(sectorCsvRows(hex, star));
+          case Format::Html:
+            page.add(star);
+            return true;
+        }
+        return false;
+      },
+      [&] { return out.flush(); });
+  progress.clear();
+  if (end == ScanEnd::Interrupted || SignalCatcher::caught()) {
+    return SignalCatcher::status(kInterrupted);
+  }
+  if (r.format == Format::Html && end == ScanEnd::Complete) out.add(page.page());
+  if (end == ScanEnd::Stopped || !out.flush()) return writeFailed(out.error());
+  return kDone;
+}
+
 int takeCensusOf(const Request& r) {
   Progress progress(r.range.count);
   const ScanControl control = scanControl(r, progress);
@@ -365,6 +441,13 @@ int takeCensusOf(const Request& r) {
   return finishOutput();
 }
 
+std::string helpText() {
+  std::string before = kHelpBeforeFilters;
+  const std::string slot = "%SECTOR%";
+  before.replace(before.find(slot), slot.size(), kSectorHelp);
+  return std::string(kUsage) + before + kFilterHelp + kHelpAfterFilters;
+}
+
 int printAndClose(const char* text) {
   std::fputs(text, stdout);
   return std::fclose(stdout) == 0 ? kDone : kFailed;
@@ -383,9 +466,7 @@ static int start(int argc, char** argv) {
     std::fputs("usage: orvane-roll [KEY ...]\n", stderr);
     return kBadUsage;
   }
-  if (request.help)
-    return printAndClose(
-        (std::string(kUsage) + kHelpBeforeFilters + kFilterHelp + kHelpAfterFilters).c_str());
+  if (request.help) return printAndClose(helpText().c_str());
   if (request.version) return printAndClose("orvane-roll " ORVANE_VERSION "\n");
   switch (request.mode) {
     case Mode::Roll:
@@ -394,6 +475,8 @@ static int start(int argc, char** argv) {
       return findKeys(request);
     case Mode::Census:
       return takeCensusOf(request);
+    case Mode::Sector:
+      return rollSector(request);
   }
   return kFailed;
 }
