@@ -13,6 +13,8 @@
 
 #include "orvane/assets/data_dir.h"
 #include "orvane/cli/command_line.h"
+#include "orvane/cli/key_list.h"
+#include "orvane/cli/out_of_memory.h"
 #include "orvane/cli/progress_line.h"
 #include "orvane/cli/signals.h"
 #include "orvane/generation/star.h"
@@ -87,7 +89,7 @@ bool gatherKeys(const orvane::RenderOptions& options, std::vector<int32_t>& keys
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int start(int argc, char** argv) {
   const orvane::ParsedRenderOptions parsed = orvane::parseRenderOptions(argc, argv);
   if (!parsed.options) {
     if (parsed.exitCode != kDone) return say(parsed.exitCode, parsed.error);
@@ -148,4 +150,8 @@ int main(int argc, char** argv) {
   if (failed) return say(kFailed, "cannot write " + failed->file + ": " + failed->reason);
   // Every picture is in place: a signal that came after that turns no success into a failure.
   return kDone;
+}
+
+int main(int argc, char** argv) {
+  return orvane::runWithinMemory("orvane-render", [&] { return start(argc, argv); });
 }

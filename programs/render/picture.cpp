@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <exception>
 
 #include "orvane/render/frame_capture.h"
 #include "orvane/render/projection.h"
@@ -98,6 +99,7 @@ PictureWriter::~PictureWriter() {
 bool PictureWriter::put(std::string file, PixelImage picture) {
   std::unique_lock<std::mutex> lock(mutex_);
   waitUnlessStopped(lock, [this] { return !waiting_ || failure_; });
+  if (escaped_) std::rethrow_exception(escaped_);
   if (failure_ || stopped()) return false;
   waiting_ = Job{std::move(file), std::move(picture)};
   lock.unlock();
@@ -108,6 +110,7 @@ bool PictureWriter::put(std::string file, PixelImage picture) {
 std::optional<PictureWriter::Failure> PictureWriter::finish() {
   std::unique_lock<std::mutex> lock(mutex_);
   waitUnlessStopped(lock, [this] { return (!waiting_ && !writing_) || failure_; });
+  if (escaped_) std::rethrow_exception(escaped_);
   if (!failure_ && (waiting_ || writing_)) {
     return Failure{waiting_ ? waiting_->file : std::string(), PngWrite::Failed, "stopped"};
   }
@@ -125,11 +128,18 @@ void PictureWriter::run() {
     lock.unlock();
     changed_.notify_all();
     std::string reason;
-    const PngWrite status = writePicture(job.file, job.picture, reason, stop_);
+    PngWrite status = PngWrite::Failed;
+    std::exception_ptr escaped;
+    try {
+      status = writePicture(job.file, job.picture, reason, stop_);
+    } catch (...) {
+      escaped = std::current_exception();
+    }
     lock.lock();
     writing_ = false;
     if (status != PngWrite::Written) {
       failure_ = Failure{std::move(job.file), status, std::move(reason)};
+      escaped_ = escaped;
       waiting_.reset();
     }
     changed_.notify_all();

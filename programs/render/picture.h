@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -77,7 +78,8 @@ class PictureWriter {
   PictureWriter& operator=(const PictureWriter&) = delete;
 
   // Hands over `picture` for `file`, waiting while another picture waits. False, dropping the
-  // picture, once a write has failed or the stop flag is set.
+  // picture, once a write has failed or the stop flag is set; a write that threw (ran out of
+  // memory) throws here, on the caller's thread, as finish() does.
   bool put(std::string file, PixelImage picture);
   // Waits until every picture handed over is written; the first failure, if a write failed.
   // Once stopped, a failure at once when pictures are still unwritten.
@@ -101,6 +103,7 @@ class PictureWriter {
   bool writing_ = false;
   bool stopping_ = false;
   std::optional<Failure> failure_;
+  std::exception_ptr escaped_;  // what a failed write threw, if it threw
   // Last: it starts with everything above in place.
   std::thread thread_;
 };

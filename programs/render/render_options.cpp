@@ -1,7 +1,6 @@
 #include "render_options.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -223,27 +222,6 @@ std::string checkPattern(const std::string& pattern, std::size_t keyCount) {
   if (keyCount <= 1 || pattern.find(kKeyField) != std::string::npos) return {};
   return "--output '" + pattern + "' has no " + kKeyField + ", so " + std::to_string(keyCount) +
          " pictures would write the same file";
-}
-
-bool readKeyLines(std::istream& in, std::vector<int32_t>& keys, std::string& error) {
-  const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  std::string line;
-  for (std::size_t number = 1; std::getline(in, line); ++number) {
-    const auto begin = std::find_if_not(line.begin(), line.end(), isSpace);
-    if (begin == line.end()) continue;
-    const std::string field(begin, std::find_if(begin, line.end(), isSpace));
-    int32_t key = 0;
-    if (!parseKey(field, key)) {
-      error = "line " + std::to_string(number) + ": " + notAKey(field);
-      return false;
-    }
-    keys.push_back(key);
-  }
-  if (in.bad()) {
-    error = "the keys could not be read to the end";
-    return false;
-  }
-  return true;
 }
 
 }  // namespace orvane

@@ -18,6 +18,7 @@
 
 #include "orvane/cli/command_line.h"
 #include "orvane/cli/filter_options.h"
+#include "orvane/cli/out_of_memory.h"
 #include "orvane/cli/progress_line.h"
 #include "orvane/cli/record_output.h"
 #include "orvane/cli/sector_options.h"
@@ -73,8 +74,8 @@ constexpr char kHelpBeforeFilters[] =
     "                 --census); the range may not run past 2147483647\n"
     "  --all          every key, from -2147483648 to 2147483647\n"
     "  --limit M      --find stops after M systems (default 10)\n"
-    "  -j, --jobs N   worker threads, 1 to 1024 (default: every core); the output does not\n"
-    "                 depend on it\n"
+    "  -j, --jobs N   worker threads, 1 to 1024 (default: every core; no more than the cores\n"
+    "                 are started); the output does not depend on it\n"
     "\n"
     "Sectors, a map of neighbouring systems:\n"
     "%SECTOR%"
@@ -323,13 +324,26 @@ int rollKeys(const Request& r) {
   return finishOutput();
 }
 
+// A search's page on standard output, piece by piece. The page is one record: once it has begun,
+// a signal lets it finish, so that the reader gets all of it or, when the signal came first,
+// nothing.
+int writePage(const HtmlFindPage& page) {
+  if (SignalCatcher::caught()) return SignalCatcher::status(kInterrupted);
+  RecordOutput out(STDOUT_FILENO, nullptr);
+  if (!page.write([&](const std::string& piece) { return out.add(piece); }) || !out.flush()) {
+    return writeFailed(out.error());
+  }
+  return kDone;
+}
+
 // Each passing system as it is found, in key order, in whole records: a signal leaves none cut.
 int findKeys(const Request& r) {
   Progress progress(r.range.count());
   const ScanControl control = scanControl(r, progress);
   RecordOutput out(STDOUT_FILENO, &SignalCatcher::flag());
   if (r.format == Format::Csv) out.add(csvHeader());
-  // A page's summary comes first, so the page is written once the search ends.
+  // A page's summary comes first, so the page is written once the search ends; until then it
+  // holds only the keys found.
   HtmlFindPage page(r.range, r.filter, r.limit);
   const ScanEnd end = findSystems(
       r.range, r.filter, r.limit, control,
@@ -343,7 +357,7 @@ int findKeys(const Request& r) {
           case Format::Csv:
             return out.add(csvRows(star));
           case Format::Html:
-            page.add(star);
+            page.add(star.key);
             return true;
         }
         return false;
@@ -355,8 +369,8 @@ int findKeys(const Request& r) {
   if (end == ScanEnd::Interrupted || SignalCatcher::caught()) {
     return SignalCatcher::status(kInterrupted);
   }
-  if (r.format == Format::Html && end == ScanEnd::Complete) out.add(page.page(end));
   if (end == ScanEnd::Stopped || !out.flush()) return writeFailed(out.error());
+  if (r.format == Format::Html) return writePage(page);
   return kDone;
 }
 
@@ -436,7 +450,7 @@ int printAndClose(const char* text) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int start(int argc, char** argv) {
   // Before any work, so that an early Ctrl+C or SIGTERM is taken as one arriving later is.
   const SignalCatcher signals;
   Request request;
@@ -460,4 +474,8 @@ int main(int argc, char** argv) {
       return rollSector(request);
   }
   return kFailed;
+}
+
+int main(int argc, char** argv) {
+  return orvane::runWithinMemory("orvane-roll", [&] { return start(argc, argv); });
 }

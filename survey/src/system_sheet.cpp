@@ -185,59 +185,88 @@ std::string htmlSheet(const Star& star, const std::vector<int32_t>& keys) {
 HtmlFindPage::HtmlFindPage(const KeyRange& range, const Filter& filter, uint64_t limit)
     : range_(range), filter_(filter), limit_(limit) {}
 
-void HtmlFindPage::add(const Star& star) {
-  ++systems_;
-  lastKey_ = star.key;
+void HtmlFindPage::add(int32_t key) { keys_.push_back(key); }
+
+namespace {
+
+std::string summaryRow(const Star& star, const Filter& filter) {
   const int32_t slots = reportedSlots(star);
-  rows_ += format("<tr data-key=\"%d\"><td class=\"n\"><a href=\"#key-%d\">%d</a></td>", star.key,
-                  star.key, star.key);
-  rows_ += "<td>" + esc(format("class %c, type %d, ", star.starClass, star.stellarType)) +
-           esc(star.description) + "</td>";
-  rows_ += format("<td class=\"n\">%d</td>", slots);
-  rows_ += "<td>" + worldsCell(star, filter_) + "</td></tr>\n";
-  sections_ += systemSection(star, {star.key}, false);
+  std::string row = format("<tr data-key=\"%d\"><td class=\"n\"><a href=\"#key-%d\">%d</a></td>",
+                           star.key, star.key, star.key);
+  row += "<td>" + esc(format("class %c, type %d, ", star.starClass, star.stellarType)) +
+         esc(star.description) + "</td>";
+  row += format("<td class=\"n\">%d</td>", slots);
+  row += "<td>" + worldsCell(star, filter) + "</td></tr>\n";
+  return row;
 }
+
+}  // namespace
 
 // A search that reached its limit before the end of its range, or was interrupted, searched
 // only part of it: the line says up to where, and why.
 std::string HtmlFindPage::stopLine(ScanEnd end) const {
+  const uint64_t systems = keys_.size();
+  const int32_t lastKey = keys_.empty() ? 0 : keys_.back();
   if (end == ScanEnd::Interrupted) {
-    if (systems_ == 0) {
+    if (systems == 0) {
       return "<p class=\"stopped\">The search was interrupted before it found a system: the "
              "range was not searched to its end.</p>\n";
     }
     return "<p class=\"stopped\">" +
            format("The search was interrupted after key %d, the last system listed: the keys "
                   "after it were not all searched.",
-                  lastKey_) +
+                  lastKey) +
            "</p>\n";
   }
-  if (systems_ < limit_ || systems_ == 0 || lastKey_ >= range_.last()) return "";
+  if (systems < limit_ || systems == 0 || lastKey >= range_.last()) return "";
   return "<p class=\"stopped\">" +
          format("The search stopped at key %d, on reaching its limit of %s "
                 "(<code>--limit %llu</code>): the keys after %d were not searched.",
-                lastKey_, counted(limit_, "system").c_str(),
-                static_cast<unsigned long long>(limit_), lastKey_) +
+                lastKey, counted(limit_, "system").c_str(),
+                static_cast<unsigned long long>(limit_), lastKey) +
          "</p>\n";
 }
 
-std::string HtmlFindPage::page(ScanEnd end) const {
+bool HtmlFindPage::write(const std::function<bool(const std::string&)>& write,
+                         ScanEnd end) const {
+  const uint64_t systems = keys_.size();
   std::string out = pageStart("Systems found");
   out += "<div class=\"summary\">\n<h1>" +
-         format("%llu system%s found", static_cast<unsigned long long>(systems_),
-                systems_ == 1 ? "" : "s") +
+         format("%llu system%s found", static_cast<unsigned long long>(systems),
+                systems == 1 ? "" : "s") +
          "</h1>\n";
   out += "<p>Search over " + esc(describeRange(range_)) + "; " + esc(describeFilter(filter_)) +
          ".</p>\n";
   out += stopLine(end);
-  if (systems_ > 0) {
+  if (systems > 0) {
     out +=
         "<table class=\"summary\">\n<thead><tr><th class=\"n\">Key</th><th>Star</th>"
-        "<th class=\"n\">Slots</th><th>Worlds</th></tr></thead>\n<tbody>\n" +
-        rows_ + "</tbody>\n</table>\n";
+        "<th class=\"n\">Slots</th><th>Worlds</th></tr></thead>\n<tbody>\n";
   }
-  out += "</div>\n" + sections_ + pageEnd();
-  return out;
+  if (!write(out)) return false;
+  Star star;
+  for (int32_t key : keys_) {
+    star.rollFresh(key);
+    if (!write(summaryRow(star, filter_))) return false;
+  }
+  out = systems > 0 ? "</tbody>\n</table>\n" : "";
+  if (!write(out + "</div>\n")) return false;
+  for (int32_t key : keys_) {
+    star.rollFresh(key);
+    if (!write(systemSection(star, {key}, false))) return false;
+  }
+  return write(pageEnd());
+}
+
+std::string HtmlFindPage::page(ScanEnd end) const {
+  std::string page;
+  write(
+      [&](const std::string& piece) {
+        page += piece;
+        return true;
+      },
+      end);
+  return page;
 }
 
 }  // namespace orvane

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "orvane/cli/command_line.h"
 #include "orvane/cli/filter_options.h"
+#include "orvane/cli/out_of_memory.h"
 #include "orvane/cli/signals.h"
 
 namespace {
@@ -180,6 +184,29 @@ TEST(CliSignals, TheFirstSignalDecidesTheStatus) {
   EXPECT_TRUE(SignalCatcher::caught());
   EXPECT_EQ(SIGTERM, SignalCatcher::signal());
   EXPECT_EQ(kTerminated, SignalCatcher::status(kDone));
+}
+
+// Running out of memory is one line and status 1, whether the main thread meets it or a thread
+// that does not hand it over; other exceptions stay what they were.
+TEST(OutOfMemory, IsOneLineAndFailureOnAnyThread) {
+  EXPECT_EXIT(std::exit(runWithinMemory("orvane-x", [] { return kDone; }) + 40),
+              ::testing::ExitedWithCode(40), "^$");
+  EXPECT_EXIT(std::exit(runWithinMemory("orvane-x", []() -> int { throw std::bad_alloc(); })),
+              ::testing::ExitedWithCode(kFailed), "^orvane-x: out of memory\n$");
+  EXPECT_EXIT(runWithinMemory("orvane-x",
+                              [] {
+                                std::thread([] { throw std::bad_alloc(); }).join();
+                                return kDone;
+                              }),
+              ::testing::ExitedWithCode(kFailed), "^orvane-x: out of memory\n$");
+  EXPECT_THROW(runWithinMemory("orvane-x", []() -> int { throw std::runtime_error("other"); }),
+               std::runtime_error);
+  EXPECT_EXIT(runWithinMemory("orvane-x",
+                              [] {
+                                std::thread([] { throw std::runtime_error("other"); }).join();
+                                return kDone;
+                              }),
+              ::testing::KilledBySignal(SIGABRT), "");
 }
 
 }  // namespace

@@ -153,9 +153,7 @@ TEST(Html, FindPageHasASummaryRowAndASectionPerSystemInOrder) {
   filter.countWorlds = true;
   HtmlFindPage page(KeyRange::fromCount(0, 100), filter, 10);
   for (int32_t key : keys) {
-    Star star;
-    star.rollFresh(key);
-    page.add(star);
+    page.add(key);
   }
   const std::string html = page.page();
   expectSelfContained(html);
@@ -334,7 +332,7 @@ TEST(Html, FindPageNamesWorldsAsTheSearchLinesDo) {
   Star star;
   star.rollFresh(kRichKey);
   HtmlFindPage page(KeyRange::fromCount(kRichKey, 1), filter, 10);
-  page.add(star);
+  page.add(star.key);
   const std::string html = page.page();
   const std::string line = summaryLine(star, filter);
   const std::string worlds = line.substr(line.find("; worlds: ") + 10);
@@ -382,11 +380,7 @@ TEST(Html, FindPageSaysWhereAndWhyASearchStoppedEarly) {
     SCOPED_TRACE(c.name);
     Filter none;
     HtmlFindPage page(c.range, none, c.limit);
-    for (int32_t key : c.found) {
-      Star star;
-      star.rollFresh(key);
-      page.add(star);
-    }
+    for (int32_t key : c.found) page.add(key);
     const std::string html = page.page(c.end);
     EXPECT_NE(std::string::npos, html.find("<p>Search over " + describeRange(c.range)));
     if (c.says == nullptr) {

@@ -2,9 +2,11 @@
 // and searches and censuses checked against plain loops over freshly constructed stars.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -394,6 +396,7 @@ TEST(Find, FindsWhatAPlainLoopFindsInKeyOrderWhateverTheThreads) {
       SCOPED_TRACE(::testing::Message() << jobs << " jobs");
       ScanControl control;
       control.jobs = jobs;
+      control.cores = jobs;     // as many workers, however many cores run the test
       control.chunkKeys = 777;  // many chunks, finishing out of order
       std::vector<int32_t> found;
       const ScanEnd end = findSystems(kRange, c.filter, UINT64_MAX, control, [&](const Star& s) {
@@ -431,6 +434,38 @@ TEST(Find, StopsAtTheLimitOrWhenTheHandlerSaysSo) {
   EXPECT_EQ(2, calls);
 }
 
+// The threads of this process, as the kernel lists them.
+int threadsNow() {
+  int n = 0;
+  std::error_code ignored;
+  for (auto it = std::filesystem::directory_iterator("/proc/self/task", ignored);
+       it != std::filesystem::directory_iterator(); ++it)
+    ++n;
+  return n;
+}
+
+// Jobs beyond what the cores can run would only take turns with the workers scanning the chunks
+// the caller needs first: a search asking for a thousand runs on as many workers as cores, and
+// gives what one job gives.
+TEST(Find, MoreJobsThanCoresStartOnlyAWorkerPerCore) {
+  const int before = threadsNow();
+  ScanControl control;
+  control.jobs = 1024;
+  control.cores = 2;
+  control.chunkKeys = 500;
+  int most = 0;
+  std::vector<int32_t> found;
+  EXPECT_EQ(ScanEnd::Complete, findSystems(kRange, Filter{}, 20000, control, [&](const Star& s) {
+              most = std::max(most, threadsNow());
+              found.push_back(s.key);
+              return true;
+            }));
+  EXPECT_LE(most, before + 2);
+  ASSERT_EQ(20000u, found.size());
+  EXPECT_EQ(kRange.first() + 19999, found.back());
+  EXPECT_EQ(before, threadsNow()) << "every worker is joined";
+}
+
 // The single-match search the viewer's N and Shift+N use: the nearest passing key on either
 // side, never the key itself, whatever the threads.
 TEST(Find, NearestFindsTheClosestPassingKeyOnEitherSide) {
@@ -449,6 +484,7 @@ TEST(Find, NearestFindsTheClosestPassingKeyOnEitherSide) {
       SCOPED_TRACE(::testing::Message() << jobs << " jobs");
       ScanControl control;
       control.jobs = jobs;
+      control.cores = jobs;  // as many workers, however many cores run the test
       control.chunkKeys = 777;
       const Nearest next = findNearest(from, Direction::Forward, c.filter, control);
       const Nearest previous = findNearest(from, Direction::Backward, c.filter, control);
@@ -552,6 +588,7 @@ TEST(Census, CountsWhatAPlainTallyCountsWhateverTheThreads) {
     SCOPED_TRACE(::testing::Message() << jobs << " jobs");
     ScanControl control;
     control.jobs = jobs;
+    control.cores = jobs;  // as many workers, however many cores run the test
     control.chunkKeys = 777;
     Tally tally;
     ASSERT_EQ(ScanEnd::Complete, takeCensus(kRange, Filter{}, control, tally));

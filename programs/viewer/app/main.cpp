@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "app/viewer_window.h"
 #include "orvane/assets/data_dir.h"
+#include "orvane/cli/out_of_memory.h"
 #include "orvane/generation/star.h"
 #include "orvane/image/bmp_reader.h"
 #include "platform/platform.h"
@@ -91,7 +92,7 @@ int run(const Options& options) {
 }  // namespace
 }  // namespace orvane
 
-int main(int argc, char** argv) {
+static int start(int argc, char** argv) {
   using namespace orvane;
   ParsedOptions parsed = parseOptions(argc, argv);
   if (!parsed.options) {
@@ -110,4 +111,8 @@ int main(int argc, char** argv) {
     return kExitOk;
   }
   return run(*parsed.options);
+}
+
+int main(int argc, char** argv) {
+  return orvane::runWithinMemory("orvane", [&] { return start(argc, argv); });
 }

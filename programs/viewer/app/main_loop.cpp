@@ -9,6 +9,7 @@
 #include "app/clipboard_key.h"
 #include "app/picture_file.h"
 #include "orvane/cli/command_line.h"
+#include "orvane/cli/printable.h"
 #include "platform/platform.h"
 #include "orvane/render/picking.h"
 

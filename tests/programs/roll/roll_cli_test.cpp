@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -303,9 +304,7 @@ TEST(RollCliExport, HtmlPagesAreTheLibrarysForWhatTheOptionsAsk) {
   tenSlots.minSlots = 10;
   HtmlFindPage found(KeyRange::upToLast(0), tenSlots, 2);
   for (int32_t key : {45, 74}) {
-    Star star;
-    star.rollFresh(key);
-    found.add(star);
+    found.add(key);
   }
 
   Filter gk;
@@ -474,6 +473,12 @@ TEST(RollCliScan, SignalsStopAScanLeavingWholeRecords) {
     EXPECT_EQ(c.expected, census.exitCode);
     EXPECT_EQ("", census.out);
 
+    // A page is one record: a signal during the search leaves none of it.
+    Outcome page = runRoll({"--find", "--all", "--limit", "4000000000", "-f", "html"}, nullptr,
+                           {c.signal, false});
+    EXPECT_EQ(c.expected, page.exitCode);
+    EXPECT_EQ("", page.out);
+
     Outcome text = runRoll({"--find", "--all", "--limit", "4000000000"}, nullptr, {c.signal, true});
     EXPECT_EQ(c.expected, text.exitCode);
     ASSERT_FALSE(text.out.empty());
@@ -614,6 +619,8 @@ TEST(RollCliScan, MemoryStaysBoundedWithAStalledReader) {
   // asleep (the workers at the end of their window, the writer waiting for room), or fails as
   // soon as the memory passes the bound.
   const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  // A worker a core, however many jobs are asked for, and the writer.
+  const int started = static_cast<int>(std::min(1024u, std::thread::hardware_concurrency())) + 1;
   long hwm = 0;
   int settledLooks = 0;
   const bool settled = waitUntil([&] {
@@ -630,7 +637,7 @@ TEST(RollCliScan, MemoryStaysBoundedWithAStalledReader) {
       ++threads;
       if (text[paren + 2] == 'S') ++sleeping;
     }
-    settledLooks = (threads == 1025 && sleeping == threads) ? settledLooks + 1 : 0;
+    settledLooks = (threads == started && sleeping == threads) ? settledLooks + 1 : 0;
     return settledLooks >= 3;
   });
   if (!settled || hwm >= kLimitKb) {
@@ -638,8 +645,8 @@ TEST(RollCliScan, MemoryStaysBoundedWithAStalledReader) {
     waitpid(pid, nullptr, 0);
     close(readEnd);
     ASSERT_LT(hwm, kLimitKb) << "kB at the high-water mark";
-    FAIL() << "the 1025 threads of orvane-roll never all slept waiting for the reader within a "
-              "minute";
+    FAIL() << "the " << started
+           << " threads of orvane-roll never all slept waiting for the reader within a minute";
   }
   EXPECT_GT(unreadBytes(readEnd), 0);
   kill(pid, SIGTERM);
@@ -648,6 +655,73 @@ TEST(RollCliScan, MemoryStaysBoundedWithAStalledReader) {
   close(readEnd);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 143);
   RecordProperty("VmHWM_kB", static_cast<int>(hwm));
+}
+
+// Runs orvane-roll in an address space capped at `limitBytes`, its stdout thrown away; `out`
+// of the outcome holds how many bytes it wrote there, as text.
+Outcome runCapped(const std::vector<std::string>& args, rlim_t limitBytes) {
+  std::vector<std::string> copies = args;
+  std::string program = ORVANE_ROLL_PATH;
+  std::vector<char*> argv{program.data()};
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int out[2], err[2];
+  if (pipe(out) != 0 || pipe(err) != 0) ADD_FAILURE() << "pipe failed";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const rlimit cap{limitBytes, limitBytes};
+    setrlimit(RLIMIT_AS, &cap);
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    close(out[0]);
+    close(err[0]);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  Outcome run;
+  uint64_t bytes = 0;
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  for (int open = 2; open > 0;) {
+    poll(fds, 2, -1);
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[65536];
+      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n <= 0) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      } else if (i == 0) {
+        bytes += static_cast<uint64_t>(n);
+      } else {
+        run.err.append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = std::to_string(bytes);
+  return run;
+}
+
+// A search's page grows with the systems found, not with the page: twenty thousand systems,
+// some 90 MB of page, are written within 100 MB of address space. What does outgrow the space
+// (the keys of every system) ends in one line and status 1, not an abort.
+TEST(RollCliScan, APageIsWrittenWithoutHoldingIt) {
+  constexpr rlim_t kMegabyte = 1 << 20;
+  const Outcome page = runCapped({"--find", "--limit", "20000", "-f", "html"}, 100 * kMegabyte);
+  EXPECT_EQ(0, page.exitCode) << page.err;
+  EXPECT_EQ("", page.err);
+  EXPECT_GT(std::stoull(page.out), 80 * kMegabyte);
+
+  const Outcome every =
+      runCapped({"--find", "--all", "--limit", "4000000000", "-f", "html"}, 40 * kMegabyte);
+  EXPECT_EQ(1, every.exitCode);
+  EXPECT_EQ("orvane-roll: out of memory\n", every.err);
+  EXPECT_EQ("0", every.out);
 }
 
 TEST(RollCli, VersionAndHelpNameTheModes) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,15 +29,24 @@ std::string htmlSheet(const Star& star, const std::vector<int32_t>& keys);
 
 // The page of a search: a summary table of the systems found, then one section per system with
 // the content of its sheet, each printed on its own page. Systems are shown in the order added.
+// Only their keys are kept: the page is written in pieces, each system rolled again for its
+// summary row and again for its section, so that the memory it takes grows with the systems
+// found (four bytes each), not with the page (a few kilobytes each).
 class HtmlFindPage {
  public:
   // `range` and `filter` describe the search in the heading; the filter's world conditions
   // also pick the worlds that the summary lists. `limit` is the number of systems after which
   // the search stops (findSystems' limit).
   HtmlFindPage(const KeyRange& range, const Filter& filter, uint64_t limit);
-  void add(const Star& star);
-  // The whole page, for a search that ended as `end` says. When the search stopped before the
-  // end of its range, at the limit or interrupted, the heading says where and why.
+  // The system of `key` as a search finds it: the first generation of a fresh star.
+  void add(int32_t key);
+  // Hands the page to `write` in order, in pieces of at most one system each; stops as soon as
+  // `write` returns false, and returns false then. For a search that ended as `end` says: when
+  // it stopped before the end of its range, at the limit or interrupted, the heading says where
+  // and why.
+  bool write(const std::function<bool(const std::string&)>& write,
+             ScanEnd end = ScanEnd::Complete) const;
+  // The whole page at once.
   std::string page(ScanEnd end = ScanEnd::Complete) const;
 
  private:
@@ -45,10 +55,7 @@ class HtmlFindPage {
   KeyRange range_;
   Filter filter_;
   uint64_t limit_;
-  std::string rows_;      // of the summary table
-  std::string sections_;  // one per system
-  uint64_t systems_ = 0;
-  int32_t lastKey_ = 0;  // of the last system added
+  std::vector<int32_t> keys_;  // of the systems found, rolled again as the page is written
 };
 
 // The census as bar charts, one per table of censusTables(), with the range, the filters and

@@ -50,7 +50,10 @@ class KeyRange {
 std::string describeRange(const KeyRange& range);
 
 struct ScanControl {
-  int jobs = 1;                  // worker threads, at least 1
+  // Worker threads, at least 1; no more are started than `cores`, which is all that can run at
+  // once (0: the machine's cores).
+  int jobs = 1;
+  int cores = 0;
   uint64_t chunkKeys = 1 << 16;  // keys per chunk: the unit of work, of order and of stopping
   // Polled once per chunk by every worker and between waits by the caller; a signal handler
   // may set it.
