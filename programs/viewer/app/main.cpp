@@ -3,13 +3,13 @@
 #include <ctime>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "app/main_loop.h"
 #include "app/messages.h"
 #include "app/options.h"
 #include "app/viewer_window.h"
 #include "orvane/assets/data_dir.h"
+#include "orvane/cli/options.h"
 #include "orvane/generation/star.h"
 #include "platform/platform.h"
 
@@ -66,8 +66,7 @@ int run(const Options& options) {
 
   StepSettings stepping;
   stepping.filter = options.filter;
-  const unsigned cores = std::thread::hardware_concurrency();
-  stepping.jobs = cores > 0 ? static_cast<int>(cores) : 1;
+  stepping.jobs = defaultJobs();
   MainLoop loop(*star, window, stepping);
   if (filtered) loop.searchFirstFrom(star->key);
   const int code = loop.run();
@@ -81,20 +80,9 @@ int run(const Options& options) {
 int main(int argc, char** argv) {
   using namespace orvane;
   ParsedOptions parsed = parseOptions(argc, argv);
-  if (!parsed.options) {
-    // The synopsis only, as orvane-roll does: the message already points at --help.
-    const std::string usage = usageText();
-    std::fprintf(stderr, "orvane: %s\n%s\n", parsed.error.c_str(),
-                 usage.substr(0, usage.find('\n')).c_str());
-    return kExitUsage;
-  }
-  if (parsed.options->help) {
-    std::fputs(usageText(), stdout);
-    return kExitOk;
-  }
-  if (parsed.options->version) {
-    std::fputs(versionText(), stdout);
-    return kExitOk;
-  }
+  // The synopsis only under an error, as orvane-roll does: the message already points at --help.
+  if (!parsed.options) return usageError(programName(), parsed.error, synopsisText());
+  if (parsed.options->help) return printToStdout(programName(), usageText());
+  if (parsed.options->version) return printToStdout(programName(), versionLine(programName()));
   return run(*parsed.options);
 }
