@@ -273,4 +273,13 @@ ScanEnd takeCensus(const KeyRange& range, const Filter& filter, const ScanContro
   return ScanEnd::Complete;
 }
 
+std::string describeRange(const KeyRange& range) {
+  if (range.count == (uint64_t{1} << 32)) return "every key";
+  if (range.count == 0) return "no keys";
+  if (range.count == 1) return "key " + std::to_string(range.first);
+  const int64_t last = range.first + static_cast<int64_t>(range.count) - 1;
+  return "keys " + std::to_string(range.first) + " to " + std::to_string(last) + " (" +
+         std::to_string(range.count) + " keys)";
+}
+
 }  // namespace orvane

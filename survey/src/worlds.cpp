@@ -1,6 +1,8 @@
 #include "orvane/survey/worlds.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace orvane {
 
@@ -35,6 +37,42 @@ std::string traitList(uint32_t traits) {
   }
   if (!list.empty()) list += ')';
   return list;
+}
+
+const char* satelliteTypeName(int32_t type) {
+  for (const TypeName& t : kTypeNames) {
+    if (t.type == type) return t.name;
+  }
+  return "other";
+}
+
+std::string describeFilter(const Filter& filter) {
+  const auto counted = [](int64_t n, const char* noun) {
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+  };
+  std::vector<std::string> parts;
+  if (!filter.classes.empty()) parts.push_back("class " + filter.classes);
+  if (!filter.stellarTypes.empty()) {
+    std::string list;
+    for (int32_t type : filter.stellarTypes)
+      list += (list.empty() ? "" : ",") + std::to_string(type);
+    parts.push_back("stellar type " + list);
+  }
+  if (filter.minSlots > 0) parts.push_back("at least " + counted(filter.minSlots, "slot"));
+  if (filter.countWorlds) {
+    std::string world;
+    if (filter.type >= 0) world = satelliteTypeName(filter.type);
+    for (const TraitName& t : kTraitNames) {
+      if ((filter.traits & t.trait) == 0) continue;
+      world += (world.empty() ? "" : ", ") + std::string(t.name);
+    }
+    parts.push_back("at least " + counted(filter.minWorlds, "world") +
+                    (world.empty() ? std::string() : " (" + world + ")"));
+  }
+  if (parts.empty()) return "no filter";
+  std::string out = "filter: ";
+  for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? "; " : "") + parts[i];
+  return out;
 }
 
 }  // namespace orvane

@@ -47,10 +47,4 @@ class HtmlFindPage {
 // the number of systems in the heading.
 std::string htmlCensusPage(const Tally& tally, const KeyRange& range, const Filter& filter);
 
-// "keys 0 to 999999 (1000000 keys)", "key 7"; "every key" for the whole key space.
-std::string describeRange(const KeyRange& range);
-// The filter's conditions as words, e.g. "class GK; at least 8 slots; worlds: rock planet,
-// ecosphere"; "no filter" when it asks nothing.
-std::string describeFilter(const Filter& filter);
-
 }  // namespace orvane

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "orvane/generation/star.h"
 #include "orvane/survey/census.h"
@@ -19,6 +20,9 @@ struct KeyRange {
   int64_t first = 0;
   uint64_t count = 0;
 };
+
+// "keys 0 to 999999 (1000000 keys)", "key 7", "no keys"; "every key" for the whole key space.
+std::string describeRange(const KeyRange& range);
 
 struct ScanControl {
   int jobs = 1;                  // worker threads, at least 1

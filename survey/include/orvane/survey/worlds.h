@@ -88,6 +88,8 @@ inline constexpr std::array<TypeName, 4> kTypeNames{{
     {"asteroid", AsteroidField},
     {"empty", EmptyOrbit},
 }};
+// The name of a SatelliteType code as kTypeNames gives it; anything else is "other".
+const char* satelliteTypeName(int32_t type);
 
 // All given conditions must hold. A world is a reported slot that meets every world condition.
 struct Filter {
@@ -107,5 +109,9 @@ struct Filter {
   // whole system: a condition on any other field needs a wider outline first.
   bool matches(const Star& star) const;
 };
+
+// The filter's conditions as words, e.g. "filter: class GK; at least 8 slots; at least 1 world
+// (rock, ecosphere)"; "no filter" when it asks nothing.
+std::string describeFilter(const Filter& filter);
 
 }  // namespace orvane

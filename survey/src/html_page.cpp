@@ -1,0 +1,140 @@
+// The style sheet and frame of every page. Layout is sized so that a sheet of the largest system
+// (12 slots) prints on one A4 or Letter page; diagrams and charts are SVG in user units, scaled to
+// the page width by CSS. Everything drawn is black, greys and one light tint, so that a black and
+// white print reads.
+#include "html_page.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+#include "orvane/generation/star_colour.h"
+
+namespace orvane {
+
+std::string htmlEscape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+namespace html {
+
+namespace {
+
+constexpr const char kCss[] = R"(
+@page { margin: 12mm; }
+* { box-sizing: border-box; }
+html { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
+body { font: 10pt/1.3 "Liberation Sans", Arial, Helvetica, sans-serif; color: #000;
+  background: #fff; max-width: 186mm; margin: 6mm auto; padding: 0 3mm; }
+@media print { body { max-width: none; margin: 0; padding: 0; } }
+h1 { font-size: 17pt; margin: 0 0 1mm; }
+h2 { font-size: 12pt; margin: 4mm 0 1mm; }
+p { margin: 1mm 0; }
+code { font: 9pt "Liberation Mono", "DejaVu Sans Mono", monospace; background: #f0f0f0;
+  padding: 0 2pt; }
+.system + .system, .summary + .system { break-before: page; }
+.cmd { color: #333; }
+.star { display: flex; gap: 4mm; align-items: flex-start; margin: 2mm 0; }
+.swatch { flex: none; width: 14mm; height: 14mm; border: 0.6pt solid #000; border-radius: 50%; }
+.swatch.none { background: repeating-linear-gradient(45deg, #fff 0 2pt, #999 2pt 3pt); }
+dl.figures { display: grid; grid-template-columns: repeat(3, auto auto); gap: 0.5mm 3mm;
+  margin: 0; font-size: 9pt; }
+dl.figures dt { color: #444; }
+dl.figures dd { margin: 0; font-weight: bold; }
+figure { margin: 2mm 0; }
+svg.orbits { display: block; width: 100%; height: auto; border: 0.6pt solid #999; }
+figcaption, .note { font-size: 8pt; color: #333; }
+table { border-collapse: collapse; width: 100%; }
+table.slots { font-size: 7pt; line-height: 1.15; table-layout: fixed; }
+th, td { text-align: left; vertical-align: top; padding: 0.6mm 1.2mm;
+  border-bottom: 0.5pt solid #aaa; }
+th { border-bottom: 1pt solid #000; font-weight: bold; }
+td.n, th.n { text-align: right; font-variant-numeric: tabular-nums; }
+td.n { white-space: nowrap; }
+tr.eco td { background: #e4f0dc; }
+tr { break-inside: avoid; }
+footer { margin-top: 3mm; font-size: 8pt; color: #444; border-top: 0.5pt solid #aaa;
+  padding-top: 1mm; }
+.chart-box { break-inside: avoid; }
+svg.chart { display: block; width: 100%; height: auto; }
+table.summary td a { color: #000; }
+)";
+
+}  // namespace
+
+std::string format(const char* pattern, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, pattern);
+  const int length = std::vsnprintf(text, sizeof text, pattern, args);
+  va_end(args);
+  if (length < 0) return std::string();
+  return std::string(text,
+                     std::min<std::size_t>(static_cast<std::size_t>(length), sizeof text - 1));
+}
+
+std::string counted(uint64_t n, const char* noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+std::string figure(const char* pattern, double value) {
+  std::string text = format(pattern, value);
+  if (text.find('.') != std::string::npos && text.find('e') == std::string::npos) {
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+  }
+  return text == "-0" ? "0" : text;
+}
+
+std::optional<std::string> starColour(int32_t index) {
+  const std::optional<StarRgb> rgb = starRgb(index);
+  if (!rgb) return std::nullopt;
+  const auto byte = [](float channel) { return static_cast<int>(channel * 255.0f + 0.5f); };
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "#%02x%02x%02x", byte(rgb->r), byte(rgb->g), byte(rgb->b));
+  return std::string(hex);
+}
+
+const char* classNoun(char starClass) {
+  if (starClass == 'P') return "phenomenon";
+  if (starClass == 'C') return "cluster";
+  return "star";
+}
+
+std::string pageStart(const std::string& title) {
+  return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+         "<meta name=\"generator\" content=\"orvane-roll " ORVANE_VERSION "\">\n<title>" +
+         esc(title) + "</title>\n<style>" + kCss + "</style>\n</head>\n<body>\n";
+}
+
+std::string pageEnd() {
+  return "<footer>Made by orvane-roll " ORVANE_VERSION
+         ". Every figure is the one the program's report and JSON export give.</footer>\n"
+         "</body>\n</html>\n";
+}
+
+}  // namespace html
+}  // namespace orvane
