@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 
@@ -79,7 +80,20 @@ OptionSet::OptionSet(std::string program) : program_(std::move(program)), app_(p
 
 void OptionSet::section(std::string heading) { section_ = std::move(heading); }
 
+namespace {
+
+// --help ends an entry with its range and default in parentheses; a description of its own that
+// ended so would be read as them by whoever reads --help (the docs test, a person).
+void checkDescription(const OptionText& text) {
+  if (!text.help.empty() && text.help.back() == ')') {
+    throw std::logic_error(text.names + ": a description may not end with ')'");
+  }
+}
+
+}  // namespace
+
 CLI::Option* OptionSet::registered(const OptionText& text, CLI::Option* option, bool keepAll) {
+  checkDescription(text);
   if (!keepAll) option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   if (!text.value.empty()) option->type_name(text.value);
   described_.push_back({text, section_, option});
@@ -87,6 +101,7 @@ CLI::Option* OptionSet::registered(const OptionText& text, CLI::Option* option, 
 }
 
 CLI::Option* OptionSet::flag(const OptionText& text, bool& into) {
+  checkDescription(text);
   CLI::Option* option = app_.add_flag(text.names, into, text.help);
   described_.push_back({text, section_, option});
   return option;

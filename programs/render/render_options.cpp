@@ -184,10 +184,10 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
            "15,0"},
           turn)
       ->check(checkedBy([&](const std::string& t) { return turnProblem(t, real, real); }));
-  set.flag({"--no-lighting", "draw without lighting (the L key)"}, noLighting);
-  set.flag({"--no-clouds", "draw without cloud layers (the M key)"}, noClouds);
-  set.flag({"--no-orbits", "draw without orbit rings (the O key)"}, noOrbits);
-  set.flag({"--labels", "label every body with its name (the T key)"}, labels);
+  set.flag({"--no-lighting", "draw without lighting, as the L key turns it off"}, noLighting);
+  set.flag({"--no-clouds", "draw without cloud layers, as the M key turns them off"}, noClouds);
+  set.flag({"--no-orbits", "draw without orbit rings, as the O key turns them off"}, noOrbits);
+  set.flag({"--labels", "label every body with its name, as the T key does"}, labels);
   set.add({"--filter", "texture filter (the F key): 0 nearest, 1 linear, 2 mipmapped", "0|1|2",
            "0, 1 or 2", "", std::to_string(start.filter)},
           filter)
