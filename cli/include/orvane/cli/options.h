@@ -13,8 +13,16 @@
 //   options.flag({"--find", "print each system that passes the filters"}, find);
 //   options.add({"--format", "what to print", "FORMAT", "a format", "text, json or csv", "text"},
 //               format)->check(oneOf(...));    // the returned CLI::Option takes checks, excludes
-//   const std::vector<std::string> keys = options.parse(argc, argv, rules);
-//   if (options.helpAsked()) return printHelp("orvane-roll", synopsis + options.help());
+//   try {
+//     keys = options.parse(argc, argv, rules);   // rules: excludes in our words, stray words
+//   } catch (const UsageError& e) {
+//     return usageError("orvane-roll", e.what(), synopsis);
+//   }
+//   if (options.helpAsked()) return printToStdout("orvane-roll", synopsis + options.help());
+//   if (options.versionAsked()) return printToStdout("orvane-roll", versionLine("orvane-roll"));
+//
+// The description's help may not end with ')': --help puts the range and default there, and a
+// set refuses such a description when it is registered (std::logic_error).
 //
 // Then add the option to the program's manual page (doc/man/*.6.in: a .TP paragraph that holds
 // the option's range and default as --help shows them) and to the program's table in the README
