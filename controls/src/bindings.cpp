@@ -5,7 +5,7 @@ namespace orvane {
 // Rows that act on the same field keep their relative order: with both arrow keys of a pair held,
 // the single-precision sums come out as they always have. All arithmetic is single precision on
 // purpose.
-const std::array<KeyBinding, 27> kKeyBindings{{
+const std::array<KeyBinding, 31> kKeyBindings{{
     {Key::L, "L", KeyKind::Latched, Chord::Any,
      [](ViewState& v, KeyRequests&) { v.lighting = !v.lighting; }, "L", "lighting on / off"},
     {Key::M, "M", KeyKind::Latched, Chord::Any,
@@ -62,6 +62,14 @@ const std::array<KeyBinding, 27> kKeyBindings{{
     {Key::N, "Shift+N", KeyKind::OneShot, Chord::Shift,
      [](ViewState&, KeyRequests& r) { r.previousMatch = true; }, "Shift+N",
      "key before that passes the filters"},
+    {Key::W, "W", KeyKind::OneShot, Chord::Plain,
+     [](ViewState&, KeyRequests& r) { r.hexUp = true; }, "W / S", "hex above / below (sector)"},
+    {Key::S, "S", KeyKind::OneShot, Chord::Plain,
+     [](ViewState&, KeyRequests& r) { r.hexDown = true; }, nullptr, nullptr},
+    {Key::A, "A", KeyKind::OneShot, Chord::Plain,
+     [](ViewState&, KeyRequests& r) { r.hexLeft = true; }, "A / D", "hex left / right (sector)"},
+    {Key::D, "D", KeyKind::OneShot, Chord::Plain,
+     [](ViewState&, KeyRequests& r) { r.hexRight = true; }, nullptr, nullptr},
     {Key::F1, "F1", KeyKind::OneShot, Chord::Any,
      [](ViewState&, KeyRequests& r) { r.toggleFullscreen = true; }, "F1", "window / full screen"},
     {Key::F10, "F10", KeyKind::OneShot, Chord::Any,

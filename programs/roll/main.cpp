@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,15 @@
 #include "orvane/cli/options.h"
 #include "orvane/cli/progress_line.h"
 #include "orvane/cli/record_output.h"
+#include "orvane/cli/sector_options.h"
 #include "orvane/cli/signals.h"
 #include "orvane/generation/star.h"
 #include "orvane/survey/census.h"
 #include "orvane/survey/export.h"
 #include "orvane/survey/html.h"
 #include "orvane/survey/scan.h"
+#include "orvane/survey/sector.h"
+#include "orvane/survey/sector_export.h"
 #include "orvane/survey/worlds.h"
 
 namespace {
@@ -39,7 +43,8 @@ constexpr char kUsage[] =
     "usage: orvane-roll [KEY ...]\n"
     "       orvane-roll --format json|csv|html [KEY ...]\n"
     "       orvane-roll --find [FILTER ...] [--from KEY] [--count N | --all] [--limit M]\n"
-    "       orvane-roll --census [FILTER ...] [--from KEY] [--count N | --all]\n";
+    "       orvane-roll --census [FILTER ...] [--from KEY] [--count N | --all]\n"
+    "       orvane-roll --sector KEY [--size CxR] [FILTER ...]\n";
 
 constexpr char kHelpBeforeOptions[] =
     "Rolls a star system, printing every die as it falls, then the star and planet reports.\n"
@@ -50,6 +55,12 @@ constexpr char kHelpBeforeOptions[] =
     "\n"
     "KEY is a whole number from -2147483648 to 2147483647. A star keeps whatever a generation\n"
     "does not roll, so a list of keys replays a viewer session that regenerated at those keys.\n"
+    "\n"
+    "With --sector, one line per hex whose system passes the filters, in hex order: the key,\n"
+    "\"hex CCRR\", then the system as --find prints it; with --format json \"hex\" comes before\n"
+    "the fields, with csv a first column \"hex\"; html is a page with the sector's map (every\n"
+    "hex, those that fail the filters dimmed), a table and a sheet per system.\n"
+    "\n"
     "An option given twice takes its last value; after -- every argument is a key.\n"
     "\n";
 
@@ -79,7 +90,7 @@ constexpr FormatName kFormats[] = {
     {Format::Html, "html"},
 };
 
-enum class Mode { Roll, Find, Census };
+enum class Mode { Roll, Find, Census, Sector };
 
 // What the command line asks for, checked and typed.
 struct Request {
@@ -91,6 +102,7 @@ struct Request {
   KeyRange range;
   uint64_t limit = 10;  // Find only
   int jobs = 1;
+  std::optional<Sector> sector;  // Sector only
 };
 
 // "text, json or csv"
@@ -129,8 +141,9 @@ Request readRequest(OptionSet& options, int argc, const char* const* argv) {
        "the slot number that the viewer's End key and orvane-render --select use; with --format "
        "json one object a line, with csv rows as above, with html one page once the search ends"},
       find);
-  options
-      .flag({"--census",
+  CLI::Option* censusOption =
+      options
+          .flag({"--census",
              "count star classes, types, descriptions, slots, slot types, atmospheres, water, "
              "climates, life and systems with each kind of world, over the systems that pass "
              "the filters"},
@@ -155,13 +168,25 @@ Request readRequest(OptionSet& options, int argc, const char* const* argv) {
   CLI::Option* jobsOption = options.number(
       {"-j,--jobs", "worker threads; the output does not depend on it", "N", "", "", "every core"},
       r.jobs, 1, 1024);
+  SectorOptions sectorOptions(options, "Sectors, a map of neighbouring systems:");
+  for (CLI::Option* o :
+       {findOption, censusOption, fromOption, countOption, allOption, limitOption}) {
+    o->excludes(sectorOptions.sectorOption());
+  }
   FilterOptions filters(options, "Filters (all given must hold):");
 
   ParseRules rules;
   rules.pairs = {{"--find", "--census", "--find and --census do not go together"},
                  {"--all", "--from", "--all scans every key; leave out --from and --count"},
                  {"--all", "--count", "--all scans every key; leave out --from and --count"},
-                 {"--limit", "--find", "--limit is for --find"}};
+                 {"--limit", "--find", "--limit is for --find"},
+                 {"--find", "--sector", "--find and --sector do not go together"},
+                 {"--census", "--sector", "--census and --sector do not go together"},
+                 {"--from", "--sector", "--sector takes its first key itself; leave out --from"},
+                 {"--count", "--sector", "--sector takes its keys from --size; leave out --count"},
+                 {"--all", "--sector", "--all and --sector do not go together"},
+                 {"--limit", "--sector", "--limit is for --find"},
+                 SectorOptions::sizeNeedsSector()};
   const std::vector<std::string> keyTexts = options.parse(argc, argv, rules);
   if (options.helpAsked() || options.versionAsked()) return r;
   for (const std::string& text : keyTexts) r.keys.push_back(readKey("", text));
@@ -169,7 +194,15 @@ Request readRequest(OptionSet& options, int argc, const char* const* argv) {
     if (format == f.name) r.format = f.format;
   }
 
-  if (find || census) {
+  if (sectorOptions.given()) {
+    r.mode = Mode::Sector;
+    if (!keyTexts.empty()) {
+      throw UsageError("'" + keyTexts.front() +
+                       "': keys are not given with --sector; its hexes hold its keys");
+    }
+    r.sector = sectorOptions.sector();
+    r.filter = filters.filter();
+  } else if (find || census) {
     r.mode = find ? Mode::Find : Mode::Census;
     if (!keyTexts.empty()) {
       throw UsageError("'" + keyTexts.front() + "': keys are not given with --" +
@@ -184,6 +217,8 @@ Request readRequest(OptionSet& options, int argc, const char* const* argv) {
     if (!scanOnly.empty()) throw UsageError(scanOnly.front() + " needs --find or --census");
     return r;
   }
+  if (jobsOption->count() == 0) r.jobs = defaultJobs();
+  if (r.mode == Mode::Sector) return r;
 
   r.filter = filters.filter();
   if (all) {
@@ -203,7 +238,6 @@ Request readRequest(OptionSet& options, int argc, const char* const* argv) {
       r.range.count = find ? left : std::min<uint64_t>(1000000, left);
     }
   }
-  if (jobsOption->count() == 0) r.jobs = defaultJobs();
   return r;
 }
 
@@ -328,6 +362,44 @@ int findKeys(const Request& r) {
   return kDone;
 }
 
+// Each hex whose system passes, in hex order and whole records, as findKeys writes a match. The
+// page's map shows every hex, so for it every system is rolled and the filter marks them.
+int rollSector(const Request& r) {
+  const Sector& sector = *r.sector;
+  Progress progress(sector.hexCount());
+  const ScanControl control = scanControl(r, progress);
+  RecordOutput out(STDOUT_FILENO, &SignalCatcher::flag());
+  if (r.format == Format::Csv) out.add(sectorCsvHeader());
+  HtmlSectorPage page(sector, r.filter);
+  const bool everyHex = r.format == Format::Html;
+  const ScanEnd end = findSystems(
+      sector.range(), everyHex ? Filter{} : r.filter, sector.hexCount(), control,
+      [&](const Star& star) {
+        progress.clear();
+        const Hex hex = *sector.hexOf(star.key);
+        switch (r.format) {
+          case Format::Text:
+            return out.add(sectorLine(hex, star, r.filter) + "\n");
+          case Format::Json:
+            return out.add(sectorJson(hex, star).dump() + "\n");
+          case Format::Csv:
+            return out.add(sectorCsvRows(hex, star));
+          case Format::Html:
+            page.add(star);
+            return true;
+        }
+        return false;
+      },
+      [&] { return out.flush(); });
+  progress.clear();
+  if (end == ScanEnd::Interrupted || SignalCatcher::caught()) {
+    return SignalCatcher::status(kInterrupted);
+  }
+  if (r.format == Format::Html && end == ScanEnd::Complete) out.add(page.page());
+  if (end == ScanEnd::Stopped || !out.flush()) return writeFailed(out.error());
+  return kDone;
+}
+
 int takeCensusOf(const Request& r) {
   Progress progress(r.range.count);
   const ScanControl control = scanControl(r, progress);
@@ -376,6 +448,8 @@ int main(int argc, char** argv) {
       return findKeys(request);
     case Mode::Census:
       return takeCensusOf(request);
+    case Mode::Sector:
+      return rollSector(request);
   }
   return kFailed;
 }

@@ -81,6 +81,18 @@ footer { margin-top: 3mm; font-size: 8pt; color: #444; border-top: 0.5pt solid #
 .chart-box { break-inside: avoid; }
 svg.chart { display: block; width: 100%; height: auto; }
 table.summary td a { color: #000; }
+.sector-map { break-inside: avoid; break-after: page; }
+svg.sector { display: block; margin: 2mm auto; }
+svg.sector polygon { fill: #fff; stroke: #000; stroke-width: 1; }
+svg.sector .fail polygon { fill: #e4e4e4; }
+svg.sector .fail .content { opacity: 0.35; }
+svg.sector text { font-family: "Liberation Sans", Arial, Helvetica, sans-serif;
+  text-anchor: middle; fill: #000; }
+svg.sector .number { font-size: 10px; }
+svg.sector .slots { font-size: 11px; font-weight: bold; }
+svg.sector .marks { font-size: 10px; font-weight: bold; letter-spacing: 0.5px; }
+svg.sector .name { font-size: 7px; }
+svg.sector a:hover polygon { fill: #f0f0f0; }
 )";
 
 }  // namespace

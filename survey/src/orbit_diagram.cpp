@@ -95,17 +95,6 @@ std::string axisSvg(const AuAxis& axis) {
   return out;
 }
 
-// The small letters above a body: the traits a reader looks for first.
-struct TraitMark {
-  uint32_t trait;
-  const char* name;
-  const char* letter;
-};
-constexpr TraitMark kTraitMarks[] = {
-    {kEcosphere, "ecosphere", "E"}, {kOxygen, "oxygen", "O"},     {kWater, "water", "W"},
-    {kLife, "life", "L"},           {kSentient, "sentient", "S"},
-};
-
 std::string bodySvg(const Planet& p, int slot, double x) {
   const char* type = satelliteTypeName(p.satelliteType);
   const double circ = circumference(p);

@@ -6,8 +6,20 @@
 #include <string>
 
 #include "orvane/generation/star.h"
+#include "orvane/survey/worlds.h"
 
 namespace orvane::html {
+
+// The small letters above a body, and in a sector's hex: the traits a reader looks for first.
+struct TraitMark {
+  uint32_t trait;
+  const char* name;
+  const char* letter;
+};
+inline constexpr TraitMark kTraitMarks[] = {
+    {kEcosphere, "ecosphere", "E"}, {kOxygen, "oxygen", "O"},     {kWater, "water", "W"},
+    {kLife, "life", "L"},           {kSentient, "sentient", "S"},
+};
 
 // The diagram as an inline <svg>, its pattern ids made unique by the star's key, so that a page
 // may hold many.

@@ -1,5 +1,7 @@
 // The sheet of one system and the page of a search: the star's figures, the orbit diagram and
 // the table of its reported slots; a search page adds a summary table, one row per system found.
+#include "system_sheet.h"
+
 #include <optional>
 
 #include "html_page.h"
@@ -105,11 +107,16 @@ std::string slotsTable(const Star& star) {
   return out;
 }
 
-std::string systemSection(const Star& star, const std::vector<int32_t>& keys, bool sheet) {
+}  // namespace
+
+namespace html {
+
+std::string systemSection(const Star& star, const std::vector<int32_t>& keys, bool sheet,
+                          const std::string& before) {
   std::string out =
       format("<section class=\"system\" data-key=\"%d\" id=\"key-%d\">\n", star.key, star.key);
   const char* heading = sheet ? "h1" : "h2";
-  out += format("<%s>System %d: ", heading, star.key) +
+  out += format("<%s>", heading) + esc(before) + format("System %d: ", star.key) +
          esc(format("class %c %s", star.starClass, classNoun(star.starClass))) +
          (star.description == "?" ? std::string() : ", " + esc(star.description)) +
          format("</%s>\n", heading);
@@ -123,8 +130,6 @@ std::string systemSection(const Star& star, const std::vector<int32_t>& keys, bo
   return out;
 }
 
-// The worlds the summary names: those passing the world conditions, or without any, the slots
-// with a trait worth a look.
 std::string worldsCell(const Star& star, const Filter& filter) {
   std::string out;
   const int32_t slots = reportedSlots(star);
@@ -139,7 +144,7 @@ std::string worldsCell(const Star& star, const Filter& filter) {
   return out;
 }
 
-}  // namespace
+}  // namespace html
 
 std::string htmlSheet(const Star& star, const std::vector<int32_t>& keys) {
   return pageStart(format("System %d", star.key)) + systemSection(star, keys, true) + pageEnd();

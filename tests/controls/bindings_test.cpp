@@ -71,7 +71,7 @@ TEST(KeyBindings, RowsAreWholeAndEveryKeyIsReported) {
   }
   EXPECT_EQ(control, isBound(Key::Control));
   EXPECT_EQ(shift, isBound(Key::Shift));
-  EXPECT_FALSE(isBound(Key::A));
+  EXPECT_FALSE(isBound(Key::B));
   EXPECT_FALSE(isBound(Key::F2));
   EXPECT_FALSE(isBound(Key::None));
 }

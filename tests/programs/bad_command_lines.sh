@@ -23,6 +23,7 @@ KEY_RANGE="a key is a whole number from -2147483648 to 2147483647"
 FORMATS="text, json, csv or html"
 RENDER_HINT="give each key its own --key (--key 5 --key 6), or list them in a file for --keys"
 VIEWER_HINT="give the key as --key KEY (orvane-roll KEY ... replays several keys)"
+SIZE_FORM="a size is CxR, from 1 to 99 columns and 1 to 99 rows (8x10, say)"
 STELLAR_EMPTY="--stellar-type '4,,5': item 2 is empty; give types from 1 to 5 separated by commas, e.g. 4,5"
 
 # program | stdout (tty: left alone, closed, full) | status | the message | arguments (shell words)
@@ -45,6 +46,15 @@ roll|-|2|unknown option '--frobnicate'; see --help|5 --frobnicate
 roll|-|2|'6': keys are not given with --find; use --from and --count|--find 6
 roll|-|2|'--find' is not a key; $KEY_RANGE|-- --find
 roll|-|2|'2147483648' is not a key; $KEY_RANGE|2147483648
+roll|-|2|--sector needs a key|--sector
+roll|-|2|--size needs a size such as 8x10|--sector 0 --size
+roll|-|2|--size '8x0' is not a sector size; $SIZE_FORM|--sector 0 --size 8x0
+roll|-|2|--size '100x1' is not a sector size; $SIZE_FORM|--sector 0 --size 100x1
+roll|-|2|--size '8 10' is not a sector size; $SIZE_FORM|--sector 0 --size '8 10'
+roll|-|2|--size is for --sector|--size 3x3 5
+roll|-|2|a sector of 8x10 hexes from key 2147483600 runs past the last key, 2147483647; 80 keys are needed and 48 are left|--sector 2147483600
+roll|-|2|--find and --sector do not go together|--sector 0 --find
+roll|-|2|'5': keys are not given with --sector; its hexes hold its keys|--sector 0 5
 roll|closed|1|cannot write to standard output: Bad file descriptor|--help
 roll|full|1|cannot write to standard output: No space left on device|-h
 roll|full|1|cannot write to standard output: No space left on device|--version
@@ -76,6 +86,11 @@ viewer|-|2|--min-slots '1001' is out of range (0 to 1000)|--min-slots 1001
 viewer|-|2|--class 'GQ': 'Q' is not a star class; the classes are OBFGKMNCP|--class GQ
 viewer|-|2|--key '2147483648' is not a key; $KEY_RANGE|--key 2147483648
 viewer|-|2|unknown option '--full'; see --help|--full
+viewer|-|2|--sector needs a key|--windowed --sector
+viewer|-|2|--size needs a size such as 8x10|--sector 0 --size
+viewer|-|2|--size 'x10' is not a sector size; $SIZE_FORM|--sector 0 --size x10
+viewer|-|2|a sector of 2x2 hexes from key 2147483645 runs past the last key, 2147483647; 4 keys are needed and 3 are left|--sector 2147483645 --size 2x2
+viewer|-|2|--key and --sector do not go together; a sector starts on its first key|--key 1 --sector 0
 viewer|closed|1|cannot write to standard output: Bad file descriptor|-h
 viewer|full|1|cannot write to standard output: No space left on device|--help
 viewer|full|1|cannot write to standard output: No space left on device|--version

@@ -16,6 +16,7 @@
 #include "orvane/survey/census.h"
 #include "orvane/survey/export.h"
 #include "orvane/survey/scan.h"
+#include "orvane/survey/sector.h"
 #include "orvane/survey/worlds.h"
 
 namespace orvane {
@@ -237,6 +238,51 @@ TEST(Html, RangesAndFiltersInWords) {
       "filter: class GK; stellar type 4,5; at least 8 slots; at least 2 worlds (rock, sentient, "
       "oxygen)",
       describeFilter(f));
+}
+
+// Which systems of a sector get a row and a sheet: without filters every hex is listed and each
+// system with a reported slot gets a sheet; with filters, the systems that pass get both. The
+// map always holds every hex, and its links lead only to sheets there are.
+TEST(HtmlSectorPage, ListsAndSheetsFollowTheFilters) {
+  const Sector sector(480, {8, 10});
+  Filter some;
+  some.minSlots = 5;
+  for (const Filter& filter : {Filter{}, some}) {
+    SCOPED_TRACE(describeFilter(filter));
+    HtmlSectorPage page(sector, filter);
+    std::vector<std::string> passing, withSheet;
+    for (int64_t key = sector.first(); key < sector.first() + int64_t(sector.hexCount()); ++key) {
+      Star star;
+      star.rollFresh(static_cast<int32_t>(key));
+      page.add(star);
+      const bool passes = filter.matches(star);
+      if (passes) passing.push_back(std::to_string(key));
+      if (passes && (filter.any() || reportedSlots(star) > 0)) {
+        withSheet.push_back(std::to_string(key));
+      }
+    }
+    const std::string html = page.page();
+    std::vector<std::string> rows, sheets, links;
+    for (const Attributes& row : tagsStartingWith(html, "<tr data-hex=")) {
+      rows.push_back(row.at("data-key"));
+    }
+    for (const Attributes& section : tagsStartingWith(html, "<section class=\"system\"")) {
+      sheets.push_back(section.at("data-key"));
+    }
+    const std::string map = html.substr(html.find("<svg class=\"sector\""));
+    for (const Attributes& a : tagsStartingWith(map.substr(0, map.find("</svg>")), "<a href=")) {
+      links.push_back(a.at("href").substr(std::string("#key-").size()));
+    }
+    EXPECT_EQ(sector.hexCount(), tagsStartingWith(html, "<g class=\"hex").size());
+    EXPECT_EQ(passing, rows);
+    EXPECT_EQ(withSheet, sheets);
+    EXPECT_EQ(withSheet, links);
+    EXPECT_LT(withSheet.size(), sector.hexCount()) << "pick a sector where some have no sheet";
+    EXPECT_GT(withSheet.size(), 0u);
+    if (!filter.any()) {
+      EXPECT_EQ(sector.hexCount(), rows.size());
+    }
+  }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Makes the README's pictures of orvane-roll's pages: a system sheet and the top of a census,
-# as headless Chromium shows them. Needs chromium (Debian package `chromium`).
-#   tools/pages/screenshots.sh [BUILD_DIR]    # default: build; writes doc/sheet.png, doc/census.png
+# Makes the README's pictures of orvane-roll's pages: a system sheet, the top of a census and the
+# map of an 8x10 sector, as headless Chromium shows them. Needs chromium (Debian package
+# `chromium`).
+#   tools/pages/screenshots.sh [BUILD_DIR]    # default: build; writes doc/sheet.png,
+#                                             # doc/census.png, doc/sector.png
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build}
@@ -11,6 +13,7 @@ trap 'rm -rf "$work"' EXIT
 
 "$roll" -f html 1765500179 > "$work/sheet.html"
 "$roll" --census -f html --count 1000000 > "$work/census.html"
+"$roll" --sector 480 --min-slots 5 -f html > "$work/sector.html"
 
 shoot() {  # page, picture, width, height
   chromium --headless --no-sandbox --disable-gpu --no-first-run --hide-scrollbars \
@@ -20,4 +23,5 @@ shoot() {  # page, picture, width, height
 }
 shoot "$work/sheet.html" doc/sheet.png 820 720
 shoot "$work/census.html" doc/census.png 820 900
-echo "wrote doc/sheet.png and doc/census.png"
+shoot "$work/sector.html" doc/sector.png 820 1000
+echo "wrote doc/sheet.png, doc/census.png and doc/sector.png"

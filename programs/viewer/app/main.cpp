@@ -23,8 +23,13 @@ bool askFullscreen() {
 
 int run(const Options& options) {
   auto star = std::make_unique<Star>();
-  const bool filtered = options.filter.any();
-  if (filtered) {
+  // A sector starts on its hex 0101, whatever the filters: they pick the hexes N steps to.
+  const bool filtered = options.filter.any() && !options.sector;
+  if (options.sector) {
+    star->regenerate(options.sector->first(), stdout);
+    star->printReport(stdout);
+    std::fflush(stdout);
+  } else if (filtered) {
     // Shown, not printed, while the first system that passes is looked for.
     const int32_t start = options.key ? *options.key : static_cast<int32_t>(std::time(nullptr));
     star->regenerate(start, nullptr);
@@ -66,6 +71,7 @@ int run(const Options& options) {
 
   StepSettings stepping;
   stepping.filter = options.filter;
+  stepping.sector = options.sector;
   stepping.jobs = defaultJobs();
   MainLoop loop(*star, window, stepping);
   if (filtered) loop.searchFirstFrom(star->key);

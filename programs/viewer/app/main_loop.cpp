@@ -46,6 +46,7 @@ void MainLoop::searchFirstFrom(int32_t key) {
 }
 
 int MainLoop::run() {
+  titleTheHex();
   const int code = loop();
   // Escape quits at once: the scan's workers stop within a chunk of keys.
   search_.stop();
@@ -82,6 +83,7 @@ int MainLoop::loop() {
     // Keys are applied even in the pass that ends the loop, and while minimized.
     if (!applyPass()) return kExitFailure;
     followSearch();
+    titleTheHex();
     if (done || !idle()) return kExitOk;
   }
 }
@@ -198,6 +200,15 @@ void MainLoop::showKey(int32_t key, bool keepHistory) {
 
 void MainLoop::step(StepDirection direction) {
   if (search_.running()) return;
+  if (stepping_.sector) {
+    const SectorStep to = stepInSector(*stepping_.sector, star_.key, direction, stepping_.filter);
+    if (to.key) {
+      showKey(*to.key);
+    } else {
+      std::fprintf(stderr, "orvane: %s\n", to.why.c_str());
+    }
+    return;
+  }
   const StepPlan plan = planStep(star_.key, direction, stepping_.filter.any());
   switch (plan.kind) {
     case StepPlan::Kind::NothingFurther:
@@ -213,6 +224,28 @@ void MainLoop::step(StepDirection direction) {
                     stepping_.jobs);
       break;
   }
+}
+
+void MainLoop::moveHex(HexMove move) {
+  if (!stepping_.sector) {
+    std::fprintf(stderr,
+                 "orvane: W, A, S and D move between the hexes of a sector; start orvane with "
+                 "--sector KEY\n");
+    return;
+  }
+  const SectorStep to = moveInSector(*stepping_.sector, star_.key, move);
+  if (!to.key) {
+    std::fprintf(stderr, "orvane: %s\n", to.why.c_str());
+    return;
+  }
+  dropSearch();
+  showKey(*to.key);
+}
+
+void MainLoop::titleTheHex() {
+  if (!stepping_.sector || search_.running()) return;
+  const std::string title = sectorTitle(window_.baseTitle(), *stepping_.sector, star_.key);
+  window_.setTitle(title == window_.baseTitle() ? std::string() : title);
 }
 
 void MainLoop::followSearch() {
@@ -289,6 +322,10 @@ bool MainLoop::applyPass() {
   if (requests.goBack) goBack();
   if (requests.nextMatch) step(StepDirection::Forward);
   if (requests.previousMatch) step(StepDirection::Backward);
+  if (requests.hexUp) moveHex(HexMove::Up);
+  if (requests.hexDown) moveHex(HexMove::Down);
+  if (requests.hexLeft) moveHex(HexMove::Left);
+  if (requests.hexRight) moveHex(HexMove::Right);
   if (requests.pasteKey) pasteKey();
   if (requests.copyKey) copyKey();
   if (requests.savePicture) pictureWanted_ = true;

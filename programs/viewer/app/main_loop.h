@@ -6,6 +6,7 @@
 #include "app/history.h"
 #include "app/match_search.h"
 #include "app/mouse.h"
+#include "app/sector_walk.h"
 #include "app/viewer_window.h"
 #include "orvane/controls/view_state.h"
 #include "orvane/cli/command_line.h"
@@ -22,6 +23,8 @@ enum ExitCode { kExitOk = kDone, kExitFailure = kFailed, kExitUsage = kBadUsage 
 struct StepSettings {
   Filter filter;
   int jobs = 1;
+  // With a sector, N and Shift+N step through its hexes, W, S, A and D move between them.
+  std::optional<Sector> sector;
 };
 
 class MainLoop {
@@ -60,6 +63,10 @@ class MainLoop {
   // N (Forward) and Shift+N (Backward): the next key whose system passes the filters. While a
   // search runs, nothing.
   void step(StepDirection direction);
+  // W, S, A, D: the neighbouring hex, as Ctrl+V shows a key; at the sector's edge, a line.
+  void moveHex(HexMove move);
+  // In a sector, the title names the hex shown.
+  void titleTheHex();
   // Once a pass: a search that has ended is shown (or said to have found nothing), one still
   // running has its progress in the title.
   void followSearch();

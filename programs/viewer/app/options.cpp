@@ -9,6 +9,7 @@
 #include "orvane/cli/filter_options.h"
 #include "orvane/cli/options.h"
 #include "orvane/controls/bindings.h"
+#include "orvane/cli/sector_options.h"
 
 namespace orvane {
 namespace {
@@ -17,9 +18,16 @@ constexpr char kProgram[] = "orvane";
 
 constexpr char kSynopsis[] =
     "Usage: orvane [--windowed | --fullscreen] [--no-vsync] [--key KEY] [FILTER ...]";
+constexpr char kSectorSynopsis[] =
+    "       orvane [--windowed | --fullscreen] [--no-vsync] --sector KEY [--size CxR]\n"
+    "              [FILTER ...]\n";
 
 constexpr char kDescription[] =
-    "Rolls a star system, prints its dice and report, and shows it in a window.\n";
+    "Rolls a star system, prints its dice and report, and shows it in a window.\n"
+    "\n"
+    "A sector, a block of neighbouring keys on a hex grid, starts on its hex 0101; W and S show\n"
+    "the hex above and below, A and D the hex to the left and right; N and Shift+N step\n"
+    "through its hexes that pass the filters, in hex order. Not with --key.\n";
 
 constexpr char kFiltersHeading[] =
     "Filters, as orvane-roll --find takes them (all given must hold). With any, the first\n"
@@ -39,6 +47,7 @@ struct CommandLine {
   bool noVsync = false;
   int32_t key = 0;
   CLI::Option* keyOption = nullptr;
+  std::unique_ptr<SectorOptions> sectorOptions;
   std::unique_ptr<FilterOptions> filters;
 
   CommandLine() {
@@ -51,6 +60,8 @@ struct CommandLine {
     keyOption = set.key(
         {"--key", "roll the first system from KEY instead of the clock", "", "", "", "the clock"},
         key);
+    sectorOptions = std::make_unique<SectorOptions>(set, "Sectors:");
+    keyOption->excludes(sectorOptions->sectorOption());
     // orvane-roll's own filter options, so that their values mean the same and bad ones get the
     // same words.
     filters = std::make_unique<FilterOptions>(set, kFiltersHeading);
@@ -74,17 +85,23 @@ ParsedOptions failure(std::string error) { return ParsedOptions{std::nullopt, st
 
 ParsedOptions parseOptions(int argc, const char* const* argv) {
   CommandLine line;
+  std::optional<Sector> sector;
   ParseRules rules;
   rules.pairs = {
-      {"--windowed", "--fullscreen", "--windowed and --fullscreen cannot be used together"}};
+      {"--windowed", "--fullscreen", "--windowed and --fullscreen cannot be used together"},
+      {"--key", "--sector",
+       "--key and --sector do not go together; a sector starts on its first key"},
+      SectorOptions::sizeNeedsSector()};
   rules.positionalsAllowed = false;
   rules.strayHint = "give the key as --key KEY (orvane-roll KEY ... replays several keys)";
   try {
     line.set.parse(argc, argv, rules);
+    sector = line.sectorOptions->sector();
   } catch (const UsageError& e) {
     return failure(e.what());
   }
   Options options;
+  options.sector = sector;
   options.help = line.set.helpAsked();
   options.version = line.set.versionAsked();
   if (line.windowed || line.fullscreen) options.fullscreen = line.fullscreen;
@@ -97,7 +114,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
 const char* usageText() {
   static const std::string text = [] {
     const CommandLine line;
-    return std::string(kSynopsis) + "\n" + kDescription + "\nOptions:\n" + line.set.help() +
+    return std::string(kSynopsis) + "\n" + kSectorSynopsis + kDescription + "\nOptions:\n" + line.set.help() +
            keyList() + kExitStatus;
   }();
   return text.c_str();

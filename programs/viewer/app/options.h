@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "orvane/survey/sector.h"
 #include "orvane/survey/worlds.h"
 
 namespace orvane {
@@ -17,6 +18,9 @@ struct Options {
   // What N and Shift+N look for, as orvane-roll --find takes it. With any filter, the first
   // system shown is the first from the start key on that passes.
   Filter filter;
+  // --sector: the first system is its hex 0101; W, S, A, D move between its hexes, and N and
+  // Shift+N step through those that pass the filters.
+  std::optional<Sector> sector;
   bool help = false;
   bool version = false;  // print "orvane VERSION" and exit
 };

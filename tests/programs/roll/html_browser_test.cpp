@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "html_tags.h"
 #include "orvane/generation/star.h"
 #include "orvane/survey/html.h"
+#include "orvane/survey/sector.h"
 
 extern char** environ;
 
@@ -86,6 +88,11 @@ constexpr char kMeasure[] =
     "  b.parentNode.setAttribute('data-shown-x0', String(r.left));\n"
     "  b.parentNode.setAttribute('data-shown-x1', String(r.right));\n"
     "}\n"
+    "for (const g of document.querySelectorAll('svg.sector .hex')) {\n"
+    "  const r = g.querySelector('polygon').getBoundingClientRect();\n"
+    "  g.setAttribute('data-shown-x', String((r.left + r.right) / 2));\n"
+    "  g.setAttribute('data-shown-y', String((r.top + r.bottom) / 2));\n"
+    "}\n"
     "</script>\n";
 
 class Browser : public ::testing::Test {
@@ -93,7 +100,8 @@ class Browser : public ::testing::Test {
   void SetUp() override {
     chromium_ = findProgram("chromium");
     pdfinfo_ = findProgram("pdfinfo");
-    if (chromium_.empty() || pdfinfo_.empty()) {
+    pdftotext_ = findProgram("pdftotext");
+    if (chromium_.empty() || pdfinfo_.empty() || pdftotext_.empty()) {
       GTEST_SKIP() << "browser tests need chromium and pdfinfo on PATH (Debian packages "
                       "chromium and poppler-utils); not found, so skipped";
     }
@@ -157,7 +165,27 @@ class Browser : public ::testing::Test {
     return readFile(dom);
   }
 
-  std::string chromium_, pdfinfo_;
+  // The text of `page` printed on `paper`, page by page.
+  std::vector<std::string> printedText(const fs::path& page, const std::string& paper) {
+    const fs::path copy = dir_ / (page.stem().string() + "-" + paper + "-text.html");
+    writeFile(copy, readFile(page) + "<style>@page { size: " + paper + "; }</style>\n");
+    const fs::path pdf = dir_ / (copy.stem().string() + ".pdf");
+    if (!chromium(
+            {"--no-pdf-header-footer", "--print-to-pdf=" + pdf.string(), "file://" + copy.string()},
+            dir_ / "print.out")) {
+      return {};
+    }
+    const fs::path text = dir_ / (copy.stem().string() + ".txt");
+    EXPECT_EQ(0, run({pdftotext_, "-layout", pdf.string(), text.string()}, dir_ / "pdftotext.out",
+                     dir_ / "pdftotext.err"));
+    std::vector<std::string> pages;
+    std::stringstream all(readFile(text));
+    std::string one;
+    while (std::getline(all, one, '\f')) pages.push_back(one);
+    return pages;
+  }
+
+  std::string chromium_, pdfinfo_, pdftotext_;
   fs::path dir_;
 };
 
@@ -279,6 +307,142 @@ TEST_F(Browser, CensusChartsCountWhatTheCensusJsonCounts) {
       dom.find("Census of " + std::to_string(counts["systems"].get<uint64_t>()) + " systems"));
   EXPECT_NE(std::string::npos, dom.find("keys 0 to 29999 (30000 keys); filter: class GKM"));
   expectChartsMatchCensus(dom, counts);
+}
+
+// The part of a page from `open` up to its matching closing tag `close` (no nesting of the same
+// element inside).
+std::string element(const std::string& page, const std::string& open, const std::string& close) {
+  const std::size_t at = page.find(open);
+  if (at == std::string::npos) return "";
+  const std::size_t end = page.find(close, at);
+  return page.substr(at, end == std::string::npos ? std::string::npos : end + close.size() - at);
+}
+
+// The sector's map as drawn: one hex per key in hex order, the hexes that pass being exactly the
+// keys --find gives over the sector, and every centre on the grid.
+TEST_F(Browser, SectorMapHasEveryHexOnTheGridAndMarksThoseThatPass) {
+  struct Case {
+    int32_t first;
+    SectorSize size;
+    std::vector<std::string> filters;
+  };
+  const Case cases[] = {
+      {1765500000, {8, 10}, {}},
+      {0, {8, 10}, {"--min-slots", "6"}},
+      {-500, {13, 7}, {"--ecosphere", "--type", "rock"}},
+      {42, {1, 1}, {}},
+      {42, {1, 6}, {"--class", "M"}},
+      {42, {5, 1}, {}},
+      {2147483647 - 1279, {32, 40}, {"--min-slots", "10"}},
+  };
+  for (const Case& c : cases) {
+    const std::string size = sectorSizeText(c.size);
+    SCOPED_TRACE(std::to_string(c.first) + " " + size);
+    const Sector sector(c.first, c.size);
+    const std::string count = std::to_string(sector.hexCount());
+    std::vector<std::string> html{"--sector", std::to_string(c.first), "--size", size, "-f",
+                                  "html"};
+    std::vector<std::string> find{"--find",  "--from", std::to_string(c.first), "--count", count,
+                                  "--limit", count};
+    html.insert(html.end(), c.filters.begin(), c.filters.end());
+    find.insert(find.end(), c.filters.begin(), c.filters.end());
+    const std::string dom = measuredDom(roll(html, "sector.html"));
+    std::vector<std::string> found;
+    std::stringstream findLines(readFile(roll(find, "sector-find.txt")));
+    for (std::string line; std::getline(findLines, line);) {
+      found.push_back(line.substr(0, line.find(' ')));
+    }
+
+    const std::string map = element(dom, "<svg class=\"sector\"", "</svg>");
+    const std::vector<Attributes> svg = tagsStartingWith(map, "<svg class=\"sector\"");
+    ASSERT_EQ(1u, svg.size());
+    EXPECT_EQ(std::to_string(c.size.columns), svg[0].at("data-columns"));
+    EXPECT_EQ(std::to_string(c.size.rows), svg[0].at("data-rows"));
+    EXPECT_EQ(std::to_string(c.first), svg[0].at("data-from"));
+    const std::vector<Attributes> hexes = tagsStartingWith(map, "<g class=\"hex");
+    ASSERT_EQ(sector.hexCount(), hexes.size());
+    EXPECT_EQ(sector.hexCount(), tagsStartingWith(map, "<polygon").size());
+    std::vector<std::string> passing;
+    std::map<std::string, std::pair<double, double>> centres;
+    for (std::size_t i = 0; i < hexes.size(); ++i) {
+      const Attributes& hex = hexes[i];
+      const int32_t key = sector.keyOf(
+          {static_cast<int>(i) / c.size.rows + 1, static_cast<int>(i) % c.size.rows + 1});
+      EXPECT_EQ(std::to_string(key), hex.at("data-key"));
+      EXPECT_EQ(hexNumber(sector.hexOf(key).value()), hex.at("data-hex"));
+      if (hex.count("data-pass") && hex.at("data-pass") == "1")
+        passing.push_back(hex.at("data-key"));
+      centres[hex.at("data-hex")] = {std::stod(hex.at("data-shown-x")),
+                                     std::stod(hex.at("data-shown-y"))};
+    }
+    EXPECT_EQ(found, passing);
+    if (c.filters.empty()) {
+      EXPECT_EQ(sector.hexCount(), passing.size()) << "with no filter every hex passes";
+    }
+
+    // Equal steps down a column and across the columns; even columns half a step lower.
+    const auto centre = [&](int column, int row) { return centres.at(hexNumber({column, row})); };
+    const double across = c.size.columns > 1 ? centre(2, 1).first - centre(1, 1).first : 0;
+    const double down =
+        c.size.rows > 1
+            ? centre(1, 2).second - centre(1, 1).second
+            : (c.size.columns > 1 ? 2 * (centre(2, 1).second - centre(1, 1).second) : 0);
+    if (c.size.columns > 1) {
+      EXPECT_GT(across, 5);
+    }
+    if (c.size.rows > 1) {
+      EXPECT_GT(down, 5);
+    }
+    const auto [x0, y0] = centre(1, 1);
+    for (int column = 1; column <= c.size.columns; ++column) {
+      for (int row = 1; row <= c.size.rows; ++row) {
+        SCOPED_TRACE("hex " + hexNumber({column, row}));
+        const auto [x, y] = centre(column, row);
+        EXPECT_NEAR(x0 + (column - 1) * across, x, 0.05);
+        EXPECT_NEAR(y0 + (row - 1) * down + (column % 2 == 0 ? down / 2 : 0), y, 0.05);
+      }
+    }
+  }
+}
+
+// The map with its heading and legend, printed alone, fills one page of either paper even at
+// the size of the largest sector it has to carry; and the whole page puts each sheet on a page of
+// its own, after the map and the table.
+TEST_F(Browser, SectorMapPrintsOnOnePageAndEachSheetOnItsOwn) {
+  for (const char* size : {"1x1", "8x10", "32x40"}) {
+    SCOPED_TRACE(size);
+    const std::string page = readFile(roll({"--sector", "0", "--size", size, "-f", "html"},
+                                           std::string("map-") + size + ".html"));
+    const std::size_t table = page.find("<div class=\"summary\">");
+    ASSERT_NE(std::string::npos, table);
+    // Without the footer too, which the map's page break sends to a page of its own.
+    const fs::path mapOnly = dir_ / (std::string("map-only-") + size + ".html");
+    writeFile(mapOnly, page.substr(0, table) + "</body>\n</html>\n");
+    EXPECT_EQ(1, printedPages(mapOnly, "A4"));
+    EXPECT_EQ(1, printedPages(mapOnly, "letter"));
+  }
+
+  const fs::path page =
+      roll({"--sector", "0", "--size", "4x5", "--min-slots", "6", "-f", "html"}, "sheets.html");
+  const std::vector<Attributes> sections =
+      tagsStartingWith(readFile(page), "<section class=\"system\"");
+  ASSERT_GE(sections.size(), 2u);
+  for (const char* paper : {"A4", "letter"}) {
+    SCOPED_TRACE(paper);
+    std::vector<std::string> pages = printedText(page, paper);
+    while (!pages.empty() && pages.back().find_first_not_of(" \n") == std::string::npos) {
+      pages.pop_back();
+    }
+    // The map, the table, then one page per sheet, each headed with its hex.
+    ASSERT_EQ(2 + sections.size(), pages.size());
+    EXPECT_NE(std::string::npos, pages[0].find("Sector 4x5 from key 0"));
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+      const std::string& text = pages[2 + i];
+      const std::string heading = text.substr(text.find_first_not_of(" \n"), 30);
+      EXPECT_EQ(0u, heading.find("Hex 0")) << heading;
+      EXPECT_NE(std::string::npos, heading.find("System " + sections[i].at("data-key"))) << heading;
+    }
+  }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "orvane/survey/export.h"
 #include "orvane/survey/html.h"
 #include "orvane/survey/scan.h"
+#include "orvane/survey/sector.h"
 
 extern char** environ;
 
@@ -623,10 +624,124 @@ TEST(RollCli, VersionAndHelpNameTheModes) {
   EXPECT_EQ(0, version.exitCode);
   EXPECT_EQ("orvane-roll " ORVANE_VERSION "\n", version.out);
   Outcome help = runRoll({"--help"});
-  for (const char* option :
-       {"--find", "--census", "--format", "--jobs", "--earthlike", "--version", "--min-worlds"}) {
+  for (const char* option : {"--find", "--census", "--format", "--jobs", "--earthlike", "--version",
+                             "--min-worlds", "--sector", "--size"}) {
     EXPECT_NE(std::string::npos, help.out.find(option)) << option;
   }
+}
+
+// A sector's lines are the lines --find prints over the same keys, with the hex added: text,
+// JSON and CSV alike, with and without filters, for sectors of one hex, one column, one row,
+// and one ending on the last key.
+TEST(RollCliSector, LinesAreTheFindLinesOverTheSameKeysWithTheHex) {
+  struct Case {
+    int32_t first;
+    SectorSize size;
+    std::vector<std::string> filters;
+  };
+  const Case cases[] = {
+      {1765500000, {8, 10}, {}},
+      {-90000, {20, 30}, {"--min-slots", "8", "--ecosphere"}},
+      {0, {50, 60}, {"--life"}},
+      {7, {1, 1}, {}},
+      {-3, {1, 9}, {}},
+      {100, {9, 1}, {"--class", "M"}},
+      {2147483647 - 39, {4, 10}, {}},
+  };
+  for (const Case& c : cases) {
+    const std::string size = sectorSizeText(c.size);
+    SCOPED_TRACE(std::to_string(c.first) + " " + size + (c.filters.empty() ? "" : " filtered"));
+    const Sector sector(c.first, c.size);
+    const std::string count = std::to_string(sector.hexCount());
+    for (const char* format : {"text", "json", "csv"}) {
+      SCOPED_TRACE(format);
+      std::vector<std::string> sectorArgs{"--sector", std::to_string(c.first), "--size", size, "-f",
+                                          format};
+      std::vector<std::string> findArgs{"--find",  "--from", std::to_string(c.first),
+                                        "--count", count,    "--limit",
+                                        count,     "-f",     format};
+      sectorArgs.insert(sectorArgs.end(), c.filters.begin(), c.filters.end());
+      findArgs.insert(findArgs.end(), c.filters.begin(), c.filters.end());
+      const Outcome got = runRoll(sectorArgs);
+      const Outcome want = runRoll(findArgs);
+      ASSERT_EQ(0, got.exitCode) << got.err;
+      ASSERT_EQ(0, want.exitCode) << want.err;
+      EXPECT_EQ("", got.err);
+      const std::vector<std::string> gotLines = lines(got.out);
+      const std::vector<std::string> wantLines = lines(want.out);
+      ASSERT_EQ(wantLines.size(), gotLines.size());
+      if (c.filters.empty() && std::string(format) != "csv") {
+        ASSERT_EQ(sector.hexCount(), gotLines.size()) << "every hex listed";
+      }
+      for (std::size_t i = 0; i < gotLines.size(); ++i) {
+        const std::string& line = gotLines[i];
+        if (std::string(format) == "csv") {
+          const std::size_t comma = line.find(',');
+          ASSERT_NE(std::string::npos, comma);
+          EXPECT_EQ(wantLines[i], line.substr(comma + 1));
+          if (i == 0) {
+            EXPECT_EQ("hex", line.substr(0, comma));
+            continue;
+          }
+          const int32_t key = std::stoi(line.substr(comma + 1));
+          EXPECT_EQ(hexNumber(sector.hexOf(key).value()), line.substr(0, comma)) << line;
+        } else if (std::string(format) == "json") {
+          nlohmann::ordered_json system = nlohmann::ordered_json::parse(line);
+          ASSERT_EQ("hex", system.begin().key()) << "the hex comes first";
+          const std::string hex = system["hex"];
+          system.erase("hex");
+          EXPECT_EQ(wantLines[i], system.dump());
+          EXPECT_EQ(hexNumber(sector.hexOf(system["key"].get<int32_t>()).value()), hex);
+        } else {
+          const std::string key = line.substr(0, line.find(' '));
+          const std::string hex = "  hex " + hexNumber(sector.hexOf(std::stoi(key)).value());
+          ASSERT_EQ(hex, line.substr(key.size(), hex.size())) << line;
+          EXPECT_EQ(wantLines[i], key + line.substr(key.size() + hex.size()));
+        }
+      }
+    }
+  }
+}
+
+TEST(RollCliSector, BadSectorsExitTwoWithOneSentence) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--sector", "0", "--size", "0x3"},
+       "--size '0x3' is not a sector size; a size is CxR, from 1 to 99 columns and 1 to 99 rows "
+       "(8x10, say)"},
+      {{"--sector", "0", "--size", "100x1"}, "--size '100x1' is not a sector size"},
+      {{"--sector", "0", "--size", "8"}, "--size '8' is not a sector size"},
+      {{"--sector", "0", "--size", "8x10x2"}, "--size '8x10x2' is not a sector size"},
+      {{"--sector", "2147483600"},
+       "a sector of 8x10 hexes from key 2147483600 runs past the last key, 2147483647; 80 keys "
+       "are needed and 48 are left"},
+      {{"--sector", "2147483647", "--size", "1x2"}, "runs past the last key"},
+      {{"--sector", "x"}, "--sector 'x' is not a key"},
+      {{"--size", "8x10"}, "--size is for --sector"},
+      {{"--sector", "5", "7"}, "'7': keys are not given with --sector"},
+      {{"--sector", "5", "--find"}, "--find and --sector do not go together"},
+      {{"--census", "--sector", "5"}, "--census and --sector do not go together"},
+      {{"--sector", "5", "--from", "3"}, "leave out --from"},
+      {{"--sector", "5", "--count", "3"}, "leave out --count"},
+      {{"--sector", "5", "--all"}, "--all and --sector do not go together"},
+      {{"--sector", "5", "--limit", "3"}, "--limit is for --find"},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    const Outcome run = runRoll(c.args);
+    EXPECT_EQ(2, run.exitCode);
+    EXPECT_EQ("", run.out);
+    const std::vector<std::string> errLines = lines(run.err);
+    ASSERT_EQ(2u, errLines.size()) << run.err;
+    EXPECT_EQ(0u, errLines[0].find("orvane-roll: ")) << errLines[0];
+    EXPECT_NE(std::string::npos, errLines[0].find(c.message)) << errLines[0];
+  }
+  // The last hex on the last key is a sector, not a refusal.
+  EXPECT_EQ(0, runRoll({"--sector", "2147483647", "--size", "1x1"}).exitCode);
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ TEST(KeyMapping, SdlKeycodesToVirtualKeys) {
       {0x79, SDLK_F10},      {0x08, SDLK_BACKSPACE}, {0x08, SDLK_KP_BACKSPACE},
       {0x43, SDLK_c},        {0x56, SDLK_v},         {0x11, SDLK_LCTRL},
       {0x11, SDLK_RCTRL},    {0x54, SDLK_t},         {0x4E, SDLK_n},
-      {0x10, SDLK_LSHIFT},   {0x10, SDLK_RSHIFT},
+      {0x10, SDLK_LSHIFT},   {0x10, SDLK_RSHIFT},    {0x57, SDLK_w},
+      {0x53, SDLK_s},        {0x41, SDLK_a},         {0x44, SDLK_d},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(SDL_GetKeyName(c.sdl));
@@ -33,8 +34,8 @@ TEST(KeyMapping, SdlKeycodesToVirtualKeys) {
     EXPECT_EQ(c.expectedCode, static_cast<int>(*key));
   }
   // Upper-case letters are not keycodes, and unused keys map to nothing.
-  const SDL_Keycode unusedKeys[] = {SDLK_a, SDLK_F2, SDLK_KP_9, SDLK_LALT,
-                                    'L',    'C',     'N',       SDLK_RALT};
+  const SDL_Keycode unusedKeys[] = {SDLK_b, SDLK_F2, SDLK_KP_9, SDLK_LALT, 'L',
+                                    'C',    'N',     'W',       SDLK_RALT};
   for (SDL_Keycode unused : unusedKeys) {
     SCOPED_TRACE(unused);
     EXPECT_FALSE(keyFromSdlKeycode(unused));

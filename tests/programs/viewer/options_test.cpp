@@ -132,5 +132,42 @@ TEST(Options, FiltersAsOrvaneRollTakesThem) {
   }
 }
 
+TEST(Options, ASectorAndItsSize) {
+  ParsedOptions plain = parse({"--sector", "1765500000"});
+  ASSERT_TRUE(plain.options) << plain.error;
+  ASSERT_TRUE(plain.options->sector);
+  EXPECT_EQ(1765500000, plain.options->sector->first());
+  EXPECT_EQ(8, plain.options->sector->size().columns);
+  EXPECT_EQ(10, plain.options->sector->size().rows);
+  EXPECT_FALSE(plain.options->key);
+
+  ParsedOptions sized = parse({"--size", "3x99", "--sector", "-5", "--life"});
+  ASSERT_TRUE(sized.options) << sized.error;
+  EXPECT_EQ(3, sized.options->sector->size().columns);
+  EXPECT_EQ(99, sized.options->sector->size().rows);
+  EXPECT_TRUE(sized.options->filter.any());
+
+  const struct {
+    std::vector<const char*> args;
+    const char* error;
+  } bad[] = {
+      {{"--sector", "0", "--size", "8x100"},
+       "--size '8x100' is not a sector size; a size is CxR, from 1 to 99 columns and 1 to 99 "
+       "rows (8x10, say)"},
+      {{"--size", "2x2"}, "--size is for --sector"},
+      {{"--sector", "5", "--key", "5"},
+       "--key and --sector do not go together; a sector starts on its first key"},
+      {{"--sector", "2147483647"},
+       "a sector of 8x10 hexes from key 2147483647 runs past the last key, 2147483647; 80 keys "
+       "are needed and 1 is left"},
+  };
+  for (const auto& c : bad) {
+    SCOPED_TRACE(c.error);
+    const ParsedOptions parsed = parse(c.args);
+    EXPECT_FALSE(parsed.options);
+    EXPECT_EQ(c.error, parsed.error);
+  }
+}
+
 }  // namespace
 }  // namespace orvane

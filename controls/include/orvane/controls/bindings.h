@@ -23,6 +23,11 @@ struct KeyRequests {
   // N: show the next key whose system passes the filters; Shift+N: the one before.
   bool nextMatch = false;
   bool previousMatch = false;
+  // W, S, A, D: in a sector, the hex above, below, to the left, to the right.
+  bool hexUp = false;
+  bool hexDown = false;
+  bool hexLeft = false;
+  bool hexRight = false;
   bool viewChanged = false;  // some key acted: the next frame differs from the last
 };
 
@@ -57,7 +62,7 @@ struct KeyBinding {
 };
 
 // In the order the actions are applied within a pass and the overlay lists them.
-extern const std::array<KeyBinding, 27> kKeyBindings;
+extern const std::array<KeyBinding, 31> kKeyBindings;
 
 // True for a key that some row binds, and for Ctrl and Shift when some row needs them.
 bool isBound(Key key);

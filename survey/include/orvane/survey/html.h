@@ -12,6 +12,7 @@
 #include "orvane/generation/star.h"
 #include "orvane/survey/census.h"
 #include "orvane/survey/scan.h"
+#include "orvane/survey/sector.h"
 #include "orvane/survey/worlds.h"
 
 namespace orvane {
@@ -46,5 +47,26 @@ class HtmlFindPage {
 // The census as bar charts, one per table of censusTables(), with the range, the filters and
 // the number of systems in the heading.
 std::string htmlCensusPage(const Tally& tally, const KeyRange& range, const Filter& filter);
+
+// The page of a sector: its map on a hex grid (every hex, those whose systems fail `filter`
+// dimmed), a table of the hexes that pass, and a sheet for each of them; with no filter, each
+// system with a reported slot gets a sheet. Systems are added in hex order, every hex once.
+class HtmlSectorPage {
+ public:
+  HtmlSectorPage(const Sector& sector, const Filter& filter);
+  void add(const Star& star);
+  std::string page() const;
+
+  // The name shown in a hex under its number; none yet, an empty label.
+  static std::string hexName(const Star& star);
+
+ private:
+  Sector sector_;
+  Filter filter_;
+  std::string hexes_;     // the map's <g class="hex"> elements
+  std::string rows_;      // of the table
+  std::string sections_;  // one per sheet
+  uint64_t listed_ = 0;
+};
 
 }  // namespace orvane
