@@ -72,10 +72,6 @@ constexpr char kHelpAfterFilters[] =
     "Exit status: 0 done, 1 the output could not be written, 2 bad usage, 130 interrupted,\n"
     "143 terminated.\n";
 
-constexpr int64_t kFirstKey = INT32_MIN;
-constexpr int64_t kLastKey = INT32_MAX;
-constexpr uint64_t kAllKeys = uint64_t{1} << 32;
-
 // The output formats, by their --format names. A new format is a row here and a case in each
 // mode that writes it.
 enum class Format { Text, Json, Csv, Html };
@@ -91,6 +87,9 @@ constexpr FormatName kFormats[] = {
 };
 
 enum class Mode { Roll, Find, Census, Sector };
+
+// Keys a census scans when --count does not say (fewer when the last key comes first).
+constexpr uint64_t kCensusKeys = 1000000;
 
 // What the command line asks for, checked and typed.
 struct Request {
@@ -155,7 +154,7 @@ Request readRequest(OptionSet& options, int argc, const char* const* argv) {
   CLI::Option* countOption =
       options.number({"--count", "keys scanned; the range may not run past 2147483647", "N", "", "",
                       "up to the last key for --find, 1000000 for --census"},
-                     count, 1, kAllKeys);
+                     count, 1, KeyRange::kEveryKey);
   CLI::Option* allOption =
       options.flag({"--all", "every key, from -2147483648 to 2147483647"}, all)
           ->excludes(fromOption)
@@ -222,21 +221,17 @@ Request readRequest(OptionSet& options, int argc, const char* const* argv) {
 
   r.filter = filters.filter();
   if (all) {
-    r.range = {kFirstKey, kAllKeys};
-  } else {
-    r.range.first = from;
-    const uint64_t left = static_cast<uint64_t>(kLastKey - r.range.first + 1);
-    if (countOption->count() > 0) {
-      if (count > left) {
-        throw UsageError("--count " + std::to_string(count) + " from key " +
-                         std::to_string(r.range.first) +
-                         " runs past the last key, 2147483647; at most " + std::to_string(left) +
-                         (left == 1 ? " key is left" : " keys are left"));
-      }
-      r.range.count = count;
-    } else {
-      r.range.count = find ? left : std::min<uint64_t>(1000000, left);
+    r.range = KeyRange::all();
+  } else if (countOption->count() > 0) {
+    const uint64_t left = KeyRange::keysFrom(from);
+    if (count > left) {
+      throw UsageError("--count " + std::to_string(count) + " from key " + std::to_string(from) +
+                       " runs past the last key, 2147483647; at most " + std::to_string(left) +
+                       (left == 1 ? " key is left" : " keys are left"));
     }
+    r.range = KeyRange::fromCount(from, count);
+  } else {
+    r.range = find ? KeyRange::upToLast(from) : KeyRange::fromCount(from, kCensusKeys);
   }
   return r;
 }
@@ -327,12 +322,12 @@ int rollKeys(const Request& r) {
 
 // Each passing system as it is found, in key order, in whole records: a signal leaves none cut.
 int findKeys(const Request& r) {
-  Progress progress(r.range.count);
+  Progress progress(r.range.count());
   const ScanControl control = scanControl(r, progress);
   RecordOutput out(STDOUT_FILENO, &SignalCatcher::flag());
   if (r.format == Format::Csv) out.add(csvHeader());
   // A page's summary comes first, so the page is written once the search ends.
-  HtmlFindPage page(r.range, r.filter);
+  HtmlFindPage page(r.range, r.filter, r.limit);
   const ScanEnd end = findSystems(
       r.range, r.filter, r.limit, control,
       [&](const Star& star) {
@@ -357,7 +352,7 @@ int findKeys(const Request& r) {
   if (end == ScanEnd::Interrupted || SignalCatcher::caught()) {
     return SignalCatcher::status(kInterrupted);
   }
-  if (r.format == Format::Html && end == ScanEnd::Complete) out.add(page.page());
+  if (r.format == Format::Html && end == ScanEnd::Complete) out.add(page.page(end));
   if (end == ScanEnd::Stopped || !out.flush()) return writeFailed(out.error());
   return kDone;
 }
@@ -401,7 +396,7 @@ int rollSector(const Request& r) {
 }
 
 int takeCensusOf(const Request& r) {
-  Progress progress(r.range.count);
+  Progress progress(r.range.count());
   const ScanControl control = scanControl(r, progress);
   Tally tally;
   const ScanEnd end = takeCensus(r.range, r.filter, control, tally);

@@ -23,14 +23,13 @@ struct Chunks {
   Chunks(const KeyRange& range, uint64_t keysPerChunk, Direction direction)
       : range(range),
         size(std::max<uint64_t>(keysPerChunk, 1)),
-        count((range.count + size - 1) / size),
+        count((range.count() + size - 1) / size),
         backward(direction == Direction::Backward) {}
   int32_t key(uint64_t chunk, uint64_t i) const {
     const auto offset = static_cast<int64_t>(chunk * size + i);
-    const int64_t last = range.first + static_cast<int64_t>(range.count) - 1;
-    return static_cast<int32_t>(backward ? last - offset : range.first + offset);
+    return static_cast<int32_t>(backward ? range.last() - offset : range.first() + offset);
   }
-  uint64_t keysIn(uint64_t chunk) const { return std::min(size, range.count - chunk * size); }
+  uint64_t keysIn(uint64_t chunk) const { return std::min(size, range.count() - chunk * size); }
 
   KeyRange range;
   uint64_t size;
@@ -218,14 +217,12 @@ ScanEnd findSystems(const KeyRange& range, const Filter& filter, uint64_t limit,
 
 Nearest findNearest(int32_t key, Direction direction, const Filter& filter,
                     const ScanControl& control) {
-  KeyRange range;
-  if (direction == Direction::Forward) {
-    range = {int64_t{key} + 1, static_cast<uint64_t>(int64_t{INT32_MAX} - key)};
-  } else {
-    range = {int64_t{INT32_MIN}, static_cast<uint64_t>(int64_t{key} - INT32_MIN)};
-  }
+  const KeyRange range = direction == Direction::Forward
+                             ? KeyRange::upToLast(int64_t{key} + 1)
+                             : KeyRange::fromCount(KeyRange::kFirstKey,
+                                                   static_cast<uint64_t>(key - KeyRange::kFirstKey));
   Nearest nearest;
-  if (range.count == 0) return nearest;
+  if (range.empty()) return nearest;
   nearest.end = scanKeys(range, direction, filter, 1, control,
                          [&](int32_t match) {
                            nearest.key = match;
@@ -273,13 +270,26 @@ ScanEnd takeCensus(const KeyRange& range, const Filter& filter, const ScanContro
   return ScanEnd::Complete;
 }
 
+uint64_t KeyRange::keysFrom(int64_t first) {
+  if (first > kLastKey) return 0;
+  return static_cast<uint64_t>(kLastKey - std::max(first, kFirstKey) + 1);
+}
+
+KeyRange KeyRange::fromCount(int64_t first, uint64_t count) {
+  if (first < kFirstKey || first > kLastKey) return {};
+  return {first, std::min(count, keysFrom(first))};
+}
+
+KeyRange KeyRange::all() { return {kFirstKey, kEveryKey}; }
+
+KeyRange KeyRange::upToLast(int64_t first) { return fromCount(first, keysFrom(first)); }
+
 std::string describeRange(const KeyRange& range) {
-  if (range.count == (uint64_t{1} << 32)) return "every key";
-  if (range.count == 0) return "no keys";
-  if (range.count == 1) return "key " + std::to_string(range.first);
-  const int64_t last = range.first + static_cast<int64_t>(range.count) - 1;
-  return "keys " + std::to_string(range.first) + " to " + std::to_string(last) + " (" +
-         std::to_string(range.count) + " keys)";
+  if (range.count() == KeyRange::kEveryKey) return "every key";
+  if (range.empty()) return "no keys";
+  if (range.count() == 1) return "key " + std::to_string(range.first());
+  return "keys " + std::to_string(range.first()) + " to " + std::to_string(range.last()) + " (" +
+         std::to_string(range.count()) + " keys)";
 }
 
 }  // namespace orvane

@@ -27,7 +27,7 @@ settled_shot "$win" "$E2E_TMP/empty-data.png"
 [ -z "$(window_now ERROR)" ] || fail "an empty ./Data gave an error box"
 same_picture "$E2E_TMP/plain.png" "$E2E_TMP/empty-data.png" ||
   fail "an empty ./Data changed the start-up picture"
-[ -s "$E2E_TMP/stderr" ] && fail "an empty ./Data made the viewer complain"
+[ -n "$(viewer_stderr)" ] && fail "an empty ./Data made the viewer complain: $(viewer_stderr | head -1)"
 press "$win" Escape
 wait_viewer 5
 [ "$VIEWER_RC" = 0 ] || fail "the viewer with an empty ./Data exited with $VIEWER_RC"

@@ -378,13 +378,13 @@ std::vector<SearchCase> searchCases() {
 }
 
 // Holds systems with every kind of world, sentient beings included.
-constexpr KeyRange kRange{-90000, 60000};
+const KeyRange kRange = KeyRange::fromCount(-90000, 60000);
 
 TEST(Find, FindsWhatAPlainLoopFindsInKeyOrderWhateverTheThreads) {
   for (const SearchCase& c : searchCases()) {
     SCOPED_TRACE(c.name);
     std::vector<int32_t> expected;
-    for (int64_t key = kRange.first; key < kRange.first + static_cast<int64_t>(kRange.count);
+    for (int64_t key = kRange.first(); key < kRange.last() + 1;
          ++key) {
       if (c.direct(*freshSystem(static_cast<int32_t>(key))))
         expected.push_back(static_cast<int32_t>(key));
@@ -437,7 +437,7 @@ TEST(Find, NearestFindsTheClosestPassingKeyOnEitherSide) {
   for (const SearchCase& c : searchCases()) {
     SCOPED_TRACE(c.name);
     std::vector<int32_t> passing;
-    for (int64_t key = kRange.first; key < kRange.first + static_cast<int64_t>(kRange.count);
+    for (int64_t key = kRange.first(); key < kRange.last() + 1;
          ++key) {
       if (c.direct(*freshSystem(static_cast<int32_t>(key))))
         passing.push_back(static_cast<int32_t>(key));
@@ -484,13 +484,13 @@ TEST(Find, AnInterruptedScanEndsWithoutFinishing) {
   Filter none;
   int calls = 0;
   EXPECT_EQ(ScanEnd::Interrupted,
-            findSystems({0, uint64_t{1} << 31}, none, UINT64_MAX, control, [&](const Star&) {
+            findSystems(KeyRange::upToLast(0), none, UINT64_MAX, control, [&](const Star&) {
               ++calls;
               return true;
             }));
   EXPECT_EQ(0, calls);
   Tally tally;
-  EXPECT_EQ(ScanEnd::Interrupted, takeCensus({0, uint64_t{1} << 31}, none, control, tally));
+  EXPECT_EQ(ScanEnd::Interrupted, takeCensus(KeyRange::upToLast(0), none, control, tally));
 }
 
 // The census tables built from the systems directly: texts from the report, the star's own
@@ -498,7 +498,7 @@ TEST(Find, AnInterruptedScanEndsWithoutFinishing) {
 std::map<std::string, std::map<std::string, uint64_t>> plainCensus(const Filter* filter,
                                                                    const SearchCase* direct) {
   std::map<std::string, std::map<std::string, uint64_t>> t;
-  for (int64_t key = kRange.first; key < kRange.first + static_cast<int64_t>(kRange.count); ++key) {
+  for (int64_t key = kRange.first(); key < kRange.last() + 1; ++key) {
     const auto made = freshSystem(static_cast<int32_t>(key));
     const Star& s = *made;
     if (filter && !direct->direct(s)) continue;
@@ -532,7 +532,7 @@ std::map<std::string, std::map<std::string, uint64_t>> plainCensus(const Filter*
 
 void expectCensusEquals(const std::map<std::string, std::map<std::string, uint64_t>>& plain,
                         const json& census) {
-  EXPECT_EQ(kRange.count, census.at("scanned").get<uint64_t>());
+  EXPECT_EQ(kRange.count(), census.at("scanned").get<uint64_t>());
   EXPECT_EQ(plain.at("systems").at(""), census.at("systems").get<uint64_t>());
   for (const char* table : {"star_class", "stellar_type", "description", "slots", "planet_type",
                             "atmosphere", "water", "climate", "life", "systems_with"}) {
@@ -588,7 +588,7 @@ TEST(FindLine, NamesWorldsBySlotWithThePlanetNumber) {
   ScanControl control;
   control.jobs = 2;
   int worlds = 0;
-  findSystems({0, 2000000}, life, 20, control, [&](const Star& star) {
+  findSystems(KeyRange::fromCount(0, 2000000), life, 20, control, [&](const Star& star) {
     const std::string line = summaryLine(star, life);
     std::size_t at = 0;
     while ((at = line.find("slot ", at)) != std::string::npos) {

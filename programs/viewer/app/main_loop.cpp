@@ -41,7 +41,7 @@ bool MainLoop::settling() const {
 void MainLoop::searchFirstFrom(int32_t key) {
   searchingFirst_ = true;
   searchFrom_ = key;
-  search_.start(key, true, StepDirection::Forward, startRange(key).count, stepping_.filter,
+  search_.start(key, true, StepDirection::Forward, startRange(key).count(), stepping_.filter,
                 stepping_.jobs);
 }
 
@@ -220,7 +220,7 @@ void MainLoop::step(StepDirection direction) {
     case StepPlan::Kind::Search:
       searchingFirst_ = false;
       searchFrom_ = star_.key;
-      search_.start(star_.key, false, direction, plan.range.count, stepping_.filter,
+      search_.start(star_.key, false, direction, plan.range.count(), stepping_.filter,
                     stepping_.jobs);
       break;
   }

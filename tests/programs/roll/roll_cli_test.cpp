@@ -301,7 +301,7 @@ TEST(RollCliExport, HtmlPagesAreTheLibrarysForWhatTheOptionsAsk) {
 
   Filter tenSlots;
   tenSlots.minSlots = 10;
-  HtmlFindPage found({0, uint64_t{1} << 31}, tenSlots);
+  HtmlFindPage found(KeyRange::upToLast(0), tenSlots, 2);
   for (int32_t key : {45, 74}) {
     Star star;
     star.rollFresh(key);
@@ -312,7 +312,7 @@ TEST(RollCliExport, HtmlPagesAreTheLibrarysForWhatTheOptionsAsk) {
   gk.classes = "GK";
   Tally tally;
   ASSERT_EQ(ScanEnd::Complete,
-            takeCensus({-100, 3000}, gk, ScanControl{}, tally));
+            takeCensus(KeyRange::fromCount(-100, 3000), gk, ScanControl{}, tally));
 
   struct Case {
     std::vector<std::string> args;
@@ -323,7 +323,7 @@ TEST(RollCliExport, HtmlPagesAreTheLibrarysForWhatTheOptionsAsk) {
       {{"--format=html", "1149249861"}, htmlSheet(fresh, {1149249861})},
       {{"--find", "--min-slots", "10", "--limit", "2", "-f", "html"}, found.page()},
       {{"--census", "--class", "gk", "--from", "-100", "--count", "3000", "-f", "html", "-j", "2"},
-       htmlCensusPage(tally, {-100, 3000}, gk)},
+       htmlCensusPage(tally, KeyRange::fromCount(-100, 3000), gk)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1]);
@@ -554,6 +554,19 @@ std::string readAll(int fd) {
   return text;
 }
 
+// Polls `ready` every few milliseconds until it holds; false once `limit` has passed first. The
+// limit decides nothing about speed: it only turns a wait for a state that never comes into a
+// failure with a message, long before CTest's timeout would end the test without one.
+template <class Ready>
+bool waitUntil(Ready ready, std::chrono::seconds limit = std::chrono::seconds(60)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    poll(nullptr, 0, 5);
+  }
+  return true;
+}
+
 // A signal is honoured while the output waits for a reader that does not read, and what did get
 // into the pipe is whole JSON lines.
 TEST(RollCliScan, SignalsAreHonouredWhileTheOutputIsBlocked) {
@@ -563,8 +576,16 @@ TEST(RollCliScan, SignalsAreHonouredWhileTheOutputIsBlocked) {
     const pid_t pid =
         startStalled({"--find", "--all", "--limit", "4000000000", "-f", "json"}, readEnd);
     // Output has arrived and the program now waits for room in the pipe, not for a worker.
-    while (unreadBytes(readEnd) < 16 * 1024 || !waitsForTheReader(pid)) poll(nullptr, 0, 5);
+    const bool blocked =
+        waitUntil([&] { return unreadBytes(readEnd) >= 16 * 1024 && waitsForTheReader(pid); });
     kill(pid, signal);
+    if (!blocked) {
+      const int unread = unreadBytes(readEnd);
+      waitpid(pid, nullptr, 0);
+      close(readEnd);
+      FAIL() << "orvane-roll never blocked writing to a pipe nobody reads (" << unread
+             << " bytes unread) within a minute";
+    }
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
@@ -594,10 +615,11 @@ TEST(RollCliScan, MemoryStaysBoundedWithAStalledReader) {
   // soon as the memory passes the bound.
   const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
   long hwm = 0;
-  for (int settledLooks = 0; settledLooks < 3;) {
+  int settledLooks = 0;
+  const bool settled = waitUntil([&] {
     poll(nullptr, 0, 20);
     hwm = statusKb(pid, "VmHWM");
-    ASSERT_LT(hwm, kLimitKb) << "kB at the high-water mark";
+    if (hwm >= kLimitKb) return true;  // fails below, at once
     int threads = 0, sleeping = 0;
     std::error_code ignored;
     for (const auto& task : std::filesystem::directory_iterator(tasks, ignored)) {
@@ -609,6 +631,15 @@ TEST(RollCliScan, MemoryStaysBoundedWithAStalledReader) {
       if (text[paren + 2] == 'S') ++sleeping;
     }
     settledLooks = (threads == 1025 && sleeping == threads) ? settledLooks + 1 : 0;
+    return settledLooks >= 3;
+  });
+  if (!settled || hwm >= kLimitKb) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(readEnd);
+    ASSERT_LT(hwm, kLimitKb) << "kB at the high-water mark";
+    FAIL() << "the 1025 threads of orvane-roll never all slept waiting for the reader within a "
+              "minute";
   }
   EXPECT_GT(unreadBytes(readEnd), 0);
   kill(pid, SIGTERM);

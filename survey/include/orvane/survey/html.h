@@ -31,17 +31,24 @@ std::string htmlSheet(const Star& star, const std::vector<int32_t>& keys);
 class HtmlFindPage {
  public:
   // `range` and `filter` describe the search in the heading; the filter's world conditions
-  // also pick the worlds that the summary lists.
-  HtmlFindPage(const KeyRange& range, const Filter& filter);
+  // also pick the worlds that the summary lists. `limit` is the number of systems after which
+  // the search stops (findSystems' limit).
+  HtmlFindPage(const KeyRange& range, const Filter& filter, uint64_t limit);
   void add(const Star& star);
-  std::string page() const;
+  // The whole page, for a search that ended as `end` says. When the search stopped before the
+  // end of its range, at the limit or interrupted, the heading says where and why.
+  std::string page(ScanEnd end = ScanEnd::Complete) const;
 
  private:
+  std::string stopLine(ScanEnd end) const;
+
   KeyRange range_;
   Filter filter_;
+  uint64_t limit_;
   std::string rows_;      // of the summary table
   std::string sections_;  // one per system
   uint64_t systems_ = 0;
+  int32_t lastKey_ = 0;  // of the last system added
 };
 
 // The census as bar charts, one per table of censusTables(), with the range, the filters and
