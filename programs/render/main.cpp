@@ -1,6 +1,7 @@
 // orvane-render: systems drawn to PNG files with the viewer's own drawing code, in one offscreen
 // OpenGL context; no window, no display. Prints nothing on stdout but the picture of -o -, --help
 // or --version: the pictures are the result, and messages and progress go to stderr.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include "orvane/cli/command_line.h"
 #include "orvane/cli/key_list.h"
 #include "orvane/cli/out_of_memory.h"
+#include "orvane/cli/options.h"
 #include "orvane/cli/progress_line.h"
 #include "orvane/cli/signals.h"
 #include "orvane/generation/star.h"
@@ -29,9 +31,18 @@ using orvane::kDone;
 using orvane::kFailed;
 using orvane::SignalCatcher;
 
+constexpr char kProgram[] = "orvane-render";
+
 int say(int status, const std::string& message) {
-  std::fprintf(stderr, "orvane-render: %s\n", message.c_str());
+  if (status == kBadUsage) return orvane::usageError(kProgram, message);
+  std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
   return status;
+}
+
+// A folder opens for reading and then reads as nothing: it would render no picture and succeed.
+bool isFolder(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // The one self-updating line on stderr while a batch renders, only for a person watching it.
@@ -57,6 +68,12 @@ bool gatherKeys(const orvane::RenderOptions& options, std::vector<int32_t>& keys
   if (options.keysFile.empty()) return true;
   std::ifstream file;
   if (options.keysFile != "-") {
+    if (isFolder(options.keysFile)) {
+      status = say(kBadUsage, "--keys '" + options.keysFile +
+                                  "' is a folder; give a file of keys, one a line, or - for "
+                                  "standard input");
+      return false;
+    }
     // Opening a FIFO waits for its writer, which Ctrl+C may end.
     file.open(options.keysFile);
     if (!file.is_open() && SignalCatcher::caught()) {
@@ -92,9 +109,8 @@ bool gatherKeys(const orvane::RenderOptions& options, std::vector<int32_t>& keys
 static int start(int argc, char** argv) {
   const orvane::ParsedRenderOptions parsed = orvane::parseRenderOptions(argc, argv);
   if (!parsed.options) {
-    if (parsed.exitCode != kDone) return say(parsed.exitCode, parsed.error);
-    std::fputs(parsed.text.c_str(), stdout);
-    return std::fflush(stdout) == 0 ? kDone : kFailed;
+    if (parsed.exitCode != kDone) return orvane::usageError(kProgram, parsed.error);
+    return orvane::printToStdout(kProgram, parsed.text);
   }
   const orvane::RenderOptions& options = *parsed.options;
   // Ctrl+C is honoured between pictures and between a picture's steps; a write once begun is

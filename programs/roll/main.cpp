@@ -13,12 +13,12 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "orvane/cli/command_line.h"
 #include "orvane/cli/filter_options.h"
 #include "orvane/cli/out_of_memory.h"
+#include "orvane/cli/options.h"
 #include "orvane/cli/progress_line.h"
 #include "orvane/cli/record_output.h"
 #include "orvane/cli/sector_options.h"
@@ -36,6 +36,10 @@ namespace {
 
 using namespace orvane;
 
+constexpr char kProgram[] = "orvane-roll";
+// The line under every usage error.
+constexpr char kSynopsis[] = "usage: orvane-roll [KEY ...]";
+
 constexpr char kUsage[] =
     "usage: orvane-roll [KEY ...]\n"
     "       orvane-roll --format json|csv|html [KEY ...]\n"
@@ -43,48 +47,23 @@ constexpr char kUsage[] =
     "       orvane-roll --census [FILTER ...] [--from KEY] [--count N | --all]\n"
     "       orvane-roll --sector KEY [--size CxR] [FILTER ...]\n";
 
-constexpr char kHelpBeforeFilters[] =
+constexpr char kHelpBeforeOptions[] =
     "Rolls a star system, printing every die as it falls, then the star and planet reports.\n"
     "\n"
     "  (no KEY)   the key is the clock's current second, as when the viewer starts\n"
     "  KEY ...    one star regenerated with each KEY in turn, as if the clock had shown it;\n"
     "             each generation is traced, the report is of the last system\n"
-    "  --help     this text\n"
-    "  --version  the program's name and version\n"
     "\n"
     "KEY is a whole number from -2147483648 to 2147483647. A star keeps whatever a generation\n"
     "does not roll, so a list of keys replays a viewer session that regenerated at those keys.\n"
     "\n"
-    "Output:\n"
-    "  -f, --format FORMAT  text (the default: trace and report), json (one object for the last\n"
-    "                       system, no trace), csv (a header, then one row per reported slot)\n"
-    "                       or html (a printable page: the system's sheet with its orbit\n"
-    "                       diagram; with --find, every system found; with --census, charts)\n"
-    "\n"
-    "Searching and counting, where a key's system is the first generation of a fresh star:\n"
-    "  --find         print each system that passes the filters, key first, in key order;\n"
-    "                 worlds are named by the slot number that the viewer's End key and\n"
-    "                 orvane-render --select use; with --format json one object a line,\n"
-    "                 with csv rows as above, with html one page once the search ends\n"
-    "  --census       count star classes, types, descriptions, slots, slot types,\n"
-    "                 atmospheres, water, climates, life and systems with each kind of world,\n"
-    "                 over the systems that pass the filters\n"
-    "  --from KEY     first key scanned (default 0)\n"
-    "  --count N      keys scanned (default: up to the last key for --find, 1000000 for\n"
-    "                 --census); the range may not run past 2147483647\n"
-    "  --all          every key, from -2147483648 to 2147483647\n"
-    "  --limit M      --find stops after M systems (default 10)\n"
-    "  -j, --jobs N   worker threads, 1 to 1024 (default: every core; no more than the cores\n"
-    "                 are started); the output does not depend on it\n"
-    "\n"
-    "Sectors, a map of neighbouring systems:\n"
-    "%SECTOR%"
     "With --sector, one line per hex whose system passes the filters, in hex order: the key,\n"
     "\"hex CCRR\", then the system as --find prints it; with --format json \"hex\" comes before\n"
     "the fields, with csv a first column \"hex\"; html is a page with the sector's map (every\n"
     "hex, those that fail the filters dimmed), a table and a sheet per system.\n"
     "\n"
-    "Filters (all given must hold):\n";
+    "An option given twice takes its last value; after -- every argument is a key.\n"
+    "\n";
 
 constexpr char kHelpAfterFilters[] =
     "\n"
@@ -117,8 +96,6 @@ constexpr uint64_t kCensusKeys = 1000000;
 struct Request {
   Mode mode = Mode::Roll;
   Format format = Format::Text;
-  bool help = false;
-  bool version = false;
   std::vector<int32_t> keys;  // Roll: the keys in turn; none for the clock
   // Find and Census:
   Filter filter;
@@ -139,60 +116,81 @@ std::string formatList() {
   return list;
 }
 
-// Every core unless --jobs says otherwise.
-Request& finishJobs(Request& r, const CLI::Option* jobsOption) {
-  if (jobsOption->count() == 0) {
-    const unsigned cores = std::thread::hardware_concurrency();
-    r.jobs = cores > 0 ? static_cast<int>(cores) : 1;
-  }
-  return r;
-}
-
-Request readRequest(int argc, const char* const* argv) {
+Request readRequest(OptionSet& options, int argc, const char* const* argv) {
   Request r;
-  CLI::App app{"orvane-roll"};
-  app.set_help_flag();
-  app.add_flag("--help", r.help);
-  app.add_flag("--version", r.version);
   std::string format = "text";
   std::vector<std::string> formatNames;
   for (const FormatName& f : kFormats) formatNames.push_back(f.name);
-  app.add_option("-f,--format", format)->check(oneOf(formatNames, formatList()));
+  options.section("Output:");
+  options
+      .add({"-f,--format",
+            "text prints the trace and report; json one object for the last system, without "
+            "the trace; csv a header, then one row per reported slot; html a printable page: "
+            "the system's sheet with its orbit diagram, with --find every system found, with "
+            "--census charts",
+            "FORMAT", "a format: " + formatList(), formatList(), "text"},
+           format)
+      ->check(oneOf(formatNames, formatList()));
   bool find = false, census = false, all = false;
-  CLI::Option* findOption = app.add_flag("--find", find);
-  CLI::Option* censusOption = app.add_flag("--census", census)->excludes(findOption);
+  options.section(
+      "Searching and counting, where a key's system is the first generation of a "
+      "fresh star:");
+  CLI::Option* findOption = options.flag(
+      {"--find",
+       "print each system that passes the filters, key first, in key order; worlds are named by "
+       "the slot number that the viewer's End key and orvane-render --select use; with --format "
+       "json one object a line, with csv rows as above, with html one page once the search ends"},
+      find);
+  CLI::Option* censusOption =
+      options
+          .flag({"--census",
+             "count star classes, types, descriptions, slots, slot types, atmospheres, water, "
+             "climates, life and systems with each kind of world, over the systems that pass "
+             "the filters"},
+            census)
+      ->excludes(findOption);
   int32_t from = 0;
   uint64_t count = 0;
-  CLI::Option* fromOption = addKeyOption(app, "--from", from);
+  CLI::Option* fromOption = options.key({"--from", "first key scanned", "", "", "", "0"}, from);
   CLI::Option* countOption =
-      app.add_option("--count", count)->transform(wholeNumber(1, KeyRange::kEveryKey));
-  CLI::Option* allOption = app.add_flag("--all", all)->excludes(fromOption)->excludes(countOption);
-  CLI::Option* limitOption = app.add_option("--limit", r.limit)
-                                 ->transform(wholeNumber(1, UINT64_MAX / 2))
-                                 ->needs(findOption);
-  CLI::Option* jobsOption =
-      app.add_option("-j,--jobs", r.jobs)->transform(wholeNumber(1, 1024));
-  FilterOptions filters(app);
-  SectorOptions sectorOptions(app);
+      options.number({"--count", "keys scanned; the range may not run past 2147483647", "N", "", "",
+                      "up to the last key for --find, 1000000 for --census"},
+                     count, 1, KeyRange::kEveryKey);
+  CLI::Option* allOption =
+      options.flag({"--all", "every key, from -2147483648 to 2147483647"}, all)
+          ->excludes(fromOption)
+          ->excludes(countOption);
+  CLI::Option* limitOption =
+      options
+          .number({"--limit", "--find stops after M systems", "M", "", "", "10"}, r.limit, 1,
+                  UINT64_MAX / 2)
+          ->needs(findOption);
+  CLI::Option* jobsOption = options.number(
+      {"-j,--jobs",
+       "worker threads, no more than the cores being started; the output does not depend on it",
+       "N", "", "", "every core"},
+      r.jobs, 1, 1024);
+  SectorOptions sectorOptions(options, "Sectors, a map of neighbouring systems:");
   for (CLI::Option* o :
        {findOption, censusOption, fromOption, countOption, allOption, limitOption}) {
     o->excludes(sectorOptions.sectorOption());
   }
+  FilterOptions filters(options, "Filters (all given must hold):");
 
-  const std::vector<std::string> keyTexts =
-      parse(app, argc, argv,
-                 {{"--find", "--census", "--find and --census do not go together"},
-                  {"--all", "--from", "--all scans every key; leave out --from and --count"},
-                  {"--all", "--count", "--all scans every key; leave out --from and --count"},
-                  {"--limit", "--find", "--limit is for --find"},
-                  {"--find", "--sector", "--find and --sector do not go together"},
-                  {"--census", "--sector", "--census and --sector do not go together"},
-                  {"--from", "--sector", "--sector takes its first key itself; leave out --from"},
-                  {"--count", "--sector", "--sector takes its keys from --size; leave out --count"},
-                  {"--all", "--sector", "--all and --sector do not go together"},
-                  {"--limit", "--sector", "--limit is for --find"},
-                  SectorOptions::sizeNeedsSector()});
-  if (r.help || r.version) return r;
+  ParseRules rules;
+  rules.pairs = {{"--find", "--census", "--find and --census do not go together"},
+                 {"--all", "--from", "--all scans every key; leave out --from and --count"},
+                 {"--all", "--count", "--all scans every key; leave out --from and --count"},
+                 {"--limit", "--find", "--limit is for --find"},
+                 {"--find", "--sector", "--find and --sector do not go together"},
+                 {"--census", "--sector", "--census and --sector do not go together"},
+                 {"--from", "--sector", "--sector takes its first key itself; leave out --from"},
+                 {"--count", "--sector", "--sector takes its keys from --size; leave out --count"},
+                 {"--all", "--sector", "--all and --sector do not go together"},
+                 {"--limit", "--sector", "--limit is for --find"},
+                 SectorOptions::sizeNeedsSector()};
+  const std::vector<std::string> keyTexts = options.parse(argc, argv, rules);
+  if (options.helpAsked() || options.versionAsked()) return r;
   for (const std::string& text : keyTexts) r.keys.push_back(readKey("", text));
   for (const FormatName& f : kFormats) {
     if (format == f.name) r.format = f.format;
@@ -221,7 +219,8 @@ Request readRequest(int argc, const char* const* argv) {
     if (!scanOnly.empty()) throw UsageError(scanOnly.front() + " needs --find or --census");
     return r;
   }
-  if (r.mode == Mode::Sector) return finishJobs(r, jobsOption);
+  if (jobsOption->count() == 0) r.jobs = defaultJobs();
+  if (r.mode == Mode::Sector) return r;
 
   r.filter = filters.filter();
   if (all) {
@@ -237,7 +236,7 @@ Request readRequest(int argc, const char* const* argv) {
   } else {
     r.range = find ? KeyRange::upToLast(from) : KeyRange::fromCount(from, kCensusKeys);
   }
-  return finishJobs(r, jobsOption);
+  return r;
 }
 
 // The one self-updating progress line on stderr, only for a person watching a long scan.
@@ -436,33 +435,23 @@ int takeCensusOf(const Request& r) {
   return finishOutput();
 }
 
-std::string helpText() {
-  std::string before = kHelpBeforeFilters;
-  const std::string slot = "%SECTOR%";
-  before.replace(before.find(slot), slot.size(), kSectorHelp);
-  return std::string(kUsage) + before + kFilterHelp + kHelpAfterFilters;
-}
-
-int printAndClose(const char* text) {
-  std::fputs(text, stdout);
-  return std::fclose(stdout) == 0 ? kDone : kFailed;
-}
-
 }  // namespace
 
 static int start(int argc, char** argv) {
   // Before any work, so that an early Ctrl+C or SIGTERM is taken as one arriving later is.
   const SignalCatcher signals;
+  OptionSet options(kProgram);
   Request request;
   try {
-    request = readRequest(argc, argv);
+    request = readRequest(options, argc, argv);
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "orvane-roll: %s\n", e.what());
-    std::fputs("usage: orvane-roll [KEY ...]\n", stderr);
-    return kBadUsage;
+    return usageError(kProgram, e.what(), kSynopsis);
   }
-  if (request.help) return printAndClose(helpText().c_str());
-  if (request.version) return printAndClose("orvane-roll " ORVANE_VERSION "\n");
+  if (options.helpAsked()) {
+    return printToStdout(kProgram, std::string(kUsage) + "\n" + kHelpBeforeOptions + "Options:\n" +
+                                       options.help() + kHelpAfterFilters);
+  }
+  if (options.versionAsked()) return printToStdout(kProgram, versionLine(kProgram));
   switch (request.mode) {
     case Mode::Roll:
       return rollKeys(request);

@@ -3,7 +3,6 @@
 #include <ctime>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "app/main_loop.h"
 #include "app/messages.h"
@@ -11,6 +10,7 @@
 #include "app/viewer_window.h"
 #include "orvane/assets/data_dir.h"
 #include "orvane/cli/out_of_memory.h"
+#include "orvane/cli/options.h"
 #include "orvane/generation/star.h"
 #include "orvane/image/bmp_reader.h"
 #include "platform/platform.h"
@@ -80,8 +80,7 @@ int run(const Options& options) {
   StepSettings stepping;
   stepping.filter = options.filter;
   stepping.sector = options.sector;
-  const unsigned cores = std::thread::hardware_concurrency();
-  stepping.jobs = cores > 0 ? static_cast<int>(cores) : 1;
+  stepping.jobs = defaultJobs();
   MainLoop loop(*star, window, stepping);
   if (filtered) loop.searchFirstFrom(star->key);
   const int code = loop.run();
@@ -95,21 +94,10 @@ int run(const Options& options) {
 static int start(int argc, char** argv) {
   using namespace orvane;
   ParsedOptions parsed = parseOptions(argc, argv);
-  if (!parsed.options) {
-    // The synopsis only, as orvane-roll does: the message already points at --help.
-    const std::string usage = usageText();
-    std::fprintf(stderr, "orvane: %s\n%s\n", parsed.error.c_str(),
-                 usage.substr(0, usage.find('\n')).c_str());
-    return kExitUsage;
-  }
-  if (parsed.options->help) {
-    std::fputs(usageText(), stdout);
-    return kExitOk;
-  }
-  if (parsed.options->version) {
-    std::fputs(versionText(), stdout);
-    return kExitOk;
-  }
+  // The synopsis only under an error, as orvane-roll does: the message already points at --help.
+  if (!parsed.options) return usageError(programName(), parsed.error, synopsisText());
+  if (parsed.options->help) return printToStdout(programName(), usageText());
+  if (parsed.options->version) return printToStdout(programName(), versionLine(programName()));
   return run(*parsed.options);
 }
 

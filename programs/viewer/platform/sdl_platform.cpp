@@ -9,6 +9,12 @@
 namespace orvane::platform {
 
 std::optional<Session> Session::start(std::string& error) {
+  // Without a Wayland display SDL would still try Wayland first, and the Wayland client library
+  // prints its own complaint about XDG_RUNTIME_DIR on stderr. X11 alone is then asked, unless
+  // the user names a driver.
+  if (SDL_getenv("WAYLAND_DISPLAY") == nullptr && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return std::nullopt;

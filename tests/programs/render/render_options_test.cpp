@@ -65,6 +65,12 @@ TEST(RenderOptions, ViewOptionsSetWhatTheKeysChange) {
   // Numbers are read the same whatever the locale: a decimal point, never a comma.
   EXPECT_EQ(0.1f, parse({"--key", "1", "--zoom", "0.1"}).options->view.zoom);
   EXPECT_EQ(4, parse({"--key", "1", "--select", "+4"}).options->view.selectedPlanet);
+  // A single-value option given twice takes the last value, so a wrapper's can be overridden.
+  const ParsedRenderOptions twice =
+      parse({"--key", "1", "--zoom", "1", "--zoom", "2", "-o", "a.png", "--output", "b.png"});
+  ASSERT_TRUE(twice.options) << twice.error;
+  EXPECT_EQ(2.0f, twice.options->view.zoom);
+  EXPECT_EQ("b.png", twice.options->output);
 }
 
 TEST(RenderOptions, HelpAndVersionPrintAndSucceed) {
@@ -78,6 +84,7 @@ TEST(RenderOptions, HelpAndVersionPrintAndSucceed) {
   // CLI11's own "Excludes: --keys" label would push the description out of its column.
   EXPECT_NE(std::string::npos, help.text.find("  --keys FILE    "));
   EXPECT_EQ(std::string::npos, help.text.find("Excludes")) << help.text;
+  EXPECT_EQ(help.text, parse({"-h"}).text);
 
   const ParsedRenderOptions version = parse({"--version"});
   EXPECT_FALSE(version.options);
@@ -107,7 +114,6 @@ TEST(RenderOptions, BadUsageIsOneLineNamingTheArgument) {
       {"--zoom", {"--key", "1", "--zoom", "inf"}},
       {"--zoom", {"--key", "1", "--zoom", "-5,5"}},
       {"--zoom", {"--key", "1", "--zoom", "+"}},
-      {"--zoom", {"--key", "1", "--zoom", "1", "--zoom", "2"}},
       {"--turn", {"--key", "1", "--turn", "15"}},
       {"--turn", {"--key", "1", "--turn", "15,"}},
       {"--turn", {"--key", "1", "--turn", "15,0,3"}},
