@@ -711,6 +711,9 @@ Outcome runCapped(const std::vector<std::string>& args, rlim_t limitBytes) {
 // some 90 MB of page, are written within 100 MB of address space. What does outgrow the space
 // (the keys of every system) ends in one line and status 1, not an abort.
 TEST(RollCliScan, APageIsWrittenWithoutHoldingIt) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit allows";
+#endif
   constexpr rlim_t kMegabyte = 1 << 20;
   const Outcome page = runCapped({"--find", "--limit", "20000", "-f", "html"}, 100 * kMegabyte);
   EXPECT_EQ(0, page.exitCode) << page.err;
