@@ -10,12 +10,12 @@
 #
 # Without seeds it runs a fixed one and one taken from the clock. Every seed is printed before its
 # sessions start: the same seed draws the same actions again. ORVANE_RANDOM_ACTIONS sets the
-# actions per session (default 100).
+# actions per session (default 150).
 ORVANE=$(realpath "$1")
 shift
 source "$(dirname "$0")/lib.sh"
 
-ACTIONS=${ORVANE_RANDOM_ACTIONS:-100}
+ACTIONS=${ORVANE_RANDOM_ACTIONS:-150}
 seeds=("$@")
 [ "${#seeds[@]}" -gt 0 ] || seeds=(20261212 $(($(date +%s%N) / 1000 % 1000000000)))
 
@@ -118,9 +118,11 @@ mouse_action() {
        local dy=$((R - 200))
        say "drag from $x,$y by $dx,$dy"
        xdotool mousemove --window "$WIN" "$x" "$y" mousedown 1
-       # Beyond the window's right and bottom edges, and up to its left and top ones.
-       for i in 1 2 3 4 5; do
-         local to_x=$((x + dx * i / 5)) to_y=$((y + dy * i / 5))
+       # Beyond the window's right and bottom edges, and up to its left and top ones. The step
+       # is local: a global one would reset the session's action count.
+       local step
+       for step in 1 2 3 4 5; do
+         local to_x=$((x + dx * step / 5)) to_y=$((y + dy * step / 5))
          xdotool mousemove --window "$WIN" $((to_x < 0 ? 0 : to_x)) $((to_y < 0 ? 0 : to_y))
        done
        xdotool mouseup 1 ;;
@@ -129,7 +131,8 @@ mouse_action() {
        pick 5
        say "wheel button $button, $((R + 1)) notches at $x,$y"
        xdotool mousemove --window "$WIN" "$x" "$y"
-       for ((n = 0; n <= R; n++)); do xdotool click "$button"; done ;;
+       local notch
+       for ((notch = 0; notch <= R; notch++)); do xdotool click "$button"; done ;;
     2) say "click at $x,$y"
        xdotool mousemove --window "$WIN" "$x" "$y" click 1 ;;
   esac
@@ -168,7 +171,8 @@ run_session() {
   start_viewer --windowed --no-vsync --key "$key" $options
   current_window
   xdotool windowfocus --sync "$WIN" 2>/dev/null
-  for ((i = 1; i <= ACTIONS; i++)); do
+  local action
+  for ((action = 1; action <= ACTIONS; action++)); do
     current_window
     one_action
     viewer_running || session_fail "the viewer ended during the action above"
