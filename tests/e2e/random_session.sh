@@ -68,23 +68,24 @@ current_window() {
   [ -z "$(window_now ERROR)" ] || session_fail "the viewer shows an error box"
 }
 
+# xclip stays behind to serve the clipboard, and complains when the X server goes at the end.
 set_clipboard() {
   pick 5
   case $R in
     0) say "clipboard: garbage"
        pick 3000
-       head -c $((R + 1)) /dev/urandom | xclip -selection clipboard ;;
+       head -c $((R + 1)) /dev/urandom | xclip -selection clipboard 2>/dev/null ;;
     1) pick 65536
        local key=$(((R << 16 | RANDOM << 1 | RANDOM % 2) - 2147483648))
        say "clipboard: key $key"
-       printf '%s' "$key" | xclip -selection clipboard ;;
+       printf '%s' "$key" | xclip -selection clipboard 2>/dev/null ;;
     2) pick 100000
        say "clipboard: key $R with blanks"
-       printf '  %s\n' "$R" | xclip -selection clipboard ;;
+       printf '  %s\n' "$R" | xclip -selection clipboard 2>/dev/null ;;
     3) say "clipboard: 100 KB of digits"
-       head -c 100000 /dev/zero | tr '\0' 7 | xclip -selection clipboard ;;
+       head -c 100000 /dev/zero | tr '\0' 7 | xclip -selection clipboard 2>/dev/null ;;
     4) say "clipboard: empty"
-       printf '' | xclip -selection clipboard ;;
+       printf '' | xclip -selection clipboard 2>/dev/null ;;
   esac
 }
 
