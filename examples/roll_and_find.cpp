@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   earthlike.traits = orvane::kEarthlike;
   earthlike.countWorlds = true;
   // Keys 0 .. 2147483647; the scan stops at the tenth match.
-  const orvane::KeyRange range{0, uint64_t{INT32_MAX} + 1};
+  const orvane::KeyRange range = orvane::KeyRange::upToLast(0);
   orvane::ScanControl control;
   control.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const auto end =

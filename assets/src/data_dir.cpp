@@ -10,21 +10,37 @@
 
 namespace orvane {
 
-std::string whyNotImageFolder(const std::string& dir) {
+namespace {
+
+constexpr char kUnusable[] = ", but it cannot be read: ";
+
+// The first image of `dir` that fails `check`, as whyNotImageFolder says it; empty if none.
+std::string firstUnusableImage(const std::string& dir, const ImageCheck& check) {
+  if (!check) return {};
+  for (const char* name : kImageFiles) {
+    std::string why = check((std::filesystem::path(dir) / name).string());
+    if (!why.empty()) return std::string("has ") + name + kUnusable + why;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string whyNotImageFolder(const std::string& dir, const ImageCheck& check) {
   namespace fs = std::filesystem;
   std::error_code error;
   const fs::file_status status = fs::status(dir, error);
   if (!fs::exists(status)) return "is missing";
   if (!fs::is_directory(status)) return "is not a folder";
   for (const char* name : kImageFiles) {
-    // Followed through links; whether the file decodes is the loader's to say.
+    // Followed through links.
     if (!fs::is_regular_file(fs::path(dir) / name, error)) return std::string("has no ") + name;
   }
-  return {};
+  return firstUnusableImage(dir, check);
 }
 
-DataDirSearch searchDataDir(const std::string& executableDir,
-                            const std::string& installedRelative) {
+DataDirSearch searchDataDir(const std::string& executableDir, const std::string& installedRelative,
+                            const ImageCheck& check) {
   namespace fs = std::filesystem;
   DataDirSearch search;
   std::vector<std::string> candidates{"Data"};
@@ -37,11 +53,12 @@ DataDirSearch searchDataDir(const std::string& executableDir,
   }
   std::string firstExisting;
   for (const std::string& candidate : candidates) {
-    std::string why = whyNotImageFolder(candidate);
+    std::string why = whyNotImageFolder(candidate, check);
     const bool taken = why.empty();
+    const bool unusable = why.find(kUnusable) != std::string::npos;
     std::error_code ignored;
     if (firstExisting.empty() && fs::is_directory(candidate, ignored)) firstExisting = candidate;
-    search.tried.push_back({candidate, std::move(why)});
+    search.tried.push_back({candidate, std::move(why), unusable});
     if (taken) {
       search.dir = candidate;
       search.found = true;
@@ -52,8 +69,8 @@ DataDirSearch searchDataDir(const std::string& executableDir,
   return search;
 }
 
-DataDirSearch searchDataDir(const std::string& executableDir) {
-  return searchDataDir(executableDir, ORVANE_INSTALLED_DATA);
+DataDirSearch searchDataDir(const std::string& executableDir, const ImageCheck& check) {
+  return searchDataDir(executableDir, ORVANE_INSTALLED_DATA, check);
 }
 
 std::string findDataDir(const std::string& executableDir) {
@@ -70,13 +87,23 @@ std::string realDirectoryOf(const std::string& executable) {
 
 std::string realExecutableDir() { return realDirectoryOf("/proc/self/exe"); }
 
+// Semicolons between the folders: a reader's reason may hold commas of its own.
 std::string describeMissingData(const DataDirSearch& search) {
   std::string text = "no images found: ";
   for (std::size_t i = 0; i < search.tried.size(); ++i) {
-    if (i > 0) text += ", ";
+    if (i > 0) text += "; ";
     text += search.tried[i].dir + " " + search.tried[i].why;
   }
   return text;
+}
+
+std::string describePassedOver(const DataDirSearch& search) {
+  if (!search.found) return {};
+  std::string text;
+  for (const TriedFolder& folder : search.tried) {
+    if (folder.unusable) text += "; " + folder.dir + " " + folder.why;
+  }
+  return text.empty() ? text : "images from " + search.dir + text;
 }
 
 }  // namespace orvane

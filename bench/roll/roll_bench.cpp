@@ -1,21 +1,25 @@
 // How fast systems are rolled with and without their trace, against the cost of only writing
-// the bytes that the traced rolls produce, and how fast a scan goes against the dice it must
-// roll. One generation (or one key) per iteration in each benchmark. The ratios follow the
-// table on stdout with the console format; with --benchmark_format=json or csv stdout carries
-// only that format and the ratios go to stderr.
+// the bytes that the traced rolls produce, how fast a scan goes against the dice it must roll,
+// and what a search with far more jobs than cores costs against one with a job per core. One
+// generation (or one key) per iteration in each benchmark but the searches, one search each. The
+// ratios follow the table on stdout with the console format; with --benchmark_format=json or csv
+// stdout carries only that format and the ratios go to stderr.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dice.h"
 #include "orvane/generation/star.h"
 #include "orvane/survey/census.h"
+#include "orvane/survey/scan.h"
 
 namespace {
 
@@ -112,6 +116,30 @@ void census_key(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// What `orvane-roll --find --limit 100000 -j JOBS` does but the printing: every key passes, and
+// each match is rolled in full on the calling thread.
+void find(benchmark::State& state, int jobs) {
+  orvane::ScanControl control;
+  control.jobs = jobs;
+  uint64_t slots = 0;
+  for (auto _ : state) {
+    orvane::findSystems(orvane::KeyRange::upToLast(0), orvane::Filter{}, 100000, control,
+                        [&](const orvane::Star& star) {
+                          slots += static_cast<uint64_t>(star.naturalSatellites);
+                          return true;
+                        });
+  }
+  benchmark::DoNotOptimize(slots);
+}
+
+int cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+void find_cores_jobs(benchmark::State& state) { find(state, cores()); }
+void find_1024_jobs(benchmark::State& state) { find(state, 1024); }
+
+// Wall time: the work is on the workers, not on the thread that is timed.
+BENCHMARK(find_cores_jobs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(find_1024_jobs)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(roll_fresh);
 BENCHMARK(dice_floor);
 BENCHMARK(census_key);
@@ -121,7 +149,8 @@ BENCHMARK(write_only);
 
 // Keeps each benchmark's CPU time per iteration (the median, when repeated) so that main can
 // print the ratios, then reports as the chosen format would. CPU time, because the wall clock
-// of a shared machine counts other processes.
+// of a shared machine counts other processes; but the wall time of the benchmarks that run on
+// worker threads, whose CPU time the timed thread does not see.
 template <class Format>
 class Collecting : public Format {
  public:
@@ -129,12 +158,14 @@ class Collecting : public Format {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       const std::string& name = run.run_name.function_name;
+      const bool wall = run.run_name.time_type == "real_time";
+      const double time = wall ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        nanoseconds[name] = run.GetAdjustedCPUTime();
+        nanoseconds[name] = time;
         fromMedian.insert(name);
       } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 &&
                  fromMedian.count(name) == 0) {
-        nanoseconds[name] = run.GetAdjustedCPUTime();
+        nanoseconds[name] = time;
       }
     }
     Format::ReportRuns(runs);
@@ -170,6 +201,10 @@ void printRatios(std::FILE* out, std::map<std::string, double>& ns) {
   if (ns.count("census_key")) {
     std::fprintf(out, "census of all 2^32 keys on one core: %.0f s\n",
                  ns["census_key"] * 4294967296.0 / 1e9);
+  }
+  if (ns.count("find_1024_jobs") && ns.count("find_cores_jobs")) {
+    std::fprintf(out, "find_1024_jobs / find_cores_jobs = %.2f (target: at most 1.5; %d cores)\n",
+                 ns["find_1024_jobs"] / ns["find_cores_jobs"], cores());
   }
   std::size_t bytes = 0;
   for (const std::string& trace : tracedBytes()) bytes += trace.size();

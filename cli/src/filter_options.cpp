@@ -49,17 +49,22 @@ CLI::Validator starClasses() {
       "", "star classes");
 }
 
+constexpr int64_t kFirstType = 1;
+constexpr int64_t kLastType = 5;
+
 // Comma-separated whole numbers from 1 to 5, each checked as --min-slots is.
 CLI::Validator stellarTypeList() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
-        const CLI::Validator type = wholeNumber(1, 5);
+        const CLI::Validator type = wholeNumber(kFirstType, kLastType);
         std::size_t start = 0;
-        for (;;) {
+        for (int item = 1;; ++item) {
           const std::size_t comma = text.find(',', start);
-          std::string item = text.substr(start, comma - start);
-          if (item.empty()) item = text;  // ",," names the whole list
-          std::string checked = item;
+          std::string checked = text.substr(start, comma - start);
+          if (checked.empty()) {
+            return "'" + text + "': item " + std::to_string(item) + " is empty; give types from " +
+                   rangeText(kFirstType, kLastType) + " separated by commas, e.g. 4,5";
+          }
           const std::string message = type(checked);
           if (!message.empty()) return message;
           if (comma == std::string::npos) return {};
@@ -71,34 +76,34 @@ CLI::Validator stellarTypeList() {
 
 }  // namespace
 
-FilterOptions::FilterOptions(CLI::App& app, const std::string& group) {
-  classOption_ = app.add_option("--class", classes_, "the star's class is one of LETTERS, e.g. GK")
-                     ->transform(starClasses())
-                     ->type_name("LETTERS")
-                     ->group(group);
-  stellarOption_ =
-      app.add_option("--stellar-type", stellarTypes_, "the stellar type is one of LIST, e.g. 4,5")
-          ->check(stellarTypeList())
-          ->type_name("LIST")
-          ->group(group);
-  minSlotsOption_ = app.add_option("--min-slots", minSlots_, "at least N reported slots")
-                        ->transform(wholeNumber(0, kMaxCount))
-                        ->type_name("N")
-                        ->group(group);
+FilterOptions::FilterOptions(OptionSet& options, const std::string& heading) {
+  options.section(heading);
+  classOption_ = options
+                     .add({"--class", "the star's class is one of LETTERS, e.g. GK", "LETTERS",
+                           "star classes, e.g. GK", "letters of OBFGKMNCP"},
+                          classes_)
+                     ->transform(starClasses());
+  stellarOption_ = options
+                       .add({"--stellar-type", "the stellar type is one of LIST, e.g. 4,5", "LIST",
+                             "stellar types, e.g. 4,5", rangeText(kFirstType, kLastType)},
+                            stellarTypes_)
+                       ->check(stellarTypeList());
+  minSlotsOption_ =
+      options.number({"--min-slots", "at least N reported slots"}, minSlots_, 0, kMaxCount);
+  options.section(kWorldHeading);
   typeOption_ =
-      app.add_option("--type", type_, "worlds are rock, gas, asteroid or empty")
-          ->check(oneOf({"rock", "gas", "asteroid", "empty"}, "rock, gas, asteroid or empty"))
-          ->type_name("TYPE")
-          ->group(group);
+      options
+          .add({"--type", "worlds are of this slot type", "TYPE", "a slot type",
+                "rock, gas, asteroid or empty"},
+               type_)
+          ->check(oneOf({"rock", "gas", "asteroid", "empty"}, "rock, gas, asteroid or empty"));
   for (int i = 0; i < kTraitCount; ++i) {
-    traitOptions_[i] =
-        app.add_flag(kTraitOptions[i].name, traits_[i], kTraitOptions[i].help)->group(group);
+    traitOptions_[i] = options.flag({kTraitOptions[i].name, kTraitOptions[i].help}, traits_[i]);
   }
-  minWorldsOption_ = app.add_option("--min-worlds", minWorlds_,
-                                    "at least N worlds (default 1 when a world condition is given)")
-                         ->transform(wholeNumber(0, kMaxCount))
-                         ->type_name("N")
-                         ->group(group);
+  minWorldsOption_ = options.number(
+      {"--min-worlds", "at least N worlds", "N", "", "", "1 when a world condition is given"},
+      minWorlds_, 0, kMaxCount);
+  options.section("");
   options_ = {classOption_, stellarOption_, minSlotsOption_, typeOption_};
   for (CLI::Option* option : traitOptions_) options_.push_back(option);
   options_.push_back(minWorldsOption_);

@@ -11,9 +11,20 @@ CLI::Validator sectorSize() {
       "", "CxR");
 }
 
-SectorOptions::SectorOptions(CLI::App& app) {
-  sectorOption_ = addKeyOption(app, "--sector", first_);
-  app.add_option("--size", size_)->check(sectorSize())->type_name("CxR")->needs(sectorOption_);
+SectorOptions::SectorOptions(OptionSet& options, const std::string& heading) {
+  options.section(heading);
+  sectorOption_ = options.key(
+      {"--sector",
+       "a sector: a hex grid of neighbouring keys from KEY, where hex CCRR, column and row "
+       "counted from 01, holds KEY + (CC-1) x rows + RR - 1"},
+      first_);
+  options
+      .add({"--size", "the sector's columns and rows; only with --sector", "CxR",
+            "a size such as 8x10", "1 to 99 each", "8x10"},
+           size_)
+      ->check(sectorSize())
+      ->needs(sectorOption_);
+  options.section("");
 }
 
 std::optional<Sector> SectorOptions::sector() const {

@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 
+#include "orvane/generation/slot_figures.h"
 #include "tables_planet.h"
 #include "tables_star.h"
 
@@ -35,7 +36,52 @@ std::string codeLine(const std::array<const char*, N>& texts, int32_t code) {
   return format("   %s\n", texts[static_cast<std::size_t>(code)]);
 }
 
+// In the order the report prints them.
+const std::array<SlotFigure, 7> kSlotFigures = {{
+    {"Orbital Radius", nullptr, "%f", [](const Planet& p) { return p.orbitalRadius; }, nullptr,
+     false},
+    {"Orbital Speed", nullptr, "%f", [](const Planet& p) { return p.orbitalSpeed; }, nullptr,
+     false},
+    {"Rotational Speed", nullptr, "%f", [](const Planet& p) { return p.rotationalSpeed; },
+     nullptr, false},
+    {"Circumference", nullptr, "%.2f", [](const Planet& p) { return p.circumferenceMantissa; },
+     [](const Planet& p) { return p.circumferenceExponent; }, true},
+    {"Density", nullptr, "%.2f", [](const Planet& p) { return p.density; }, nullptr, true},
+    {"Base Gravity", nullptr, "%.2f", [](const Planet& p) { return p.baseGravity; }, nullptr,
+     true},
+    {"Escape Velocity", "KPS", "%f", escapeVelocity, nullptr, true},
+}};
+
+std::string lineOf(SlotFigureId id, const Planet& planet) {
+  return slotFigureLine(slotFigure(id), planet);
+}
+
 }  // namespace
+
+const SlotFigure& slotFigure(SlotFigureId id) {
+  return kSlotFigures[static_cast<std::size_t>(id)];
+}
+
+std::string slotFigureValue(const SlotFigure& figure, const Planet& planet) {
+  // The pattern comes from the table above, never from input.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+  std::string value = format(figure.pattern, figure.value(planet));
+#pragma GCC diagnostic pop
+  if (figure.exponent != nullptr) value += format(" x 10^%d", figure.exponent(planet));
+  return value;
+}
+
+std::string slotFigureLine(const SlotFigure& figure, const Planet& planet) {
+  std::string line = std::string("   ") + figure.label + " = " + slotFigureValue(figure, planet);
+  if (figure.unit != nullptr) line += std::string(" ") + figure.unit;
+  return line + "\n";
+}
+
+bool slotFigureApplies(const SlotFigure& figure, const Planet& planet) {
+  return !figure.ofBodiesOnly ||
+         (planet.satelliteType != AsteroidField && planet.satelliteType != EmptyOrbit);
+}
 
 std::array<std::string, 13> starPanelLines(const Star& star) {
   return {
@@ -48,7 +94,7 @@ std::array<std::string, 13> starPanelLines(const Star& star) {
       format("   Radius Vs Sol = %.4f\n", star.radiusVsSol),
       format("   Mass Vs Sol = %f\n", star.massVsSol),
       format("   Gravity Well = %.3fAU or %.0f million kilometers\n", star.gravityWell,
-             star.gravityWell * 150.0),
+             gravityWellMillionKm(star)),
       format("   Star Description: %s\n", star.description.c_str()),
       format("   Natural Sattelites = %d\n", star.naturalSatellites),
       format("   Habitable Natural Sattelites = %d\n", star.naturalSatellitesHabitable),
@@ -60,18 +106,17 @@ std::array<std::string, 15> planetPanelLines(const Planet& planet) {
   return {
       "**Planet Info Dump**",
       format("   Planet Number = %d\n", planet.planetNumber),
-      format("   Orbital Radius = %f\n", planet.orbitalRadius),
-      format("   Orbital Speed = %f\n", planet.orbitalSpeed),
-      format("   Rotational Speed = %f\n", planet.rotationalSpeed),
+      lineOf(SlotFigureId::OrbitalRadius, planet),
+      lineOf(SlotFigureId::OrbitalSpeed, planet),
+      lineOf(SlotFigureId::RotationalSpeed, planet),
       static_cast<uint32_t>(planet.satelliteType) < tables::kSatelliteTypeNames.size()
           ? format("   Satellite Type = %s\n",
                    tables::kSatelliteTypeNames[static_cast<std::size_t>(planet.satelliteType)])
           : std::string(),
-      format("   Circumference = %.2f x 10^%d\n", planet.circumferenceMantissa,
-             planet.circumferenceExponent),
-      format("   Density = %.2f\n", planet.density),
-      format("   Base Gravity = %.2f\n", planet.baseGravity),
-      format("   Escape Velocity = %f KPS\n", escapeVelocity(planet)),
+      lineOf(SlotFigureId::Circumference, planet),
+      lineOf(SlotFigureId::Density, planet),
+      lineOf(SlotFigureId::BaseGravity, planet),
+      lineOf(SlotFigureId::EscapeVelocity, planet),
       planet.inEcosphere == 1 ? "   This planet is in the stellar ecosphere\n" : std::string(),
       codeLine(tables::kAtmosphereTexts, planet.atmosphere),
       codeLine(tables::kWaterTexts, planet.water),

@@ -4,9 +4,12 @@
 #include "orvane/output/output_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -20,6 +23,8 @@ namespace {
 // Linux's own limit on links followed in one lookup.
 constexpr int kMaxLinks = 40;
 constexpr int kTemporaryAttempts = 100;
+// How often a wait for a reader looks at the stop flag.
+constexpr int kStopCheckMs = 50;
 
 std::string folderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -58,7 +63,20 @@ struct Resolved {
   bool exists = false;
   struct stat info {};
   int error = 0;  // set when the chain cannot be followed (a loop, an unreadable folder)
+  std::string refused;  // set, with the reason, when a link of the chain may not be followed
 };
+
+// The kernel's protected_symlinks rule: in a sticky folder anyone may write to, only the
+// caller's links and the folder owner's are followed; anyone could have planted the others.
+// Applied here whether or not the kernel's setting is on, since the chain is followed by hand.
+std::string whyNotFollowed(const std::string& link, const struct stat& linkInfo) {
+  struct stat folder {};
+  if (::stat(folderOf(link).c_str(), &folder) != 0) return {};
+  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  if (!shared || linkInfo.st_uid == ::geteuid() || linkInfo.st_uid == folder.st_uid) return {};
+  return "the link " + link +
+         " belongs to another user in a sticky folder anyone may write to, so it is not followed";
+}
 
 Resolved resolveLinks(std::string path) {
   Resolved r;
@@ -73,6 +91,8 @@ Resolved resolveLinks(std::string path) {
       r.path = std::move(path);
       return r;
     }
+    r.refused = whyNotFollowed(path, r.info);
+    if (!r.refused.empty()) return r;
     char target[PATH_MAX];
     const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
     if (n < 0) {
@@ -86,8 +106,8 @@ Resolved resolveLinks(std::string path) {
   return r;
 }
 
-WriteResult produceInto(int fd, const Producer& produce) {
-  OutputStream out(fd);
+WriteResult produceInto(int fd, const Producer& produce, const std::atomic<bool>* stop) {
+  OutputStream out(fd, stop);
   std::string reason;
   const bool produced = produce(out, reason);
   if (!out.ok()) return failed(out.error());
@@ -95,20 +115,47 @@ WriteResult produceInto(int fd, const Producer& produce) {
   return {WriteStatus::Written, ""};
 }
 
-WriteResult writeStandardOutput(const Producer& produce) {
+bool stopped(const std::atomic<bool>* stop) {
+  return stop != nullptr && stop->load(std::memory_order_relaxed);
+}
+
+WriteResult writeStandardOutput(const Producer& produce, const std::atomic<bool>* stop) {
   if (::isatty(STDOUT_FILENO)) {
     return {WriteStatus::Terminal,
             "standard output is a terminal; redirect it to a file or a pipe"};
   }
-  return produceInto(STDOUT_FILENO, produce);
+  return produceInto(STDOUT_FILENO, produce, stop);
+}
+
+// Opening a FIFO for writing waits for a reader. With a stop flag the wait is made of
+// non-blocking attempts, so that it can end; the file is then put back to blocking writes.
+int openForWriting(const std::string& path, const struct stat& info,
+                   const std::atomic<bool>* stop) {
+  const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
+  if (stop == nullptr || !S_ISFIFO(info.st_mode)) return ::open(path.c_str(), flags);
+  for (;;) {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK);
+    if (fd >= 0) {
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+      return fd;
+    }
+    if (errno != ENXIO && errno != EINTR) return -1;
+    if (stopped(stop)) {
+      errno = ECANCELED;
+      return -1;
+    }
+    const timespec pause{0, kStopCheckMs * 1'000'000L};
+    ::nanosleep(&pause, nullptr);
+  }
 }
 
 // A device, a FIFO or anything else that is not a regular file: written into, never replaced
 // (so -o /dev/null leaves /dev/null a device, and a FIFO keeps its reader).
-WriteResult writeInto(const std::string& path, const Producer& produce) {
-  Fd fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+WriteResult writeInto(const std::string& path, const struct stat& info, const Producer& produce,
+                      const std::atomic<bool>* stop) {
+  Fd fd(openForWriting(path, info, stop));
   if (fd.get() < 0) return failed(errno);
-  WriteResult result = produceInto(fd.get(), produce);
+  WriteResult result = produceInto(fd.get(), produce, stop);
   const int closeError = fd.close();
   if (result.status == WriteStatus::Written && closeError != 0) return failed(closeError);
   return result;
@@ -124,7 +171,8 @@ std::string randomName() {
   return name;
 }
 
-WriteResult writeRegular(const Resolved& target, Replace replace, const Producer& produce) {
+WriteResult writeRegular(const Resolved& target, Replace replace, const Producer& produce,
+                         const std::atomic<bool>* stop) {
   const std::string folder = folderOf(target.path);
   std::string temporary;
   int fd = -1;
@@ -142,7 +190,7 @@ WriteResult writeRegular(const Resolved& target, Replace replace, const Producer
   if (target.exists && ::fchmod(file.get(), target.info.st_mode & 07777) != 0) {
     result = failed(errno);
   }
-  if (result.status == WriteStatus::Written) result = produceInto(file.get(), produce);
+  if (result.status == WriteStatus::Written) result = produceInto(file.get(), produce, stop);
   // The rename must not put a name on data still in the page cache only.
   if (result.status == WriteStatus::Written && ::fsync(file.get()) != 0 && errno != EINVAL) {
     result = failed(errno);
@@ -175,10 +223,30 @@ WriteResult writeRegular(const Resolved& target, Replace replace, const Producer
 
 }  // namespace
 
+OutputStream::OutputStream(int fd, const std::atomic<bool>* stop) : fd_(fd), stop_(stop) {
+  struct stat info {};
+  inPieces_ = stop_ != nullptr && ::fstat(fd_, &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+// True once the descriptor takes a write without waiting; false when the stop flag ends the wait.
+bool OutputStream::waitUntilWritable() {
+  for (;;) {
+    pollfd out{fd_, POLLOUT, 0};
+    const int ready = ::poll(&out, 1, kStopCheckMs);
+    // Ready, or an error or hang-up that the write itself will report.
+    if (ready > 0 || (ready < 0 && errno != EINTR)) return true;
+    if (stopped(stop_)) return false;
+  }
+}
+
 bool OutputStream::write(const void* data, std::size_t size) {
   const char* bytes = static_cast<const char*>(data);
   while (error_ == 0 && size > 0) {
-    const ssize_t n = ::write(fd_, bytes, size);
+    if (inPieces_ && !waitUntilWritable()) {
+      error_ = ECANCELED;
+      break;
+    }
+    const ssize_t n = ::write(fd_, bytes, inPieces_ ? std::min<std::size_t>(size, PIPE_BUF) : size);
     if (n < 0) {
       if (errno != EINTR) error_ = errno;
       continue;
@@ -189,9 +257,10 @@ bool OutputStream::write(const void* data, std::size_t size) {
   return error_ == 0;
 }
 
-WriteResult writeOutputFile(const std::string& path, Replace replace, const Producer& produce) {
+WriteResult writeOutputFile(const std::string& path, Replace replace, const Producer& produce,
+                            const std::atomic<bool>* stop) {
   if (path.empty()) return failed(ENOENT);
-  if (path == "-") return writeStandardOutput(produce);
+  if (path == "-") return writeStandardOutput(produce, stop);
 
   struct stat named {};
   if (::lstat(path.c_str(), &named) == 0) {
@@ -200,10 +269,13 @@ WriteResult writeOutputFile(const std::string& path, Replace replace, const Prod
     return failed(errno);
   }
   const Resolved target = resolveLinks(path);
+  if (!target.refused.empty()) return {WriteStatus::Failed, target.refused};
   if (target.error != 0) return failed(target.error);
   if (target.exists && S_ISDIR(target.info.st_mode)) return failed(EISDIR);
-  if (target.exists && !S_ISREG(target.info.st_mode)) return writeInto(target.path, produce);
-  return writeRegular(target, replace, produce);
+  if (target.exists && !S_ISREG(target.info.st_mode)) {
+    return writeInto(target.path, target.info, produce, stop);
+  }
+  return writeRegular(target, replace, produce, stop);
 }
 
 WriteResult writeOutputFile(const std::string& path, Replace replace, const void* data,

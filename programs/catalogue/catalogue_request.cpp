@@ -1,6 +1,7 @@
 #include "catalogue_request.h"
 
 #include <cstring>
+#include <optional>
 
 #include "orvane/cli/command_line.h"
 
@@ -16,9 +17,13 @@ const char kCatalogueUsage[] =
     "       orvane-catalogue export [FILE|-]\n"
     "       orvane-catalogue import FILE|-\n";
 
-const char kCatalogueHelp[] =
+const char kCatalogueSynopsis[] =
+    "usage: orvane-catalogue add|edit|remove|list|show|export|import ...; see --help";
+
+const char kCatalogueCommands[] =
     "Keeps a campaign's systems: a name, notes and tags for each key, in one catalogue file.\n"
     "\n"
+    "Commands:\n"
     "  add KEY...     adds each key, or changes the entry already there with the fields given\n"
     "                 (tags are added to its tags); add - reads the keys from standard input,\n"
     "                 the first field of each line, so the lines of orvane-roll --find can be\n"
@@ -31,23 +36,9 @@ const char kCatalogueHelp[] =
     "  show KEY       one entry with its notes\n"
     "  export [FILE]  every entry as a line of JSON, to FILE or standard output (-)\n"
     "  import FILE    adds the entries of an export and changes those already there (tags\n"
-    "                 are merged), all in one change; - reads standard input\n"
-    "\n"
-    "  --name NAME        the system's name: at most 200 characters, no control characters\n"
-    "  --note TEXT        its notes: at most 64 KiB; line ends and tabs allowed\n"
-    "  --note-file FILE   the notes from FILE (- for standard input)\n"
-    "  --tag TAG          a tag to add (may be repeated): 1 to 40 of the letters A-Z and a-z,\n"
-    "                     digits, '-', '_' and '.'; with list, only the entries with TAG\n"
-    "  --untag TAG        a tag to take away (may be repeated)\n"
-    "  -f, --format FMT   list: text (the default), json (one object a line: key, name, notes,\n"
-    "                     tags, added, changed), csv (the same columns) or html (an atlas: an\n"
-    "                     index, then each system's sheet under its name); show: text or json\n"
-    "  --notes            put the notes in the atlas too (the game master's copy); without it\n"
-    "                     the page leaves them out\n"
-    "  --catalogue FILE   the catalogue to use (default: $ORVANE_CATALOGUE, or else\n"
-    "                     $XDG_DATA_HOME/orvane/catalogue.sqlite3, ~/.local/share by default)\n"
-    "  --help             this text\n"
-    "  --version          the program's name and version\n"
+    "                 are merged), all in one change; - reads standard input\n";
+
+const char kCatalogueAfterOptions[] =
     "\n"
     "KEY is a whole number from -2147483648 to 2147483647. Text must be UTF-8. Several programs\n"
     "may use one catalogue at once; a change waits for another to finish. A file that is not\n"
@@ -71,12 +62,13 @@ constexpr CommandName kCommands[] = {
 struct FormatName {
   ListFormat format;
   const char* name;
+  bool show;  // show takes it too
 };
 constexpr FormatName kFormats[] = {
-    {ListFormat::Text, "text"},
-    {ListFormat::Json, "json"},
-    {ListFormat::Csv, "csv"},
-    {ListFormat::Html, "html"},
+    {ListFormat::Text, "text", true},
+    {ListFormat::Json, "json", true},
+    {ListFormat::Csv, "csv", false},
+    {ListFormat::Html, "html", false},
 };
 
 constexpr char kCommandList[] = "add, edit, remove, list, show, export or import";
@@ -96,9 +88,89 @@ int commandAt(int argc, const char* const* argv) {
   return -1;
 }
 
-// CLI11 keeps the last of a repeated single-valued option.
-CLI::Option* single(CLI::Option* option) {
-  return option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+// Which commands an option belongs to.
+enum CommandSet : unsigned {
+  kAdd = 1u << static_cast<unsigned>(CatalogueCommand::Add),
+  kEdit = 1u << static_cast<unsigned>(CatalogueCommand::Edit),
+  kList = 1u << static_cast<unsigned>(CatalogueCommand::List),
+  kShow = 1u << static_cast<unsigned>(CatalogueCommand::Show),
+};
+
+// The options' values as CLI11 writes them, before they are checked into a request.
+struct Fields {
+  std::string catalogueFile;
+  std::string name, note, noteFile, listTag;
+  std::vector<std::string> addTags, removeTags;
+  std::string format = "text";
+  bool notes = false;
+  CLI::Option* catalogueOption = nullptr;
+  CLI::Option* nameOption = nullptr;
+  CLI::Option* noteOption = nullptr;
+  CLI::Option* noteFileOption = nullptr;
+  CLI::Option* listTagOption = nullptr;
+};
+
+// Registers the options of `command`, or of every command when there is none (for --help, and
+// to read the rest of a command line whose command word is missing or unknown). Each option is
+// described here once; --help, the manual page and the README say what these say.
+void registerOptions(OptionSet& set, std::optional<CatalogueCommand> command, Fields& f) {
+  const auto takes = [&](unsigned commands) {
+    return !command || (commands & (1u << static_cast<unsigned>(*command))) != 0;
+  };
+  const auto section = [&](const char* heading) {
+    if (!command) set.section(heading);
+  };
+  section("Options of every command:");
+  f.catalogueOption = set.add({"--catalogue", "the catalogue to use", "FILE", "a file name", "",
+                               "$ORVANE_CATALOGUE, or else the default catalogue"},
+                              f.catalogueFile);
+
+  const OptionText tag{"--tag",
+                       "add and edit: a tag to add, given again for more; list: only the "
+                       "entries with TAG",
+                       "TAG", "a tag", "1 to 40 letters, digits, '-', '_' or '.'"};
+  section("Options of add and edit:");
+  if (takes(kAdd | kEdit)) {
+    f.nameOption = set.add({"--name", "the system's name, with no control characters", "NAME",
+                            "a name", "at most 200 characters"},
+                           f.name);
+    f.noteOption = set.add({"--note", "its notes; line ends and tabs allowed", "TEXT",
+                            "the text of the notes", "at most 64 KiB"},
+                           f.note);
+    set.addList(tag, f.addTags);
+  } else if (takes(kList)) {
+    f.listTagOption = set.add(tag, f.listTag);
+  }
+  section("Options of edit:");
+  if (takes(kEdit)) {
+    f.noteFileOption =
+        set.add({"--note-file", "the notes from FILE, or standard input for -", "FILE",
+                 "a file name, or - for standard input"},
+                f.noteFile);
+    if (f.noteOption != nullptr) f.noteFileOption->excludes(f.noteOption);
+    set.addList({"--untag", "a tag to take away, given again for more", "TAG", "a tag"},
+                f.removeTags);
+  }
+  section("Options of list and show:");
+  if (takes(kList | kShow)) {
+    std::vector<std::string> names;
+    for (const FormatName& format : kFormats) {
+      if (command != CatalogueCommand::Show || format.show) names.push_back(format.name);
+    }
+    const std::string listed =
+        command == CatalogueCommand::Show ? "text or json" : "text, json, csv or html";
+    set.add({"-f,--format",
+             "list: text prints a line an entry, json an object a line (key, name, notes, tags, "
+             "added, changed), csv the same columns, html an atlas, an index and then each "
+             "system's sheet under its name; show: text or json",
+             "FORMAT", "a format: " + listed, listed, "text"},
+            f.format)
+        ->check(oneOf(names, listed));
+  }
+  if (takes(kList)) {
+    set.flag({"--notes", "list -f html: put the notes in the atlas too, the game master's copy"},
+             f.notes);
+  }
 }
 
 std::vector<int32_t> readKeys(const std::vector<std::string>& texts) {
@@ -115,125 +187,106 @@ void checkChange(const EntryChange& change) {
   if (std::string problem = change.check(); !problem.empty()) throw UsageError(problem);
 }
 
-}  // namespace
+bool given(const CLI::Option* option) { return option != nullptr && option->count() > 0; }
 
-CatalogueRequest readCatalogueRequest(int argc, const char* const* argv) {
-  CatalogueRequest r;
-  const int at = commandAt(argc, argv);
-  std::string word = at > 0 ? argv[at] : "";
-  bool known = false;
-  for (const CommandName& c : kCommands) {
-    if (word == c.name) r.command = c.command, known = true;
-  }
-  // The command word is taken out; the rest is parsed by the command's own options.
-  std::vector<const char*> args(argv, argv + argc);
-  if (at > 0) args.erase(args.begin() + at);
-
-  CLI::App app{"orvane-catalogue"};
-  app.set_help_flag();
-  app.add_flag("--help", r.help);
-  app.add_flag("--version", r.version);
-  single(app.add_option("--catalogue", r.catalogueFile));
-  const CatalogueCommand c = r.command;
-  const bool changes = known && (c == CatalogueCommand::Add || c == CatalogueCommand::Edit);
-  std::string name, note;
-  CLI::Option* nameOption = nullptr;
-  CLI::Option* noteOption = nullptr;
-  if (changes) {
-    nameOption = single(app.add_option("--name", name));
-    noteOption = single(app.add_option("--note", note));
-    app.add_option("--tag", r.change.addTags)->allow_extra_args(false);
-  }
-  CLI::Option* noteFileOption = nullptr;
-  if (known && c == CatalogueCommand::Edit) {
-    noteFileOption = single(app.add_option("--note-file", r.noteFile))->excludes(noteOption);
-    app.add_option("--untag", r.change.removeTags)->allow_extra_args(false);
-  }
-  std::string format = "text";
-  std::vector<std::string> formatNames;
-  std::string formatWords = "text, json, csv or html";
-  if (known && c == CatalogueCommand::List) {
-    for (const FormatName& f : kFormats) formatNames.push_back(f.name);
-    single(app.add_option("--tag", r.tag));
-    app.add_flag("--notes", r.notes);
-  } else if (known && c == CatalogueCommand::Show) {
-    formatNames = {"text", "json"};
-    formatWords = "text or json";
-  }
-  CLI::Option* formatOption = nullptr;
-  if (!formatNames.empty()) {
-    formatOption =
-        single(app.add_option("-f,--format", format)->check(oneOf(formatNames, formatWords)));
-  }
-
-  std::vector<std::string> positionals =
-      parse(app, static_cast<int>(args.size()), args.data(),
-            {{"--note-file", "--note", "--note and --note-file do not go together"}});
-  if (r.help || r.version) return r;
-  if (at < 0) throw UsageError(std::string("no command; give one of ") + kCommandList);
-  if (!known) throw UsageError("unknown command '" + word + "'; it is " + kCommandList);
-  if (app.count("--catalogue") > 0 && r.catalogueFile.empty()) {
-    throw UsageError("--catalogue needs a file name");
-  }
-  if (nameOption != nullptr && nameOption->count() > 0) r.change.name = name;
-  if (noteOption != nullptr && noteOption->count() > 0) r.change.notes = note;
-  if (noteFileOption != nullptr && noteFileOption->count() > 0 && r.noteFile.empty()) {
-    throw UsageError("--note-file needs a file name, or - for standard input");
-  }
-  for (const FormatName& f : kFormats) {
-    if (format == f.name) r.format = f.format;
-  }
-  (void)formatOption;
-  checkChange(r.change);
-
-  switch (c) {
+// The arguments left after the options, as `command` takes them.
+void readPositionals(CatalogueRequest& r, const std::vector<std::string>& positionals) {
+  switch (r.command) {
     case CatalogueCommand::Add:
       if (positionals.size() == 1 && positionals[0] == "-") {
         r.keysFromInput = true;
-      } else {
-        for (const std::string& p : positionals) {
-          if (p == "-")
-            throw UsageError("- reads the keys from standard input; give no key with it");
-        }
-        if (positionals.empty()) {
-          throw UsageError("add needs a key, or - to read the keys from standard input");
-        }
-        r.keys = readKeys(positionals);
+        return;
       }
-      break;
+      for (const std::string& p : positionals) {
+        if (p == "-") throw UsageError("- reads the keys from standard input; give no key with it");
+      }
+      if (positionals.empty()) {
+        throw UsageError("add needs a key, or - to read the keys from standard input");
+      }
+      r.keys = readKeys(positionals);
+      return;
     case CatalogueCommand::Edit:
       if (positionals.size() != 1) throw UsageError("edit takes one key");
       r.keys = readKeys(positionals);
-      if (!r.change.name && !r.change.notes && r.noteFile.empty() && r.change.addTags.empty() &&
-          r.change.removeTags.empty()) {
-        throw UsageError("edit needs a change: --name, --note, --note-file, --tag or --untag");
-      }
-      break;
+      return;
     case CatalogueCommand::Remove:
       if (positionals.empty()) throw UsageError("remove needs a key");
       r.keys = readKeys(positionals);
-      break;
+      return;
     case CatalogueCommand::Show:
       if (positionals.size() != 1) throw UsageError("show takes one key");
       r.keys = readKeys(positionals);
-      break;
+      return;
     case CatalogueCommand::List:
       if (!positionals.empty()) throw UsageError(unexpected(positionals[0]));
-      if (app.count("--tag") > 0) {
-        if (std::string problem = checkTag(r.tag); !problem.empty()) throw UsageError(problem);
-      }
-      if (r.notes && r.format != ListFormat::Html) {
-        throw UsageError("--notes is for -f html; json and csv always hold the notes");
-      }
-      break;
+      return;
     case CatalogueCommand::Export:
     case CatalogueCommand::Import:
       if (positionals.size() > 1) throw UsageError(unexpected(positionals[1]));
-      if (positionals.empty() && c == CatalogueCommand::Import) {
+      if (positionals.empty() && r.command == CatalogueCommand::Import) {
         throw UsageError("import needs a file, or - for standard input");
       }
       if (!positionals.empty()) r.file = positionals[0];
-      break;
+      return;
+  }
+}
+
+}  // namespace
+
+CatalogueRequest readCatalogueRequest(OptionSet& options, int argc, const char* const* argv) {
+  CatalogueRequest r;
+  const int at = commandAt(argc, argv);
+  const std::string word = at > 0 ? argv[at] : "";
+  std::optional<CatalogueCommand> command;
+  for (const CommandName& c : kCommands) {
+    if (word == c.name) command = c.command;
+  }
+  // The command word is taken out; the rest is read by the command's own options.
+  std::vector<const char*> args(argv, argv + argc);
+  if (at > 0) args.erase(args.begin() + at);
+
+  Fields f;
+  registerOptions(options, command, f);
+  ParseRules rules;
+  rules.pairs = {{"--note-file", "--note", "--note and --note-file do not go together"}};
+  const std::vector<std::string> positionals =
+      options.parse(static_cast<int>(args.size()), args.data(), rules);
+  if (options.helpAsked() || options.versionAsked()) return r;
+  if (at < 0) throw UsageError(std::string("no command; give one of ") + kCommandList);
+  if (!command) throw UsageError("unknown command '" + word + "'; it is " + kCommandList);
+  r.command = *command;
+
+  if (given(f.catalogueOption) && f.catalogueFile.empty()) {
+    throw UsageError("--catalogue needs a file name");
+  }
+  r.catalogueFile = f.catalogueFile;
+  if (given(f.nameOption)) r.change.name = f.name;
+  if (given(f.noteOption)) r.change.notes = f.note;
+  r.change.addTags = f.addTags;
+  r.change.removeTags = f.removeTags;
+  if (given(f.noteFileOption) && f.noteFile.empty()) {
+    throw UsageError("--note-file needs a file name, or - for standard input");
+  }
+  r.noteFile = f.noteFile;
+  for (const FormatName& format : kFormats) {
+    if (f.format == format.name) r.format = format.format;
+  }
+  r.notes = f.notes;
+  r.tag = f.listTag;
+  checkChange(r.change);
+
+  readPositionals(r, positionals);
+  if (r.command == CatalogueCommand::Edit && !r.change.name && !r.change.notes &&
+      r.noteFile.empty() && r.change.addTags.empty() && r.change.removeTags.empty()) {
+    throw UsageError("edit needs a change: --name, --note, --note-file, --tag or --untag");
+  }
+  if (r.command == CatalogueCommand::List) {
+    if (given(f.listTagOption)) {
+      if (std::string problem = checkTag(r.tag); !problem.empty()) throw UsageError(problem);
+    }
+    if (r.notes && r.format != ListFormat::Html) {
+      throw UsageError("--notes is for -f html; json and csv always hold the notes");
+    }
   }
   return r;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "orvane/catalogue/entry.h"
+#include "orvane/cli/options.h"
 
 namespace orvane {
 
@@ -15,8 +16,6 @@ enum class ListFormat { Text, Json, Csv, Html };
 
 struct CatalogueRequest {
   CatalogueCommand command = CatalogueCommand::List;
-  bool help = false;
-  bool version = false;
   std::string catalogueFile;  // --catalogue; empty: $ORVANE_CATALOGUE or the default place
   std::vector<int32_t> keys;
   bool keysFromInput = false;  // add -
@@ -28,10 +27,15 @@ struct CatalogueRequest {
   std::string file = "-";  // export's output, import's input
 };
 
-// The request, or UsageError with the one line that names what is wrong.
-CatalogueRequest readCatalogueRequest(int argc, const char* const* argv);
+// The request, or UsageError with the one line that names what is wrong. The options are
+// registered in `options`, which says whether --help or --version was asked (the request is
+// then empty) and makes the options' part of --help: with a command, that command's options;
+// without, every option.
+CatalogueRequest readCatalogueRequest(OptionSet& options, int argc, const char* const* argv);
 
-extern const char kCatalogueUsage[];
-extern const char kCatalogueHelp[];
+extern const char kCatalogueUsage[];        // the synopsis of each command
+extern const char kCatalogueSynopsis[];     // the line under a usage error
+extern const char kCatalogueCommands[];     // --help's text before the options
+extern const char kCatalogueAfterOptions[]; // and after them
 
 }  // namespace orvane

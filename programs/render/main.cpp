@@ -1,6 +1,7 @@
 // orvane-render: systems drawn to PNG files with the viewer's own drawing code, in one offscreen
 // OpenGL context; no window, no display. Prints nothing on stdout but the picture of -o -, --help
 // or --version: the pictures are the result, and messages and progress go to stderr.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,9 +14,13 @@
 
 #include "orvane/assets/data_dir.h"
 #include "orvane/cli/command_line.h"
+#include "orvane/cli/key_list.h"
+#include "orvane/cli/out_of_memory.h"
+#include "orvane/cli/options.h"
 #include "orvane/cli/progress_line.h"
 #include "orvane/cli/signals.h"
 #include "orvane/generation/star.h"
+#include "orvane/image/bmp_reader.h"
 #include "picture.h"
 #include "render_options.h"
 
@@ -26,9 +31,18 @@ using orvane::kDone;
 using orvane::kFailed;
 using orvane::SignalCatcher;
 
+constexpr char kProgram[] = "orvane-render";
+
 int say(int status, const std::string& message) {
-  std::fprintf(stderr, "orvane-render: %s\n", message.c_str());
+  if (status == kBadUsage) return orvane::usageError(kProgram, message);
+  std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
   return status;
+}
+
+// A folder opens for reading and then reads as nothing: it would render no picture and succeed.
+bool isFolder(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // The one self-updating line on stderr while a batch renders, only for a person watching it.
@@ -54,6 +68,12 @@ bool gatherKeys(const orvane::RenderOptions& options, std::vector<int32_t>& keys
   if (options.keysFile.empty()) return true;
   std::ifstream file;
   if (options.keysFile != "-") {
+    if (isFolder(options.keysFile)) {
+      status = say(kBadUsage, "--keys '" + options.keysFile +
+                                  "' is a folder; give a file of keys, one a line, or - for "
+                                  "standard input");
+      return false;
+    }
     // Opening a FIFO waits for its writer, which Ctrl+C may end.
     file.open(options.keysFile);
     if (!file.is_open() && SignalCatcher::caught()) {
@@ -86,16 +106,16 @@ bool gatherKeys(const orvane::RenderOptions& options, std::vector<int32_t>& keys
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int start(int argc, char** argv) {
   const orvane::ParsedRenderOptions parsed = orvane::parseRenderOptions(argc, argv);
   if (!parsed.options) {
-    if (parsed.exitCode != kDone) return say(parsed.exitCode, parsed.error);
-    std::fputs(parsed.text.c_str(), stdout);
-    return std::fflush(stdout) == 0 ? kDone : kFailed;
+    if (parsed.exitCode != kDone) return orvane::usageError(kProgram, parsed.error);
+    return orvane::printToStdout(kProgram, parsed.text);
   }
   const orvane::RenderOptions& options = *parsed.options;
   // Ctrl+C is honoured between pictures and between a picture's steps; a write once begun is
-  // finished (it is atomic), so no half file is ever left behind.
+  // finished (it is atomic), so no half file is ever left behind, unless it waits for a reader
+  // (a FIFO, a pipe), which gives up.
   const SignalCatcher signals;
 
   std::vector<int32_t> keys;
@@ -104,8 +124,14 @@ int main(int argc, char** argv) {
   if (keys.empty() || SignalCatcher::caught()) return SignalCatcher::status(kDone);
 
   // The viewer's lookup, beside this program's real file, and its message when nothing is found.
-  const orvane::DataDirSearch data = orvane::searchDataDir(orvane::realExecutableDir());
-  if (!data.found) say(kFailed, orvane::describeMissingData(data));
+  // A picture lacking a surface is no success: every image must decode, from one folder.
+  const orvane::DataDirSearch data = orvane::searchDataDir(
+      orvane::realExecutableDir(),
+      [](const std::string& path) { return orvane::readBitmap(path).reason; });
+  if (!data.found) return say(kFailed, orvane::describeMissingData(data));
+  if (const std::string passed = orvane::describePassedOver(data); !passed.empty()) {
+    say(kFailed, passed);
+  }
   std::string error;
   std::vector<std::string> problems;
   std::optional<orvane::PictureRenderer> renderer =
@@ -114,7 +140,8 @@ int main(int argc, char** argv) {
   if (!renderer) return say(kFailed, error);
 
   // Each picture is encoded and written on the writer's thread while the next one is drawn.
-  orvane::PictureWriter writer;
+  // A signal also ends a wait for a reader that never comes (a FIFO, a pipe nobody empties).
+  orvane::PictureWriter writer(&SignalCatcher::flag());
   Progress progress(keys.size());
   for (std::size_t i = 0; i < keys.size() && !SignalCatcher::caught(); ++i) {
     // A star keeps what a generation does not roll: each picture starts from a fresh one, as a
@@ -131,10 +158,16 @@ int main(int argc, char** argv) {
   if (SignalCatcher::caught()) return SignalCatcher::status(kDone);
   const std::optional<orvane::PictureWriter::Failure> failed = writer.finish();
   progress.clear();
+  // A write given up on a signal is no failure of its own.
+  if (failed && SignalCatcher::caught()) return SignalCatcher::status(kDone);
   if (failed && failed->status == orvane::PngWrite::Terminal) {
     return say(kBadUsage, "-o -: " + failed->reason);
   }
   if (failed) return say(kFailed, "cannot write " + failed->file + ": " + failed->reason);
   // Every picture is in place: a signal that came after that turns no success into a failure.
   return kDone;
+}
+
+int main(int argc, char** argv) {
+  return orvane::runWithinMemory("orvane-render", [&] { return start(argc, argv); });
 }

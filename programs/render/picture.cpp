@@ -3,6 +3,9 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <chrono>
+#include <exception>
+
 #include "orvane/render/frame_capture.h"
 #include "orvane/render/projection.h"
 #include "orvane/render/scene.h"
@@ -33,6 +36,12 @@ std::optional<PictureRenderer> PictureRenderer::create(int width, int height,
     error = "no image could be read from " + dataDir;
     return std::nullopt;
   }
+  // The viewer draws a surface without its image; a picture file so made would pass for a
+  // good one.
+  if (!renderer.scene_->texturesComplete()) {
+    error = "not every surface image could be used, so no picture is drawn";
+    return std::nullopt;
+  }
   return renderer;
 }
 
@@ -48,13 +57,27 @@ PixelImage PictureRenderer::draw(const Star& star, const ViewState& view) {
   return readFrame(context_.width(), context_.height());
 }
 
-PngWrite writePicture(const std::string& path, const PixelImage& picture, std::string& error) {
-  return writePngFile(path, picture, /*replaceExisting=*/true, &error);
+PngWrite writePicture(const std::string& path, const PixelImage& picture, std::string& error,
+                      const std::atomic<bool>* stop) {
+  return writePngFile(path, picture, /*replaceExisting=*/true, &error, stop);
 }
 
-PictureWriter::PictureWriter() {
+namespace {
+// How often a wait looks at the stop flag, which a signal handler sets without notifying.
+constexpr std::chrono::milliseconds kStopCheck{50};
+}  // namespace
+
+template <typename Done>
+void PictureWriter::waitUnlessStopped(std::unique_lock<std::mutex>& lock, Done done) {
+  while (!done()) {
+    if (stopped()) return;
+    changed_.wait_for(lock, kStopCheck);
+  }
+}
+
+PictureWriter::PictureWriter(const std::atomic<bool>* stop) : stop_(stop) {
   // Signals go to the drawing thread, which checks for them between pictures; a write on this
-  // thread is never cut short by one.
+  // thread is never cut short by one, only given up while it waits for a reader, by the flag.
   sigset_t all;
   sigset_t before;
   sigfillset(&all);
@@ -75,8 +98,9 @@ PictureWriter::~PictureWriter() {
 
 bool PictureWriter::put(std::string file, PixelImage picture) {
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] { return !waiting_ || failure_; });
-  if (failure_) return false;
+  waitUnlessStopped(lock, [this] { return !waiting_ || failure_; });
+  if (escaped_) std::rethrow_exception(escaped_);
+  if (failure_ || stopped()) return false;
   waiting_ = Job{std::move(file), std::move(picture)};
   lock.unlock();
   changed_.notify_all();
@@ -85,7 +109,11 @@ bool PictureWriter::put(std::string file, PixelImage picture) {
 
 std::optional<PictureWriter::Failure> PictureWriter::finish() {
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] { return (!waiting_ && !writing_) || failure_; });
+  waitUnlessStopped(lock, [this] { return (!waiting_ && !writing_) || failure_; });
+  if (escaped_) std::rethrow_exception(escaped_);
+  if (!failure_ && (waiting_ || writing_)) {
+    return Failure{waiting_ ? waiting_->file : std::string(), PngWrite::Failed, "stopped"};
+  }
   return failure_;
 }
 
@@ -100,11 +128,18 @@ void PictureWriter::run() {
     lock.unlock();
     changed_.notify_all();
     std::string reason;
-    const PngWrite status = writePicture(job.file, job.picture, reason);
+    PngWrite status = PngWrite::Failed;
+    std::exception_ptr escaped;
+    try {
+      status = writePicture(job.file, job.picture, reason, stop_);
+    } catch (...) {
+      escaped = std::current_exception();
+    }
     lock.lock();
     writing_ = false;
     if (status != PngWrite::Written) {
       failure_ = Failure{std::move(job.file), status, std::move(reason)};
+      escaped_ = escaped;
       waiting_.reset();
     }
     changed_.notify_all();

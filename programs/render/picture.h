@@ -3,8 +3,10 @@
 // context and one scene serve any number of pictures of that size.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,7 +26,8 @@ class Scene;
 class PictureRenderer {
  public:
   // A context of width x height, current on the calling thread, and a scene with the images of
-  // `dataDir`. Nothing on failure, with `error` saying why in a sentence. `problems` gets what
+  // `dataDir`. Nothing on failure (also when any image could not become a texture), with
+  // `error` saying why in a sentence. `problems` gets what
   // the scene passed over (an image GL refused, no font), one line each, failure or not.
   static std::optional<PictureRenderer> create(int width, int height, const std::string& dataDir,
                                                std::string& error,
@@ -49,12 +52,16 @@ class PictureRenderer {
 };
 
 // Writes `picture` as a PNG file at `path` ("-" for standard output), replacing a file there.
-// Unless Written, `error` says why, without the path.
-PngWrite writePicture(const std::string& path, const PixelImage& picture, std::string& error);
+// Unless Written, `error` says why, without the path. Once `stop` is set, a write waiting for a
+// reader gives up.
+PngWrite writePicture(const std::string& path, const PixelImage& picture, std::string& error,
+                      const std::atomic<bool>* stop = nullptr);
 
 // Writes pictures with writePicture on a thread of its own, in the order they are handed over, so
 // that one is encoded while the next is drawn. Besides the one being written, at most one picture
-// waits. After the first write that is not Written, nothing more is written.
+// waits. After the first write that is not Written, nothing more is written. Once the stop flag
+// (SIGINT's, say) is set nobody waits on a writer: a write waiting for a reader (a FIFO nobody
+// opens, a pipe nobody empties) gives up, and put and finish return.
 class PictureWriter {
  public:
   struct Failure {
@@ -63,16 +70,19 @@ class PictureWriter {
     std::string reason;  // without the path
   };
 
-  PictureWriter();
-  // Finishes the write under way (a file is never left half written) and drops a waiting one.
+  explicit PictureWriter(const std::atomic<bool>* stop = nullptr);
+  // Finishes the write under way (a file is never left half written, and one waiting for a
+  // reader gives up once stopped) and drops a waiting one.
   ~PictureWriter();
   PictureWriter(const PictureWriter&) = delete;
   PictureWriter& operator=(const PictureWriter&) = delete;
 
   // Hands over `picture` for `file`, waiting while another picture waits. False, dropping the
-  // picture, once a write has failed.
+  // picture, once a write has failed or the stop flag is set; a write that threw (ran out of
+  // memory) throws here, on the caller's thread, as finish() does.
   bool put(std::string file, PixelImage picture);
   // Waits until every picture handed over is written; the first failure, if a write failed.
+  // Once stopped, a failure at once when pictures are still unwritten.
   std::optional<Failure> finish();
 
  private:
@@ -81,13 +91,19 @@ class PictureWriter {
     PixelImage picture;
   };
   void run();
+  bool stopped() const { return stop_ != nullptr && stop_->load(std::memory_order_relaxed); }
+  // Waits on `changed_` until `done`, or until stopped.
+  template <typename Done>
+  void waitUnlessStopped(std::unique_lock<std::mutex>& lock, Done done);
 
+  const std::atomic<bool>* stop_ = nullptr;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::optional<Job> waiting_;
   bool writing_ = false;
   bool stopping_ = false;
   std::optional<Failure> failure_;
+  std::exception_ptr escaped_;  // what a failed write threw, if it threw
   // Last: it starts with everything above in place.
   std::thread thread_;
 };

@@ -1,17 +1,21 @@
 #include "render_options.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <system_error>
 #include <vector>
 
 #include "orvane/cli/command_line.h"
+#include "orvane/cli/options.h"
 #include "orvane/generation/key_text.h"
 
 namespace orvane {
 namespace {
+
+constexpr char kProgram[] = "orvane-render";
+
+constexpr char kUsage[] = "usage: orvane-render (--key KEY ... | --keys FILE) [OPTION ...]";
 
 constexpr char kDescription[] =
     "Renders the system of a key to a PNG file, without a window or a display: the\n"
@@ -52,40 +56,71 @@ bool parseReal(const std::string& text, float& value) {
   return parseWhole(text, value) && std::isfinite(value);
 }
 
-bool parseSize(const std::string& text, int& width, int& height) {
+// The checks below return "" for a good value, or the sentence that refuses it, which the parse
+// puts after the option's name.
+std::string sizeProblem(const std::string& text, int& width, int& height) {
+  const std::string range = "sides " + rangeText(1, kMaxPictureSide);
   const std::size_t x = text.find_first_of("xX");
-  if (x == std::string::npos) return false;
   int w = 0;
   int h = 0;
-  if (!parseWhole(text.substr(0, x), w) || !parseWhole(text.substr(x + 1), h)) return false;
-  if (w < 1 || h < 1 || w > kMaxPictureSide || h > kMaxPictureSide) return false;
+  if (x == std::string::npos || !parseWhole(text.substr(0, x), w) ||
+      !parseWhole(text.substr(x + 1), h)) {
+    return "'" + text + "' is not WIDTHxHEIGHT with sides from 1 to " +
+           std::to_string(kMaxPictureSide);
+  }
+  if (w < 1 || h < 1 || w > kMaxPictureSide || h > kMaxPictureSide) {
+    return outOfRange(text, range);
+  }
   width = w;
   height = h;
-  return true;
+  return {};
 }
 
-bool parseTurn(const std::string& text, float& x, float& y) {
+std::string turnProblem(const std::string& text, float& x, float& y) {
   const std::size_t comma = text.find(',');
-  if (comma == std::string::npos) return false;
   float first = 0.0f;
   float second = 0.0f;
-  if (!parseReal(text.substr(0, comma), first) || !parseReal(text.substr(comma + 1), second))
-    return false;
+  if (comma == std::string::npos || !parseReal(text.substr(0, comma), first) ||
+      !parseReal(text.substr(comma + 1), second)) {
+    return "'" + text + "' is not two finite numbers X,Y";
+  }
   x = first;
   y = second;
-  return true;
+  return {};
 }
 
-// A CLI11 check that `read` accepts the text, with the shared module's shape of message:
-// "'TEXT' is not ...", which the parse puts after the option's name. The value is read again
-// after parsing, into its field.
-template <class Read>
-CLI::Validator accepts(Read read, std::string what) {
-  return CLI::Validator(
-      [read, what](std::string& text) -> std::string {
-        return read(text) ? std::string() : "'" + text + "' is not " + what;
-      },
-      "");
+std::string zoomProblem(const std::string& text, float& zoom) {
+  return parseReal(text, zoom) ? std::string() : "'" + text + "' is not a finite number";
+}
+
+// A sign, then digits: a whole number, however large.
+bool wholeShape(const std::string& text) {
+  const std::size_t start = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  return text.size() > start &&
+         std::all_of(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A whole number that fits an int; past it, out of range.
+std::string selectProblem(const std::string& text, int& slot) {
+  if (parseWhole(text, slot)) return {};
+  if (wholeShape(text)) return outOfRange(text, rangeText(INT32_MIN, INT32_MAX));
+  return "'" + text + "' is not a whole number";
+}
+
+std::string filterProblem(const std::string& text, int& filter) {
+  int value = 0;
+  if (!wholeShape(text)) return "'" + text + "' is not 0, 1 or 2";
+  if (!parseWhole(text, value) || value < 0 || value > 2) return outOfRange(text, "0, 1 or 2");
+  filter = value;
+  return {};
+}
+
+// A CLI11 check from one of the checks above; the value is read again after parsing, into its
+// field.
+template <class Check>
+CLI::Validator checkedBy(Check check) {
+  return CLI::Validator([check](std::string& text) -> std::string { return check(text); }, "");
 }
 
 ParsedRenderOptions usageError(std::string line) {
@@ -100,13 +135,7 @@ ParsedRenderOptions usageError(std::string line) {
 // Options are checked by their validators during the parse and read into their fields after it,
 // so that each bad value is named in the shared module's words and nothing half-set survives.
 ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
-  CLI::App app(kDescription, "orvane-render");
-  app.footer(kFooter);
-  app.set_help_flag();
-  bool help = false;
-  bool version = false;
-  app.add_flag("-h,--help", help, "print this help and exit");
-  app.add_flag("--version", version, "print the name and version and exit");
+  OptionSet set(kProgram);
   std::vector<int32_t> keys;
   std::string keysFile;
   std::string output;
@@ -119,73 +148,78 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
   bool noClouds = false;
   bool noOrbits = false;
   bool labels = false;
-  app.add_option("--key", keys,
-                 "a system's key, a whole number as `orvane --key` takes; may be repeated")
-      // Without the validator's name, which the help would show beside KEY.
-      ->transform(keyText().description(""))
-      // One key a --key: a word after it is not taken for another.
-      ->allow_extra_args(false)
-      // The exclusion is said in --keys' own words: CLI11 would squeeze "Excludes: --keys" into
-      // the option column.
-      ->option_text("KEY");
-  app.add_option("--keys", keysFile,
-                 "a file of keys, one a line; - reads standard input; not with --key")
-      ->option_text("FILE")
+  const ViewState start;
+  set.section("Which systems:");
+  set.keyList({"--key", "a system's key, a whole number as `orvane --key` takes; may be repeated"},
+              keys);
+  set.add({"--keys", "a file of keys, one a line; - reads standard input; not with --key", "FILE",
+           "a file of keys, or - for standard input"},
+          keysFile)
       ->excludes("--key");
-  app.add_option("-o,--output", output,
-                 "the PNG files to write, {key} standing for each key, - for standard output "
-                 "(default orvane-{key}.png)")
-      ->type_name("PATTERN");
+  set.section("The files:");
+  set.add(
+      {"-o,--output", "the PNG files to write, {key} standing for each key, - for standard output",
+       "PATTERN", "a file name", "", "orvane-{key}.png"},
+      output);
   int width = 0;
   int height = 0;
-  app.add_option("--size", size, "the picture's size in pixels (default 640x480)")
-      ->check(accepts([&](const std::string& t) { return parseSize(t, width, height); },
-                      "WIDTHxHEIGHT with sides from 1 to " + std::to_string(kMaxPictureSide)))
-      ->type_name("WxH");
+  set.add({"--size", "the picture's size in pixels", "WxH", "a size, e.g. 640x480",
+           "sides " + rangeText(1, kMaxPictureSide), "640x480"},
+          size)
+      ->check(checkedBy([&](const std::string& t) { return sizeProblem(t, width, height); }));
+  set.section("The view, as the viewer's keys change it:");
   int whole = 0;
-  app.add_option("--select", select, "the selected slot, 0 for the star (default 0)")
-      ->check(accepts([&](const std::string& t) { return parseWhole(t, whole); }, "a whole number"))
-      ->type_name("N");
   float real = 0.0f;
-  app.add_option("--zoom", zoom, "the zoom (default -5)")
-      ->check(accepts([&](const std::string& t) { return parseReal(t, real); }, "a finite number"))
-      ->type_name("Z");
-  app.add_option("--turn", turn, "the rotation angles about x and y in degrees (default 15,0)")
-      ->check(accepts([&](const std::string& t) { return parseTurn(t, real, real); },
-                      "two finite numbers X,Y"))
-      ->type_name("X,Y");
-  app.add_flag("--no-lighting", noLighting, "draw without lighting (the L key)");
-  app.add_flag("--no-clouds", noClouds, "draw without cloud layers (the M key)");
-  app.add_flag("--no-orbits", noOrbits, "draw without orbit rings (the O key)");
-  app.add_flag("--labels", labels, "label every body with its name (the T key)");
-  app.add_option("--filter", filter, "texture filter (the F key): 0 nearest, 1 linear, 2 mipmapped")
-      ->check(accepts(
-          [&](const std::string& t) { return parseWhole(t, whole) && whole >= 0 && whole <= 2; },
-          "0, 1 or 2"))
-      ->type_name("0|1|2");
+  set.add({"--select",
+           "the selected slot, as N presses of End reach (Home for N < 0); 0 is the star", "N",
+           "a slot number", "", std::to_string(start.selectedPlanet)},
+          select)
+      ->check(checkedBy([&](const std::string& t) { return selectProblem(t, whole); }));
+  set.add({"--zoom", "the distance the Page keys change; more negative is farther", "Z", "a number",
+           "", "-5"},
+          zoom)
+      ->check(checkedBy([&](const std::string& t) { return zoomProblem(t, real); }));
+  set.add({"--turn", "the rotation angles about x and y in degrees", "X,Y", "two numbers X,Y", "",
+           "15,0"},
+          turn)
+      ->check(checkedBy([&](const std::string& t) { return turnProblem(t, real, real); }));
+  set.flag({"--no-lighting", "draw without lighting, as the L key turns it off"}, noLighting);
+  set.flag({"--no-clouds", "draw without cloud layers, as the M key turns them off"}, noClouds);
+  set.flag({"--no-orbits", "draw without orbit rings, as the O key turns them off"}, noOrbits);
+  set.flag({"--labels", "label every body with its name, as the T key does"}, labels);
+  set.add({"--filter", "texture filter (the F key): 0 nearest, 1 linear, 2 mipmapped", "0|1|2",
+           "0, 1 or 2", "", std::to_string(start.filter)},
+          filter)
+      ->check(checkedBy([&](const std::string& t) { return filterProblem(t, whole); }));
 
+  ParseRules rules;
+  rules.pairs = {{"--key", "--keys", "--key and --keys do not go together"}};
+  rules.positionalsAllowed = false;
+  rules.strayHint =
+      "give each key its own --key (--key 5 --key 6), or list them in a file for --keys";
   try {
-    parse(app, argc, argv, {{"--key", "--keys", "--key and --keys do not go together"}},
-               /*positionalsAllowed=*/false);
+    set.parse(argc, argv, rules);
   } catch (const UsageError& e) {
     return usageError(e.what());
   }
-  if (help || version) {
+  if (set.helpAsked() || set.versionAsked()) {
     ParsedRenderOptions parsed;
-    parsed.text = help ? app.help() : std::string("orvane-render ") + ORVANE_VERSION + "\n";
+    parsed.text = set.helpAsked() ? std::string(kUsage) + "\n" + kDescription + "\n\nOptions:\n" +
+                                        set.help() + "\n" + kFooter + "\n"
+                                  : versionLine(kProgram);
     return parsed;
   }
 
   RenderOptions options;
   options.keys = keys;
-  if (keys.empty() && app.count("--keys") == 0) {
+  if (keys.empty() && set.app().count("--keys") == 0) {
     return usageError("--key is required: a key to render, or --keys FILE");
   }
-  if (app.count("--keys") > 0) {
+  if (set.app().count("--keys") > 0) {
     if (keysFile.empty()) return usageError("--keys needs a file name, or - for standard input");
     options.keysFile = keysFile;
   }
-  if (app.count("--output") > 0) {
+  if (set.app().count("--output") > 0) {
     if (output.empty()) return usageError("--output needs a file name");
     options.output = output;
   }
@@ -193,11 +227,12 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
     return usageError(std::move(error));
   }
   // Each text below passed its check in the parse.
-  if (app.count("--size") > 0) parseSize(size, options.width, options.height);
-  if (app.count("--select") > 0) parseWhole(select, options.view.selectedPlanet);
-  if (app.count("--zoom") > 0) parseReal(zoom, options.view.zoom);
-  if (app.count("--turn") > 0) parseTurn(turn, options.view.xRotation, options.view.yRotation);
-  if (app.count("--filter") > 0) parseWhole(filter, options.view.filter);
+  if (set.app().count("--size") > 0) sizeProblem(size, options.width, options.height);
+  if (set.app().count("--select") > 0) selectProblem(select, options.view.selectedPlanet);
+  if (set.app().count("--zoom") > 0) zoomProblem(zoom, options.view.zoom);
+  if (set.app().count("--turn") > 0)
+    turnProblem(turn, options.view.xRotation, options.view.yRotation);
+  if (set.app().count("--filter") > 0) filterProblem(filter, options.view.filter);
   options.view.lighting = !noLighting;
   options.view.clouds = !noClouds;
   options.view.orbits = !noOrbits;
@@ -223,27 +258,6 @@ std::string checkPattern(const std::string& pattern, std::size_t keyCount) {
   if (keyCount <= 1 || pattern.find(kKeyField) != std::string::npos) return {};
   return "--output '" + pattern + "' has no " + kKeyField + ", so " + std::to_string(keyCount) +
          " pictures would write the same file";
-}
-
-bool readKeyLines(std::istream& in, std::vector<int32_t>& keys, std::string& error) {
-  const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  std::string line;
-  for (std::size_t number = 1; std::getline(in, line); ++number) {
-    const auto begin = std::find_if_not(line.begin(), line.end(), isSpace);
-    if (begin == line.end()) continue;
-    const std::string field(begin, std::find_if(begin, line.end(), isSpace));
-    int32_t key = 0;
-    if (!parseKey(field, key)) {
-      error = "line " + std::to_string(number) + ": " + notAKey(field);
-      return false;
-    }
-    keys.push_back(key);
-  }
-  if (in.bad()) {
-    error = "the keys could not be read to the end";
-    return false;
-  }
-  return true;
 }
 
 }  // namespace orvane

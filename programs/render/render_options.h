@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <istream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,11 +41,5 @@ std::string pictureFile(const std::string& pattern, int32_t key);
 // Empty when `pattern` can take `keyCount` pictures (one, or a file name per key); otherwise the
 // line that says why, naming --output.
 std::string checkPattern(const std::string& pattern, std::size_t keyCount);
-
-// Appends the keys of `in`, one a line: each line's first whitespace-separated field, blank lines
-// skipped, so that `orvane-roll --find` lines can be read as they are. On a line that is not a
-// key, false with `error` naming the line ("line 3: 'x' is not a key; ..."); `keys` is then
-// unspecified.
-bool readKeyLines(std::istream& in, std::vector<int32_t>& keys, std::string& error);
 
 }  // namespace orvane

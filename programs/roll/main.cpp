@@ -13,12 +13,13 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "orvane/catalogue/catalogue.h"
 #include "orvane/cli/command_line.h"
 #include "orvane/cli/filter_options.h"
+#include "orvane/cli/out_of_memory.h"
+#include "orvane/cli/options.h"
 #include "orvane/cli/progress_line.h"
 #include "orvane/cli/record_output.h"
 #include "orvane/cli/sector_options.h"
@@ -36,6 +37,10 @@ namespace {
 
 using namespace orvane;
 
+constexpr char kProgram[] = "orvane-roll";
+// The line under every usage error.
+constexpr char kSynopsis[] = "usage: orvane-roll [KEY ...]";
+
 constexpr char kUsage[] =
     "usage: orvane-roll [KEY ...]\n"
     "       orvane-roll --format json|csv|html [KEY ...]\n"
@@ -43,53 +48,23 @@ constexpr char kUsage[] =
     "       orvane-roll --census [FILTER ...] [--from KEY] [--count N | --all]\n"
     "       orvane-roll --sector KEY [--size CxR] [FILTER ...]\n";
 
-constexpr char kHelpBeforeFilters[] =
+constexpr char kHelpBeforeOptions[] =
     "Rolls a star system, printing every die as it falls, then the star and planet reports.\n"
     "\n"
     "  (no KEY)   the key is the clock's current second, as when the viewer starts\n"
     "  KEY ...    one star regenerated with each KEY in turn, as if the clock had shown it;\n"
     "             each generation is traced, the report is of the last system\n"
-    "  --help     this text\n"
-    "  --version  the program's name and version\n"
     "\n"
     "KEY is a whole number from -2147483648 to 2147483647. A star keeps whatever a generation\n"
     "does not roll, so a list of keys replays a viewer session that regenerated at those keys.\n"
     "\n"
-    "Output:\n"
-    "  -f, --format FORMAT  text (the default: trace and report), json (one object for the last\n"
-    "                       system, no trace), csv (a header, then one row per reported slot)\n"
-    "                       or html (a printable page: the system's sheet with its orbit\n"
-    "                       diagram; with --find, every system found; with --census, charts)\n"
-    "  --catalogue FILE     html pages name the systems of this catalogue (see orvane-catalogue;\n"
-    "                       default: $ORVANE_CATALOGUE, or else the default catalogue, when\n"
-    "                       there is one)\n"
-    "  --no-catalogue       html pages leave the catalogue out\n"
-    "  --notes              html pages show the catalogue's notes too (the game master's copy)\n"
-    "\n"
-    "Searching and counting, where a key's system is the first generation of a fresh star:\n"
-    "  --find         print each system that passes the filters, key first, in key order;\n"
-    "                 worlds are named by the slot number that the viewer's End key and\n"
-    "                 orvane-render --select use; with --format json one object a line,\n"
-    "                 with csv rows as above, with html one page once the search ends\n"
-    "  --census       count star classes, types, descriptions, slots, slot types,\n"
-    "                 atmospheres, water, climates, life and systems with each kind of world,\n"
-    "                 over the systems that pass the filters\n"
-    "  --from KEY     first key scanned (default 0)\n"
-    "  --count N      keys scanned (default: up to the last key for --find, 1000000 for\n"
-    "                 --census); the range may not run past 2147483647\n"
-    "  --all          every key, from -2147483648 to 2147483647\n"
-    "  --limit M      --find stops after M systems (default 10)\n"
-    "  -j, --jobs N   worker threads, 1 to 1024 (default: every core); the output does not\n"
-    "                 depend on it\n"
-    "\n"
-    "Sectors, a map of neighbouring systems:\n"
-    "%SECTOR%"
     "With --sector, one line per hex whose system passes the filters, in hex order: the key,\n"
     "\"hex CCRR\", then the system as --find prints it; with --format json \"hex\" comes before\n"
     "the fields, with csv a first column \"hex\"; html is a page with the sector's map (every\n"
     "hex, those that fail the filters dimmed), a table and a sheet per system.\n"
     "\n"
-    "Filters (all given must hold):\n";
+    "An option given twice takes its last value; after -- every argument is a key.\n"
+    "\n";
 
 constexpr char kHelpAfterFilters[] =
     "\n"
@@ -98,10 +73,6 @@ constexpr char kHelpAfterFilters[] =
     "its reader: --find keeps the whole systems it printed, --census prints nothing.\n"
     "Exit status: 0 done, 1 the output could not be written, 2 bad usage, 130 interrupted,\n"
     "143 terminated.\n";
-
-constexpr int64_t kFirstKey = INT32_MIN;
-constexpr int64_t kLastKey = INT32_MAX;
-constexpr uint64_t kAllKeys = uint64_t{1} << 32;
 
 // The output formats, by their --format names. A new format is a row here and a case in each
 // mode that writes it.
@@ -119,12 +90,13 @@ constexpr FormatName kFormats[] = {
 
 enum class Mode { Roll, Find, Census, Sector };
 
+// Keys a census scans when --count does not say (fewer when the last key comes first).
+constexpr uint64_t kCensusKeys = 1000000;
+
 // What the command line asks for, checked and typed.
 struct Request {
   Mode mode = Mode::Roll;
   Format format = Format::Text;
-  bool help = false;
-  bool version = false;
   std::vector<int32_t> keys;  // Roll: the keys in turn; none for the clock
   // Find and Census:
   Filter filter;
@@ -149,68 +121,99 @@ std::string formatList() {
   return list;
 }
 
-// Every core unless --jobs says otherwise.
-Request& finishJobs(Request& r, const CLI::Option* jobsOption) {
-  if (jobsOption->count() == 0) {
-    const unsigned cores = std::thread::hardware_concurrency();
-    r.jobs = cores > 0 ? static_cast<int>(cores) : 1;
-  }
-  return r;
-}
-
-Request readRequest(int argc, const char* const* argv) {
+Request readRequest(OptionSet& options, int argc, const char* const* argv) {
   Request r;
-  CLI::App app{"orvane-roll"};
-  app.set_help_flag();
-  app.add_flag("--help", r.help);
-  app.add_flag("--version", r.version);
   std::string format = "text";
   std::vector<std::string> formatNames;
   for (const FormatName& f : kFormats) formatNames.push_back(f.name);
-  app.add_option("-f,--format", format)->check(oneOf(formatNames, formatList()));
+  options.section("Output:");
+  options
+      .add({"-f,--format",
+            "text prints the trace and report; json one object for the last system, without "
+            "the trace; csv a header, then one row per reported slot; html a printable page: "
+            "the system's sheet with its orbit diagram, with --find every system found, with "
+            "--census charts",
+            "FORMAT", "a format: " + formatList(), formatList(), "text"},
+           format)
+      ->check(oneOf(formatNames, formatList()));
   bool find = false, census = false, all = false;
-  CLI::Option* findOption = app.add_flag("--find", find);
-  CLI::Option* censusOption = app.add_flag("--census", census)->excludes(findOption);
+  options.section(
+      "Searching and counting, where a key's system is the first generation of a "
+      "fresh star:");
+  CLI::Option* findOption = options.flag(
+      {"--find",
+       "print each system that passes the filters, key first, in key order; worlds are named by "
+       "the slot number that the viewer's End key and orvane-render --select use; with --format "
+       "json one object a line, with csv rows as above, with html one page once the search ends"},
+      find);
+  CLI::Option* censusOption =
+      options
+          .flag({"--census",
+             "count star classes, types, descriptions, slots, slot types, atmospheres, water, "
+             "climates, life and systems with each kind of world, over the systems that pass "
+             "the filters"},
+            census)
+      ->excludes(findOption);
   int32_t from = 0;
   uint64_t count = 0;
-  CLI::Option* fromOption = addKeyOption(app, "--from", from);
+  CLI::Option* fromOption = options.key({"--from", "first key scanned", "", "", "", "0"}, from);
   CLI::Option* countOption =
-      app.add_option("--count", count)->transform(wholeNumber(1, kAllKeys));
-  CLI::Option* allOption = app.add_flag("--all", all)->excludes(fromOption)->excludes(countOption);
-  CLI::Option* limitOption = app.add_option("--limit", r.limit)
-                                 ->transform(wholeNumber(1, UINT64_MAX / 2))
-                                 ->needs(findOption);
-  CLI::Option* jobsOption =
-      app.add_option("-j,--jobs", r.jobs)->transform(wholeNumber(1, 1024));
-  CLI::Option* catalogueOption = app.add_option("--catalogue", r.catalogueFile)
-                                     ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+      options.number({"--count", "keys scanned; the range may not run past 2147483647", "N", "", "",
+                      "up to the last key for --find, 1000000 for --census"},
+                     count, 1, KeyRange::kEveryKey);
+  CLI::Option* allOption =
+      options.flag({"--all", "every key, from -2147483648 to 2147483647"}, all)
+          ->excludes(fromOption)
+          ->excludes(countOption);
+  CLI::Option* limitOption =
+      options
+          .number({"--limit", "--find stops after M systems", "M", "", "", "10"}, r.limit, 1,
+                  UINT64_MAX / 2)
+          ->needs(findOption);
+  CLI::Option* jobsOption = options.number(
+      {"-j,--jobs",
+       "worker threads, no more than the cores being started; the output does not depend on it",
+       "N", "", "", "every core"},
+      r.jobs, 1, 1024);
+  options.section("The catalogue's names in html pages:");
+  CLI::Option* catalogueOption = options.add(
+      {"--catalogue",
+       "html pages name the systems of this catalogue (see orvane-catalogue), and show its "
+       "notes with --notes",
+       "FILE", "a file name", "", "$ORVANE_CATALOGUE, or else the default catalogue"},
+      r.catalogueFile);
   CLI::Option* noCatalogueOption =
-      app.add_flag("--no-catalogue", r.noCatalogue)->excludes(catalogueOption);
-  CLI::Option* notesOption = app.add_flag("--notes", r.notes)->excludes(noCatalogueOption);
-  FilterOptions filters(app);
-  SectorOptions sectorOptions(app);
+      options.flag({"--no-catalogue", "html pages leave the catalogue out"}, r.noCatalogue)
+          ->excludes(catalogueOption);
+  CLI::Option* notesOption =
+      options
+          .flag({"--notes", "html pages show the catalogue's notes too: the game master's copy"},
+                r.notes)
+          ->excludes(noCatalogueOption);
+  SectorOptions sectorOptions(options, "Sectors, a map of neighbouring systems:");
   for (CLI::Option* o :
        {findOption, censusOption, fromOption, countOption, allOption, limitOption}) {
     o->excludes(sectorOptions.sectorOption());
   }
+  FilterOptions filters(options, "Filters (all given must hold):");
 
-  const std::vector<std::string> keyTexts =
-      parse(app, argc, argv,
-                 {{"--find", "--census", "--find and --census do not go together"},
-                  {"--all", "--from", "--all scans every key; leave out --from and --count"},
-                  {"--all", "--count", "--all scans every key; leave out --from and --count"},
-                  {"--limit", "--find", "--limit is for --find"},
-                  {"--no-catalogue", "--catalogue",
-                   "--catalogue and --no-catalogue do not go together"},
-                  {"--notes", "--no-catalogue", "--notes and --no-catalogue do not go together"},
-                  {"--find", "--sector", "--find and --sector do not go together"},
-                  {"--census", "--sector", "--census and --sector do not go together"},
-                  {"--from", "--sector", "--sector takes its first key itself; leave out --from"},
-                  {"--count", "--sector", "--sector takes its keys from --size; leave out --count"},
-                  {"--all", "--sector", "--all and --sector do not go together"},
-                  {"--limit", "--sector", "--limit is for --find"},
-                  SectorOptions::sizeNeedsSector()});
-  if (r.help || r.version) return r;
+  ParseRules rules;
+  rules.pairs = {{"--find", "--census", "--find and --census do not go together"},
+                 {"--all", "--from", "--all scans every key; leave out --from and --count"},
+                 {"--all", "--count", "--all scans every key; leave out --from and --count"},
+                 {"--limit", "--find", "--limit is for --find"},
+                 {"--no-catalogue", "--catalogue",
+                  "--catalogue and --no-catalogue do not go together"},
+                 {"--notes", "--no-catalogue", "--notes and --no-catalogue do not go together"},
+                 {"--find", "--sector", "--find and --sector do not go together"},
+                 {"--census", "--sector", "--census and --sector do not go together"},
+                 {"--from", "--sector", "--sector takes its first key itself; leave out --from"},
+                 {"--count", "--sector", "--sector takes its keys from --size; leave out --count"},
+                 {"--all", "--sector", "--all and --sector do not go together"},
+                 {"--limit", "--sector", "--limit is for --find"},
+                 SectorOptions::sizeNeedsSector()};
+  const std::vector<std::string> keyTexts = options.parse(argc, argv, rules);
+  if (options.helpAsked() || options.versionAsked()) return r;
   for (const std::string& text : keyTexts) r.keys.push_back(readKey("", text));
   for (const FormatName& f : kFormats) {
     if (format == f.name) r.format = f.format;
@@ -218,7 +221,7 @@ Request readRequest(int argc, const char* const* argv) {
   // The catalogue names systems on pages only: text, JSON and CSV stay as scripts read them.
   for (const CLI::Option* o : {catalogueOption, noCatalogueOption, notesOption}) {
     if (o->count() > 0 && (r.format != Format::Html || census)) {
-      throw UsageError(o->get_name() + " is for the pages of -f html with keys or --find");
+      throw UsageError(o->get_name() + " is for the pages of -f html with keys, --find or --sector");
     }
   }
   if (catalogueOption->count() > 0 && r.catalogueFile.empty()) {
@@ -248,27 +251,24 @@ Request readRequest(int argc, const char* const* argv) {
     if (!scanOnly.empty()) throw UsageError(scanOnly.front() + " needs --find or --census");
     return r;
   }
-  if (r.mode == Mode::Sector) return finishJobs(r, jobsOption);
+  if (jobsOption->count() == 0) r.jobs = defaultJobs();
+  if (r.mode == Mode::Sector) return r;
 
   r.filter = filters.filter();
   if (all) {
-    r.range = {kFirstKey, kAllKeys};
-  } else {
-    r.range.first = from;
-    const uint64_t left = static_cast<uint64_t>(kLastKey - r.range.first + 1);
-    if (countOption->count() > 0) {
-      if (count > left) {
-        throw UsageError("--count " + std::to_string(count) + " from key " +
-                         std::to_string(r.range.first) +
-                         " runs past the last key, 2147483647; at most " + std::to_string(left) +
-                         (left == 1 ? " key is left" : " keys are left"));
-      }
-      r.range.count = count;
-    } else {
-      r.range.count = find ? left : std::min<uint64_t>(1000000, left);
+    r.range = KeyRange::all();
+  } else if (countOption->count() > 0) {
+    const uint64_t left = KeyRange::keysFrom(from);
+    if (count > left) {
+      throw UsageError("--count " + std::to_string(count) + " from key " + std::to_string(from) +
+                       " runs past the last key, 2147483647; at most " + std::to_string(left) +
+                       (left == 1 ? " key is left" : " keys are left"));
     }
+    r.range = KeyRange::fromCount(from, count);
+  } else {
+    r.range = find ? KeyRange::upToLast(from) : KeyRange::fromCount(from, kCensusKeys);
   }
-  return finishJobs(r, jobsOption);
+  return r;
 }
 
 // The one self-updating progress line on stderr, only for a person watching a long scan.
@@ -400,14 +400,27 @@ int rollKeys(const Request& r, PageLabels& labels) {
   return finishOutput();
 }
 
+// A search's page on standard output, piece by piece. The page is one record: once it has begun,
+// a signal lets it finish, so that the reader gets all of it or, when the signal came first,
+// nothing.
+int writePage(const HtmlFindPage& page) {
+  if (SignalCatcher::caught()) return SignalCatcher::status(kInterrupted);
+  RecordOutput out(STDOUT_FILENO, nullptr);
+  if (!page.write([&](const std::string& piece) { return out.add(piece); }) || !out.flush()) {
+    return writeFailed(out.error());
+  }
+  return kDone;
+}
+
 // Each passing system as it is found, in key order, in whole records: a signal leaves none cut.
 int findKeys(const Request& r, PageLabels& labels) {
-  Progress progress(r.range.count);
+  Progress progress(r.range.count());
   const ScanControl control = scanControl(r, progress);
   RecordOutput out(STDOUT_FILENO, &SignalCatcher::flag());
   if (r.format == Format::Csv) out.add(csvHeader());
-  // A page's summary comes first, so the page is written once the search ends.
-  HtmlFindPage page(r.range, r.filter);
+  // A page's summary comes first, so the page is written once the search ends; until then it
+  // holds only the keys found.
+  HtmlFindPage page(r.range, r.filter, r.limit);
   const ScanEnd end = findSystems(
       r.range, r.filter, r.limit, control,
       [&](const Star& star) {
@@ -420,7 +433,7 @@ int findKeys(const Request& r, PageLabels& labels) {
           case Format::Csv:
             return out.add(csvRows(star));
           case Format::Html:
-            page.add(star, labels.of(star.key));
+            page.add(star.key, labels.of(star.key));
             return true;
         }
         return false;
@@ -432,14 +445,14 @@ int findKeys(const Request& r, PageLabels& labels) {
   if (end == ScanEnd::Interrupted || SignalCatcher::caught()) {
     return SignalCatcher::status(kInterrupted);
   }
-  if (r.format == Format::Html && end == ScanEnd::Complete) out.add(page.page());
   if (end == ScanEnd::Stopped || !out.flush()) return writeFailed(out.error());
+  if (r.format == Format::Html) return writePage(page);
   return kDone;
 }
 
 // Each hex whose system passes, in hex order and whole records, as findKeys writes a match. The
 // page's map shows every hex, so for it every system is rolled and the filter marks them.
-int rollSector(const Request& r) {
+int rollSector(const Request& r, PageLabels& labels) {
   const Sector& sector = *r.sector;
   Progress progress(sector.hexCount());
   const ScanControl control = scanControl(r, progress);
@@ -460,7 +473,7 @@ int rollSector(const Request& r) {
           case Format::Csv:
             return out.add(sectorCsvRows(hex, star));
           case Format::Html:
-            page.add(star);
+            page.add(star, labels.of(star.key));
             return true;
         }
         return false;
@@ -476,7 +489,7 @@ int rollSector(const Request& r) {
 }
 
 int takeCensusOf(const Request& r) {
-  Progress progress(r.range.count);
+  Progress progress(r.range.count());
   const ScanControl control = scanControl(r, progress);
   Tally tally;
   const ScanEnd end = takeCensus(r.range, r.filter, control, tally);
@@ -499,33 +512,23 @@ int takeCensusOf(const Request& r) {
   return finishOutput();
 }
 
-std::string helpText() {
-  std::string before = kHelpBeforeFilters;
-  const std::string slot = "%SECTOR%";
-  before.replace(before.find(slot), slot.size(), kSectorHelp);
-  return std::string(kUsage) + before + kFilterHelp + kHelpAfterFilters;
-}
-
-int printAndClose(const char* text) {
-  std::fputs(text, stdout);
-  return std::fclose(stdout) == 0 ? kDone : kFailed;
-}
-
 }  // namespace
 
-int main(int argc, char** argv) {
+static int start(int argc, char** argv) {
   // Before any work, so that an early Ctrl+C or SIGTERM is taken as one arriving later is.
   const SignalCatcher signals;
+  OptionSet options(kProgram);
   Request request;
   try {
-    request = readRequest(argc, argv);
+    request = readRequest(options, argc, argv);
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "orvane-roll: %s\n", e.what());
-    std::fputs("usage: orvane-roll [KEY ...]\n", stderr);
-    return kBadUsage;
+    return usageError(kProgram, e.what(), kSynopsis);
   }
-  if (request.help) return printAndClose(helpText().c_str());
-  if (request.version) return printAndClose("orvane-roll " ORVANE_VERSION "\n");
+  if (options.helpAsked()) {
+    return printToStdout(kProgram, std::string(kUsage) + "\n" + kHelpBeforeOptions + "Options:\n" +
+                                       options.help() + kHelpAfterFilters);
+  }
+  if (options.versionAsked()) return printToStdout(kProgram, versionLine(kProgram));
   PageLabels labels;
   if (!labels.open(request)) return kFailed;
   switch (request.mode) {
@@ -536,7 +539,11 @@ int main(int argc, char** argv) {
     case Mode::Census:
       return takeCensusOf(request);
     case Mode::Sector:
-      return rollSector(request);
+      return rollSector(request, labels);
   }
   return kFailed;
+}
+
+int main(int argc, char** argv) {
+  return orvane::runWithinMemory("orvane-roll", [&] { return start(argc, argv); });
 }

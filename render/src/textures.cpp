@@ -240,6 +240,13 @@ bool TextureSet::load(const std::string& dataDir, const TextureLimits& limits,
   return any;
 }
 
+bool TextureSet::complete() const {
+  for (const auto& triple : names_) {
+    if (triple[0] == 0 || triple[1] == 0 || triple[2] == 0) return false;
+  }
+  return true;
+}
+
 GLuint TextureSet::name(TextureImage image, int filter) const {
   const int index = static_cast<int>(image);
   if (index < 0 || index >= static_cast<int>(names_.size()) || filter < 0 || filter > 2) return 0;

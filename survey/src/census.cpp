@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "orvane/generation/report.h"
 #include "orvane/survey/export.h"
@@ -50,11 +51,56 @@ Rows codeRows(const std::array<uint64_t, N>& counts, const char* (*text)(int32_t
   return ordered(raw);
 }
 
-double percent(uint64_t count, uint64_t whole) {
-  return whole == 0 ? 0.0 : 100.0 * static_cast<double>(count) / static_cast<double>(whole);
+// What each table's unset row stands for, by the table's name.
+struct UnsetRow {
+  const char* table;
+  const char* row;
+  const char* meaning;
+};
+constexpr UnsetRow kUnsetRows[] = {
+    {"star_class", "?", "no class rolled"},
+    {"stellar_type", "-1", "no type: a phenomenon"},
+    {"description", "?", "no colour: a cluster or a phenomenon"},
+    {"slots", "", ""},
+    {"planet_type", "?", "a type outside the table"},
+    {"atmosphere", "?", "not rolled for the slot"},
+    {"water", "?", "not rolled for the slot"},
+    {"climate", "?", "not rolled for the slot"},
+    {"life", "?", "not rolled for the slot"},
+    {"systems_with", "", ""},
+};
+
+CensusTable table(const char* name, const char* title, bool ofSlots, bool numeric,
+                  const Tally& t, Rows rows) {
+  const char* row = "";
+  const char* meaning = "";
+  for (const UnsetRow& u : kUnsetRows) {
+    if (std::string_view(u.table) == name) {
+      row = u.row;
+      meaning = u.meaning;
+    }
+  }
+  return {name, title, ofSlots, numeric, row, meaning, ofSlots ? t.reportedSlots : t.systems,
+          std::move(rows)};
 }
 
 }  // namespace
+
+double CensusTable::percent(uint64_t count) const {
+  return whole == 0 ? 0.0 : 100.0 * static_cast<double>(count) / static_cast<double>(whole);
+}
+
+std::string CensusTable::rowLabel(const std::string& text) const {
+  if (*unsetRow == '\0' || text != unsetRow) return text;
+  return text + " (" + unsetMeaning + ")";
+}
+
+std::string shareText(double percent) {
+  if (percent > 0 && percent < 0.001) return "<0.001%";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f%%", percent);
+  return text;
+}
 
 void Tally::add(const Star& star) {
   ++systems;
@@ -120,7 +166,7 @@ std::vector<CensusTable> censusTables(const Tally& t) {
   for (std::size_t c = 0; c < t.starClass.size(); ++c) {
     raw.emplace_back(std::string(1, static_cast<char>(c)), t.starClass[c]);
   }
-  tables.push_back({"star_class", "Star class", false, ordered(raw)});
+  tables.push_back(table("star_class", "Star class", false, false, t, ordered(raw)));
 
   raw.clear();
   for (std::size_t i = 0; i < t.stellarType.size(); ++i) {
@@ -128,7 +174,7 @@ std::vector<CensusTable> censusTables(const Tally& t) {
   }
   for (const auto& [type, count] : t.otherStellarType)
     raw.emplace_back(std::to_string(type), count);
-  tables.push_back({"stellar_type", "Stellar type", false, ordered(raw)});
+  tables.push_back(table("stellar_type", "Stellar type", false, true, t, ordered(raw)));
 
   raw.clear();
   for (std::size_t i = 0; i < t.colour.size(); ++i) {
@@ -139,22 +185,24 @@ std::vector<CensusTable> censusTables(const Tally& t) {
     const char* text = colourDescriptionText(index);
     raw.emplace_back(text ? text : "?", count);
   }
-  tables.push_back({"description", "Star description", false, ordered(raw)});
+  tables.push_back(table("description", "Star description", false, false, t, ordered(raw)));
 
   raw.clear();
   for (std::size_t n = 0; n < t.slots.size(); ++n) {
     const bool last = n + 1 == t.slots.size();
     raw.emplace_back(std::to_string(n) + (last ? "+" : ""), t.slots[n]);
   }
-  tables.push_back({"slots", "Reported slots", false, ordered(raw)});
+  tables.push_back(table("slots", "Reported slots", false, true, t, ordered(raw)));
 
-  tables.push_back({"planet_type", "Slot type", true, codeRows(t.planetType, satelliteTypeText)});
-  tables.push_back({"atmosphere", "Atmosphere", true, codeRows(t.atmosphere, atmosphereText)});
-  tables.push_back({"water", "Water", true, codeRows(t.water, waterText)});
-  tables.push_back({"climate", "Climate", true, codeRows(t.climate, climateText)});
-  tables.push_back({"life", "Life", true, codeRows(t.life, lifeText)});
+  tables.push_back(table("planet_type", "Slot type", true, false, t,
+                         codeRows(t.planetType, satelliteTypeText)));
+  tables.push_back(
+      table("atmosphere", "Atmosphere", true, false, t, codeRows(t.atmosphere, atmosphereText)));
+  tables.push_back(table("water", "Water", true, false, t, codeRows(t.water, waterText)));
+  tables.push_back(table("climate", "Climate", true, false, t, codeRows(t.climate, climateText)));
+  tables.push_back(table("life", "Life", true, false, t, codeRows(t.life, lifeText)));
 
-  CensusTable with{"systems_with", "Systems with at least one slot of", false, {}};
+  CensusTable with = table("systems_with", "Systems with at least one slot of", false, false, t, {});
   for (int bit = 0; bit < kTraitCount; ++bit) {
     with.rows.emplace_back(kTraitNames[static_cast<std::size_t>(bit)].name, t.systemsWith(bit));
   }
@@ -181,13 +229,11 @@ std::string censusText(const Tally& t) {
                 static_cast<unsigned long long>(t.reportedSlots));
   out += line;
   for (const CensusTable& table : censusTables(t)) {
-    std::snprintf(line, sizeof line, "\n%s (of all %s)\n", table.title,
-                  table.ofSlots ? "reported slots" : "systems");
+    std::snprintf(line, sizeof line, "\n%s (of all %s)\n", table.title, table.wholeName());
     out += line;
-    const uint64_t whole = table.ofSlots ? t.reportedSlots : t.systems;
     for (const auto& [text, count] : table.rows) {
       std::snprintf(line, sizeof line, "  %12llu  %7.3f%%  %s\n",
-                    static_cast<unsigned long long>(count), percent(count, whole), text.c_str());
+                    static_cast<unsigned long long>(count), table.percent(count), text.c_str());
       out += line;
     }
   }
@@ -199,10 +245,9 @@ std::string censusCsv(const Tally& t) {
   out += "systems,," + std::to_string(t.systems) + ",\r\n";
   out += "scanned,," + std::to_string(t.scanned) + ",\r\n";
   for (const CensusTable& table : censusTables(t)) {
-    const uint64_t whole = table.ofSlots ? t.reportedSlots : t.systems;
     for (const auto& [text, count] : table.rows) {
       out += std::string(table.name) + "," + csvField(text) + "," + std::to_string(count) + "," +
-             exactNumber(percent(count, whole)) + "\r\n";
+             exactNumber(table.percent(count)) + "\r\n";
     }
   }
   return out;

@@ -12,11 +12,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The same product the report's circumference line stands for: mantissa x 10^exponent.
-double circumference(const Planet& p) {
-  return p.circumferenceMantissa * std::pow(10.0, p.circumferenceExponent);
-}
-
 // One exported value, as both formats write it.
 struct FieldValue {
   enum class Kind { Integer, Number, Text, Flag };
@@ -230,13 +225,16 @@ std::string summaryLine(const Star& star, const Filter& filter) {
     if (!filter.isWorld(p)) continue;
     line += separator;
     separator = "; ";
-    const char* type = satelliteTypeText(p.satelliteType);
-    // Named by the slot number that --select and End use, with the report's planet number.
-    line += "slot " + std::to_string(i + 1) + " (planet #" + std::to_string(p.planetNumber) + ") " +
-            (type ? type : "?");
-    line += traitList(traitsOf(p));
+    line += worldText(p, i + 1);
   }
   return line;
+}
+
+std::string worldText(const Planet& planet, int32_t slot) {
+  const char* type = satelliteTypeText(planet.satelliteType);
+  // Named by the slot number that --select and End use, with the report's planet number.
+  return "slot " + std::to_string(slot) + " (planet #" + std::to_string(planet.planetNumber) +
+         ") " + (type ? type : "?") + traitList(traitsOf(planet));
 }
 
 }  // namespace orvane

@@ -12,10 +12,6 @@ namespace orvane::html {
 
 namespace {
 
-double circumference(const Planet& p) {
-  return p.circumferenceMantissa * std::pow(10.0, p.circumferenceExponent);
-}
-
 // User units of the diagram's viewBox; the page scales it to its width.
 constexpr double kWidth = 1000;
 constexpr double kHeight = 270;

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -17,20 +20,22 @@ constexpr auto kPollInterval = std::chrono::milliseconds(100);
 // costs a fixed amount (a bit per key for a search, nothing for a census), so memory does not
 // depend on how fast the caller's output drains.
 constexpr uint64_t kChunksAheadPerJob = 2;
+// Keys a worker rolls between looks at whether the scan is over, so that a search that has
+// reached its limit, or been interrupted, does not wait for chunks nobody will take.
+constexpr uint64_t kKeysBetweenLooks = 1024;
 
 // The range cut into chunks, walked upwards or downwards.
 struct Chunks {
   Chunks(const KeyRange& range, uint64_t keysPerChunk, Direction direction)
       : range(range),
         size(std::max<uint64_t>(keysPerChunk, 1)),
-        count((range.count + size - 1) / size),
+        count((range.count() + size - 1) / size),
         backward(direction == Direction::Backward) {}
   int32_t key(uint64_t chunk, uint64_t i) const {
     const auto offset = static_cast<int64_t>(chunk * size + i);
-    const int64_t last = range.first + static_cast<int64_t>(range.count) - 1;
-    return static_cast<int32_t>(backward ? last - offset : range.first + offset);
+    return static_cast<int32_t>(backward ? range.last() - offset : range.first() + offset);
   }
-  uint64_t keysIn(uint64_t chunk) const { return std::min(size, range.count - chunk * size); }
+  uint64_t keysIn(uint64_t chunk) const { return std::min(size, range.count() - chunk * size); }
 
   KeyRange range;
   uint64_t size;
@@ -42,9 +47,17 @@ bool interrupted(const ScanControl& control) {
   return control.interrupted != nullptr && control.interrupted->load(std::memory_order_relaxed);
 }
 
+// No more workers than the cores can run at once, whatever control.jobs asks. More would only
+// cost: each one started and ended (a thousand of them took longer than a search of a hundred
+// thousand keys), each running a chunk of its own, so that the chunk the caller needs next
+// shared the cores with chunks it needs much later and came in only when nearly all of them
+// did, and each widening the window of chunks scanned ahead of a caller that is behind.
 int workerCount(const ScanControl& control, const Chunks& chunks) {
+  const unsigned machine = std::thread::hardware_concurrency();
+  const uint64_t cores = static_cast<uint64_t>(
+      control.cores > 0 ? static_cast<unsigned>(control.cores) : std::max(machine, 1u));
   const uint64_t jobs = static_cast<uint64_t>(std::max(control.jobs, 1));
-  return static_cast<int>(std::max<uint64_t>(1, std::min(jobs, chunks.count)));
+  return static_cast<int>(std::max<uint64_t>(1, std::min({jobs, cores, chunks.count})));
 }
 
 // Joins on every way out, so that no worker outlives the state it uses.
@@ -53,9 +66,21 @@ class Workers {
   ~Workers() {
     for (std::thread& t : threads_) t.join();
   }
+  // Starts up to `count` workers. When the system cannot start them all (a thread's stack is
+  // memory, and the address space may be capped), the scan goes on with those it has: the
+  // results do not depend on how many there are. None at all is running out of memory.
   template <class Body>
   void start(int count, Body body) {
-    for (int i = 0; i < count; ++i) threads_.emplace_back(body, i);
+    // No reallocation half way: the workers started are joined on every way out.
+    threads_.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      try {
+        threads_.emplace_back(body, i);
+      } catch (const std::system_error&) {
+        if (threads_.empty()) throw std::bad_alloc();
+        return;
+      }
+    }
   }
 
  private:
@@ -66,7 +91,8 @@ class Workers {
 // caller, and fill the chunk's result in a slot of a fixed ring; the caller hands each result
 // to `take` in chunk order, from its own thread. So the output is the same whatever the number
 // of workers, and the memory waiting is `window` results at most.
-//   work(worker, chunk, result): fills `result` (a slot reused from an earlier chunk)
+//   work(worker, chunk, result, over): fills `result` (a slot reused from an earlier chunk); may
+//     give up half way once `over` is set, when the result will not be taken
 //   take(chunk, result) -> ScanEnd: Complete to go on; anything else ends the scan with it
 //   done() -> bool: the scan is complete before the range runs out (a search's limit reached)
 template <class Result, class Work, class Take, class Done>
@@ -83,6 +109,10 @@ ScanEnd orderedScan(const Chunks& chunks, int jobs, const ScanControl& control,
   uint64_t nextChunk = 0;  // next chunk a worker takes
   uint64_t taken = 0;      // chunks handed to `take`
   bool stop = false;
+  std::atomic<bool> over{false};  // stop, for a worker in the middle of a chunk
+
+  // A worker's failure (running out of memory), handed to the caller's thread.
+  std::exception_ptr failure;
 
   auto body = [&](int worker) {
     for (;;) {
@@ -97,7 +127,17 @@ ScanEnd orderedScan(const Chunks& chunks, int jobs, const ScanControl& control,
       if (interrupted(control)) return;
       // No other thread touches this slot until it is marked ready: its last chunk has been
       // taken, and no other worker holds this chunk.
-      work(worker, chunk, slots[chunk % slots.size()]);
+      try {
+        work(worker, chunk, slots[chunk % slots.size()], over);
+      } catch (...) {
+        {
+          std::lock_guard<std::mutex> lock(mutex);
+          if (!failure) failure = std::current_exception();
+        }
+        over.store(true, std::memory_order_relaxed);
+        callerWake.notify_one();
+        return;
+      }
       {
         std::lock_guard<std::mutex> lock(mutex);
         ready[chunk % slots.size()] = 1;
@@ -107,45 +147,52 @@ ScanEnd orderedScan(const Chunks& chunks, int jobs, const ScanControl& control,
   };
 
   ScanEnd end = ScanEnd::Complete;
-  Workers workers;
-  // On every way out, exceptions included, the workers are told to stop before they are joined
-  // (members are destroyed in reverse: this runs before ~Workers).
-  struct StopWorkers {
-    std::mutex& mutex;
-    bool& stop;
-    std::condition_variable& wake;
-    ~StopWorkers() {
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        stop = true;
+  {
+    Workers workers;
+    // On every way out, exceptions included, the workers are told to stop before they are joined
+    // (members are destroyed in reverse: this runs before ~Workers).
+    struct StopWorkers {
+      std::mutex& mutex;
+      bool& stop;
+      std::atomic<bool>& over;
+      std::condition_variable& wake;
+      ~StopWorkers() {
+        {
+          std::lock_guard<std::mutex> lock(mutex);
+          stop = true;
+        }
+        over.store(true, std::memory_order_relaxed);
+        wake.notify_all();
       }
-      wake.notify_all();
-    }
-  };
-  workers.start(jobs, body);
-  StopWorkers stopWorkers{mutex, stop, workerWake};
-  std::unique_lock<std::mutex> lock(mutex);
-  while (taken < chunks.count) {
-    const std::size_t slot = taken % slots.size();
-    if (callerWake.wait_for(lock, kPollInterval, [&] { return ready[slot] != 0; })) {
-      lock.unlock();
-      end = take(taken, slots[slot]);
-      lock.lock();
-      ready[slot] = 0;
-      ++taken;
-      workerWake.notify_all();
-      if (end != ScanEnd::Complete || done()) break;
-    }
-    if (interrupted(control)) {
-      end = ScanEnd::Interrupted;
-      break;
-    }
-    if (control.progress) {
-      lock.unlock();
-      control.progress(keysDone.load(std::memory_order_relaxed));
-      lock.lock();
+    };
+    StopWorkers stopWorkers{mutex, stop, over, workerWake};
+    workers.start(jobs, body);
+    std::unique_lock<std::mutex> lock(mutex);
+    while (taken < chunks.count) {
+      const std::size_t slot = taken % slots.size();
+      if (callerWake.wait_for(lock, kPollInterval, [&] { return ready[slot] != 0 || failure; })) {
+        if (failure) break;
+        lock.unlock();
+        end = take(taken, slots[slot]);
+        lock.lock();
+        ready[slot] = 0;
+        ++taken;
+        workerWake.notify_all();
+        if (end != ScanEnd::Complete || done()) break;
+      }
+      if (interrupted(control)) {
+        end = ScanEnd::Interrupted;
+        break;
+      }
+      if (control.progress) {
+        lock.unlock();
+        control.progress(keysDone.load(std::memory_order_relaxed));
+        lock.lock();
+      }
     }
   }
+  // Every worker is joined: nothing uses the scan's state any more.
+  if (failure) std::rethrow_exception(failure);
   return end;
 }
 
@@ -167,12 +214,13 @@ ScanEnd scanKeys(const KeyRange& range, Direction direction, const Filter& filte
   empty.bits.assign((chunks.size + 63) / 64, 0);
   uint64_t found = 0;
 
-  auto work = [&](int, uint64_t chunk, Matches& out) {
+  auto work = [&](int, uint64_t chunk, Matches& out, const std::atomic<bool>& over) {
     Star star;
     std::fill(out.bits.begin(), out.bits.end(), 0);
     out.count = 0;
     const uint64_t n = chunks.keysIn(chunk);
     for (uint64_t i = 0; i < n && out.count < limit; ++i) {
+      if (i % kKeysBetweenLooks == 0 && over.load(std::memory_order_relaxed)) return;
       // A filter reads only the outline; a match is rolled in full when it is handed over.
       star.rollOutline(chunks.key(chunk, i));
       if (filter.matches(star)) {
@@ -218,14 +266,12 @@ ScanEnd findSystems(const KeyRange& range, const Filter& filter, uint64_t limit,
 
 Nearest findNearest(int32_t key, Direction direction, const Filter& filter,
                     const ScanControl& control) {
-  KeyRange range;
-  if (direction == Direction::Forward) {
-    range = {int64_t{key} + 1, static_cast<uint64_t>(int64_t{INT32_MAX} - key)};
-  } else {
-    range = {int64_t{INT32_MIN}, static_cast<uint64_t>(int64_t{key} - INT32_MIN)};
-  }
+  const KeyRange range = direction == Direction::Forward
+                             ? KeyRange::upToLast(int64_t{key} + 1)
+                             : KeyRange::fromCount(KeyRange::kFirstKey,
+                                                   static_cast<uint64_t>(key - KeyRange::kFirstKey));
   Nearest nearest;
-  if (range.count == 0) return nearest;
+  if (range.empty()) return nearest;
   nearest.end = scanKeys(range, direction, filter, 1, control,
                          [&](int32_t match) {
                            nearest.key = match;
@@ -253,10 +299,12 @@ ScanEnd takeCensus(const KeyRange& range, const Filter& filter, const ScanContro
   std::atomic<uint64_t> keysDone{0};
   struct Nothing {};
 
-  auto work = [&](int worker, uint64_t chunk, Nothing&) {
+  auto work = [&](int worker, uint64_t chunk, Nothing&, const std::atomic<bool>& over) {
     Own& mine = *own[static_cast<std::size_t>(worker)];
     const uint64_t n = chunks.keysIn(chunk);
     for (uint64_t i = 0; i < n; ++i) {
+      // Only an interrupted census is over before its last chunk; its tally is not shown.
+      if (i % kKeysBetweenLooks == 0 && over.load(std::memory_order_relaxed)) return;
       // The filter and the tally read only the outline of a system.
       mine.star.rollOutline(chunks.key(chunk, i));
       if (!filtered || filter.matches(mine.star)) mine.tally.add(mine.star);
@@ -273,13 +321,26 @@ ScanEnd takeCensus(const KeyRange& range, const Filter& filter, const ScanContro
   return ScanEnd::Complete;
 }
 
+uint64_t KeyRange::keysFrom(int64_t first) {
+  if (first > kLastKey) return 0;
+  return static_cast<uint64_t>(kLastKey - std::max(first, kFirstKey) + 1);
+}
+
+KeyRange KeyRange::fromCount(int64_t first, uint64_t count) {
+  if (first < kFirstKey || first > kLastKey) return {};
+  return {first, std::min(count, keysFrom(first))};
+}
+
+KeyRange KeyRange::all() { return {kFirstKey, kEveryKey}; }
+
+KeyRange KeyRange::upToLast(int64_t first) { return fromCount(first, keysFrom(first)); }
+
 std::string describeRange(const KeyRange& range) {
-  if (range.count == (uint64_t{1} << 32)) return "every key";
-  if (range.count == 0) return "no keys";
-  if (range.count == 1) return "key " + std::to_string(range.first);
-  const int64_t last = range.first + static_cast<int64_t>(range.count) - 1;
-  return "keys " + std::to_string(range.first) + " to " + std::to_string(last) + " (" +
-         std::to_string(range.count) + " keys)";
+  if (range.count() == KeyRange::kEveryKey) return "every key";
+  if (range.empty()) return "no keys";
+  if (range.count() == 1) return "key " + std::to_string(range.first());
+  return "keys " + std::to_string(range.first()) + " to " + std::to_string(range.last()) + " (" +
+         std::to_string(range.count()) + " keys)";
 }
 
 }  // namespace orvane

@@ -122,6 +122,23 @@ const char kMapLegend[] =
     "life, <b>S</b> sentient beings. Greyed hexes hold systems that fail the filters. A hex with "
     "a sheet links to it.</p>\n";
 
+// A name as a hex has room for: its first 12 characters (UTF-8 code points), then an ellipsis
+// in place of the rest.
+// The whole name is in the hex's tooltip and the table.
+std::string nameInHex(const std::string& name) {
+  constexpr int kMostCharacters = 12;
+  int characters = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const bool starts = (static_cast<unsigned char>(name[i]) & 0xC0) != 0x80;
+    if (starts && ++characters > kMostCharacters) {
+      std::string cut = name.substr(0, i);
+      while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+      return cut + "\u2026";
+    }
+  }
+  return name;
+}
+
 // "80 systems", or with a filter "11 systems pass", "1 system passes".
 std::string passing(uint64_t n, bool filtered) {
   if (!filtered) return counted(n, "system");
@@ -133,9 +150,7 @@ std::string passing(uint64_t n, bool filtered) {
 HtmlSectorPage::HtmlSectorPage(const Sector& sector, const Filter& filter)
     : sector_(sector), filter_(filter) {}
 
-std::string HtmlSectorPage::hexName(const Star&) { return ""; }
-
-void HtmlSectorPage::add(const Star& star) {
+void HtmlSectorPage::add(const Star& star, const SystemLabel* label) {
   const Hex hex = sector_.hexOf(star.key).value_or(Hex{});
   const std::string number = hexNumber(hex);
   const bool passes = filter_.matches(star);
@@ -146,8 +161,10 @@ void HtmlSectorPage::add(const Star& star) {
   hexes_ += format("<g class=\"hex%s\" data-hex=\"%s\" data-key=\"%d\" data-pass=\"%d\">",
                    passes ? "" : " fail", number.c_str(), star.key, passes ? 1 : 0);
   if (sheet) hexes_ += format("<a href=\"#key-%d\">", star.key);
-  hexes_ += format("<title>hex %s, key %d: class %c, type %d, ", number.c_str(), star.key,
-                   star.starClass, star.stellarType) +
+  const std::string name = label != nullptr ? label->name : std::string();
+  hexes_ += format("<title>hex %s, key %d: ", number.c_str(), star.key) +
+            (name.empty() ? std::string() : esc(name) + ", ") +
+            format("class %c, type %d, ", star.starClass, star.stellarType) +
             esc(star.description) + ", " + counted(static_cast<uint64_t>(slots), "slot") +
             "</title>";
   hexes_ += outline(c);
@@ -161,10 +178,9 @@ void HtmlSectorPage::add(const Star& star) {
     hexes_ += format("<text class=\"marks\" x=\"%.2f\" y=\"%.2f\">%s</text>", c.x, c.y + 19,
                      marks.c_str());
   }
-  const std::string name = hexName(star);
   if (!name.empty()) {
-    hexes_ += format("<text class=\"name\" x=\"%.2f\" y=\"%.2f\">", c.x, c.y + 29) + esc(name) +
-              "</text>";
+    hexes_ += format("<text class=\"name\" x=\"%.2f\" y=\"%.2f\">", c.x, c.y + 29) +
+              esc(nameInHex(name)) + "</text>";
   }
   hexes_ += "</g>";
   if (sheet) hexes_ += "</a>";
@@ -176,11 +192,15 @@ void HtmlSectorPage::add(const Star& star) {
       sheet ? format("<a href=\"#key-%d\">%s</a>", star.key, number.c_str()) : number;
   rows_ += format("<tr data-hex=\"%s\" data-key=\"%d\"><td>%s</td><td class=\"n\">%d</td>",
                   number.c_str(), star.key, hexCell.c_str(), star.key);
-  rows_ += "<td>" + esc(format("class %c, type %d, ", star.starClass, star.stellarType)) +
+  rows_ += "<td>";
+  if (!name.empty()) rows_ += "<span class=\"name\">" + esc(name) + "</span> &middot; ";
+  rows_ += esc(format("class %c, type %d, ", star.starClass, star.stellarType)) +
            esc(star.description) + "</td>";
   rows_ += format("<td class=\"n\">%d</td>", slots);
   rows_ += "<td>" + worldsCell(star, filter_) + "</td></tr>\n";
-  if (sheet) sections_ += systemSection(star, {star.key}, false, nullptr, "Hex " + number + " \u00b7 ");
+  if (sheet) {
+    sections_ += systemSection(star, {star.key}, false, label, "Hex " + number + " \u00b7 ");
+  }
 }
 
 std::string HtmlSectorPage::page() const {

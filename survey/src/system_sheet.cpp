@@ -7,6 +7,7 @@
 #include "html_page.h"
 #include "orbit_diagram.h"
 #include "orvane/generation/report.h"
+#include "orvane/generation/slot_figures.h"
 #include "orvane/survey/export.h"
 #include "orvane/survey/html.h"
 #include "system_section.h"
@@ -16,6 +17,8 @@ namespace orvane {
 namespace {
 
 using namespace html;
+
+constexpr char kNotApplicable[] = "&mdash;";
 
 std::string commandLine(const Star& star, const std::vector<int32_t>& keys) {
   if (keys.size() <= 1) {
@@ -31,8 +34,26 @@ std::string commandLine(const Star& star, const std::vector<int32_t>& keys) {
          "</code> rolls it again: each key regenerates the same star in turn.";
 }
 
+// A cluster is several stars and a phenomenon none: the generation rolls no single star's figures
+// for them, and the record holds unset values, or those of the star rolled before.
+bool singleStar(const Star& s) { return s.starClass != 'C' && s.starClass != 'P'; }
+
+std::string noStarFiguresNote(const Star& s) {
+  if (s.starClass == 'C') {
+    return "<p class=\"note no-star\">A cluster is several stars bound together, not one star: "
+           "it has no colour, radius, mass, gravity well or orbit slots of its own, so those "
+           "figures show &mdash;. Its brightness is the number of its stars.</p>\n";
+  }
+  return "<p class=\"note no-star\">A phenomenon is not a star: it has no stellar type, "
+         "brightness, colour, radius, mass, gravity well or orbit slots, so those figures show "
+         "&mdash;.</p>\n";
+}
+
 std::string starFigures(const Star& s) {
-  const std::optional<std::string> colour = starColour(s.colourIndex);
+  const bool single = singleStar(s);
+  const bool rolledType = single || s.starClass == 'C';
+  const std::optional<std::string> colour =
+      single ? starColour(s.colourIndex) : std::optional<std::string>();
   std::string out = "<div class=\"star\">";
   if (colour) {
     out += format("<div class=\"swatch\" style=\"background:%s\" title=\"colour index %d\"></div>",
@@ -43,28 +64,41 @@ std::string starFigures(const Star& s) {
   struct Item {
     const char* name;
     std::string value;
+    bool applies;
   };
   const Item items[] = {
-      {"Class", std::string(1, s.starClass)},
-      {"Stellar type", std::to_string(s.stellarType)},
-      {"Brightness", std::to_string(s.brightness)},
-      {"Description", s.description},
-      {"Colour index", std::to_string(s.colourIndex)},
-      {"Brightness vs Sol", figure("%f", s.brightnessVsSol)},
-      {"Radius vs Sol", figure("%.4f", s.radiusVsSol)},
-      {"Mass vs Sol", figure("%f", s.massVsSol)},
-      {"Gravity well", figure("%.3f", s.gravityWell) + " AU, " +
-                           figure("%.0f", s.gravityWell * 150) + " million km"},
-      {"Natural satellites", std::to_string(s.naturalSatellites)},
-      {"Habitable satellites", std::to_string(s.naturalSatellitesHabitable)},
-      {"Planets in ecosphere", std::to_string(s.planetsInEcosphere)},
+      {"Class", std::string(1, s.starClass), true},
+      {"Stellar type", std::to_string(s.stellarType), rolledType},
+      {"Brightness", std::to_string(s.brightness), rolledType},
+      {"Description", s.description, single},
+      {"Colour index", std::to_string(s.colourIndex), single},
+      {"Brightness vs Sol", figure("%f", s.brightnessVsSol), single},
+      {"Radius vs Sol", figure("%.4f", s.radiusVsSol), single},
+      {"Mass vs Sol", figure("%f", s.massVsSol), single},
+      {"Gravity well",
+       figure("%.3f", s.gravityWell) + " AU, " + figure("%.0f", gravityWellMillionKm(s)) +
+           " million km",
+       single},
+      {"Natural satellites", std::to_string(s.naturalSatellites), single},
+      {"Habitable satellites", std::to_string(s.naturalSatellitesHabitable), single},
+      {"Planets in ecosphere", std::to_string(s.planetsInEcosphere), single},
   };
   out += "<dl class=\"figures\">";
   for (const Item& item : items) {
-    out += "<dt>" + esc(item.name) + "</dt><dd>" + esc(item.value) + "</dd>";
+    out += "<dt>" + esc(item.name) + "</dt><dd>" +
+           (item.applies ? esc(item.value) : std::string(kNotApplicable)) + "</dd>";
   }
   out += "</dl></div>\n";
+  if (!single) out += noStarFiguresNote(s);
   return out;
+}
+
+std::string slotFigureText(SlotFigureId id, const Planet& p) {
+  const SlotFigure& f = slotFigure(id);
+  if (!slotFigureApplies(f, p)) return kNotApplicable;
+  std::string text = figure(f.pattern, f.value(p));
+  if (f.exponent != nullptr) text += format(" &times; 10<sup>%d</sup>", f.exponent(p));
+  return text;
 }
 
 std::string slotsTable(const Star& star) {
@@ -90,14 +124,13 @@ std::string slotsTable(const Star& star) {
     out += format("<tr data-slot=\"%d\"%s>", i + 1, eco ? " class=\"eco\"" : "");
     out += format("<td class=\"n\">%d</td>", i + 1);
     out += "<td>" + esc(satelliteTypeText(p.satelliteType)) + "</td>";
-    out += "<td class=\"n\">" + figure("%f", p.orbitalRadius) + "</td>";
-    out += "<td class=\"n\">" + figure("%f", p.orbitalSpeed) + " / " +
-           figure("%f", p.rotationalSpeed) + "</td>";
-    out += "<td class=\"n\">" + figure("%.2f", p.circumferenceMantissa) +
-           format(" &times; 10<sup>%d</sup>", p.circumferenceExponent) + "</td>";
-    out += "<td class=\"n\">" + figure("%.2f", p.density) + "</td>";
-    out += "<td class=\"n\">" + figure("%.2f", p.baseGravity) + "</td>";
-    out += "<td class=\"n\">" + figure("%f", p.baseGravity * 11.0) + "</td>";
+    out += "<td class=\"n\">" + slotFigureText(SlotFigureId::OrbitalRadius, p) + "</td>";
+    out += "<td class=\"n\">" + slotFigureText(SlotFigureId::OrbitalSpeed, p) + " / " +
+           slotFigureText(SlotFigureId::RotationalSpeed, p) + "</td>";
+    for (SlotFigureId id : {SlotFigureId::Circumference, SlotFigureId::Density,
+                            SlotFigureId::BaseGravity, SlotFigureId::EscapeVelocity}) {
+      out += "<td class=\"n\">" + slotFigureText(id, p) + "</td>";
+    }
     out += std::string("<td>") + (eco ? "yes" : "") + "</td>";
     out += "<td>" + esc(atmosphereText(p.atmosphere)) + " &middot; " + esc(waterText(p.water)) +
            " &middot; " + esc(climateText(p.climate)) + " &middot; " + esc(lifeText(p.life)) +
@@ -159,8 +192,7 @@ std::string worldsCell(const Star& star, const Filter& filter) {
     const uint32_t traits = traitsOf(p);
     if (filter.countWorlds ? !filter.isWorld(p) : traits == 0) continue;
     if (!out.empty()) out += "; ";
-    out += format("#%d ", i + 1) + esc(satelliteTypeText(p.satelliteType));
-    out += traitList(traits);
+    out += esc(worldText(p, i + 1));
   }
   return out;
 }
@@ -174,41 +206,103 @@ std::string htmlSheet(const Star& star, const std::vector<int32_t>& keys,
   return pageStart(title) + systemSection(star, keys, true, label) + pageEnd();
 }
 
-HtmlFindPage::HtmlFindPage(const KeyRange& range, const Filter& filter)
-    : range_(range), filter_(filter) {}
+HtmlFindPage::HtmlFindPage(const KeyRange& range, const Filter& filter, uint64_t limit)
+    : range_(range), filter_(filter), limit_(limit) {}
 
-void HtmlFindPage::add(const Star& star, const SystemLabel* label) {
-  ++systems_;
-  const int32_t slots = reportedSlots(star);
-  rows_ += format("<tr data-key=\"%d\"><td class=\"n\"><a href=\"#key-%d\">%d</a></td>", star.key,
-                  star.key, star.key);
-  rows_ += "<td>";
-  if (label != nullptr && !label->name.empty()) {
-    rows_ += "<span class=\"name\">" + esc(label->name) + "</span> &middot; ";
-  }
-  rows_ += esc(format("class %c, type %d, ", star.starClass, star.stellarType)) +
-           esc(star.description) + "</td>";
-  rows_ += format("<td class=\"n\">%d</td>", slots);
-  rows_ += "<td>" + worldsCell(star, filter_) + "</td></tr>\n";
-  sections_ += systemSection(star, {star.key}, false, label);
+void HtmlFindPage::add(int32_t key, const SystemLabel* label) {
+  keys_.push_back(key);
+  if (label != nullptr) labels_[key] = *label;
 }
 
-std::string HtmlFindPage::page() const {
+namespace {
+
+std::string summaryRow(const Star& star, const Filter& filter, const SystemLabel* label) {
+  const int32_t slots = reportedSlots(star);
+  std::string row = format("<tr data-key=\"%d\"><td class=\"n\"><a href=\"#key-%d\">%d</a></td>",
+                           star.key, star.key, star.key);
+  row += "<td>";
+  if (label != nullptr && !label->name.empty()) {
+    row += "<span class=\"name\">" + esc(label->name) + "</span> &middot; ";
+  }
+  row += esc(format("class %c, type %d, ", star.starClass, star.stellarType)) +
+         esc(star.description) + "</td>";
+  row += format("<td class=\"n\">%d</td>", slots);
+  row += "<td>" + worldsCell(star, filter) + "</td></tr>\n";
+  return row;
+}
+
+}  // namespace
+
+// A search that reached its limit before the end of its range, or was interrupted, searched
+// only part of it: the line says up to where, and why.
+std::string HtmlFindPage::stopLine(ScanEnd end) const {
+  const uint64_t systems = keys_.size();
+  const int32_t lastKey = keys_.empty() ? 0 : keys_.back();
+  if (end == ScanEnd::Interrupted) {
+    if (systems == 0) {
+      return "<p class=\"stopped\">The search was interrupted before it found a system: the "
+             "range was not searched to its end.</p>\n";
+    }
+    return "<p class=\"stopped\">" +
+           format("The search was interrupted after key %d, the last system listed: the keys "
+                  "after it were not all searched.",
+                  lastKey) +
+           "</p>\n";
+  }
+  if (systems < limit_ || systems == 0 || lastKey >= range_.last()) return "";
+  return "<p class=\"stopped\">" +
+         format("The search stopped at key %d, on reaching its limit of %s "
+                "(<code>--limit %llu</code>): the keys after %d were not searched.",
+                lastKey, counted(limit_, "system").c_str(),
+                static_cast<unsigned long long>(limit_), lastKey) +
+         "</p>\n";
+}
+
+const SystemLabel* HtmlFindPage::labelOf(int32_t key) const {
+  const auto found = labels_.find(key);
+  return found == labels_.end() ? nullptr : &found->second;
+}
+
+bool HtmlFindPage::write(const std::function<bool(const std::string&)>& write,
+                         ScanEnd end) const {
+  const uint64_t systems = keys_.size();
   std::string out = pageStart("Systems found");
   out += "<div class=\"summary\">\n<h1>" +
-         format("%llu system%s found", static_cast<unsigned long long>(systems_),
-                systems_ == 1 ? "" : "s") +
+         format("%llu system%s found", static_cast<unsigned long long>(systems),
+                systems == 1 ? "" : "s") +
          "</h1>\n";
   out += "<p>Search over " + esc(describeRange(range_)) + "; " + esc(describeFilter(filter_)) +
          ".</p>\n";
-  if (systems_ > 0) {
+  out += stopLine(end);
+  if (systems > 0) {
     out +=
         "<table class=\"summary\">\n<thead><tr><th class=\"n\">Key</th><th>Star</th>"
-        "<th class=\"n\">Slots</th><th>Worlds</th></tr></thead>\n<tbody>\n" +
-        rows_ + "</tbody>\n</table>\n";
+        "<th class=\"n\">Slots</th><th>Worlds</th></tr></thead>\n<tbody>\n";
   }
-  out += "</div>\n" + sections_ + pageEnd();
-  return out;
+  if (!write(out)) return false;
+  Star star;
+  for (int32_t key : keys_) {
+    star.rollFresh(key);
+    if (!write(summaryRow(star, filter_, labelOf(key)))) return false;
+  }
+  out = systems > 0 ? "</tbody>\n</table>\n" : "";
+  if (!write(out + "</div>\n")) return false;
+  for (int32_t key : keys_) {
+    star.rollFresh(key);
+    if (!write(systemSection(star, {key}, false, labelOf(key)))) return false;
+  }
+  return write(pageEnd());
+}
+
+std::string HtmlFindPage::page(ScanEnd end) const {
+  std::string page;
+  write(
+      [&](const std::string& piece) {
+        page += piece;
+        return true;
+      },
+      end);
+  return page;
 }
 
 }  // namespace orvane

@@ -112,7 +112,7 @@ TEST_F(DataDirTest, NoFolderHoldsThemAllEachIsNamedWithItsReason) {
   EXPECT_FALSE(none.found);
   EXPECT_EQ("Data", none.dir);
   EXPECT_EQ((std::vector<std::string>{"Data", beside(), installed()}), dirs(none));
-  EXPECT_EQ("no images found: Data is missing, " + beside() + " is missing, " + installed() +
+  EXPECT_EQ("no images found: Data is missing; " + beside() + " is missing; " + installed() +
                 " is missing",
             describeMissingData(none));
 
@@ -124,7 +124,7 @@ TEST_F(DataDirTest, NoFolderHoldsThemAllEachIsNamedWithItsReason) {
   const DataDirSearch partial = searchDataDir(bin());
   EXPECT_FALSE(partial.found);
   EXPECT_EQ(beside(), partial.dir);
-  EXPECT_EQ("no images found: Data is not a folder, " + beside() + " has no sunmap.bmp, " +
+  EXPECT_EQ("no images found: Data is not a folder; " + beside() + " has no sunmap.bmp; " +
                 installed() + " has no earthmap.bmp",
             describeMissingData(partial));
 
@@ -135,6 +135,60 @@ TEST_F(DataDirTest, NoFolderHoldsThemAllEachIsNamedWithItsReason) {
   // Without the program's folder only the working directory is looked at.
   EXPECT_EQ((std::vector<std::string>{"Data"}), dirs(searchDataDir("")));
   EXPECT_EQ("Data", findDataDir(""));
+}
+
+// With a check (the programs decode each image), a folder holding every file counts only when
+// each passes it: junk named as the images is passed over, and the reason names the folder's
+// first file that fails. Passing over such a folder is news; passing over a missing one is not.
+TEST_F(DataDirTest, ImagesThatFailTheCheckArePassedOver) {
+  const ImageCheck check = [](const std::string& path) -> std::string {
+    std::ifstream in(path);
+    std::string first;
+    std::getline(in, first);
+    return first == "junk" ? "not a BMP file" : "";
+  };
+  auto junk = [this](const std::string& dir, const char* name) {
+    std::ofstream(root_ / dir / name) << "junk\n";
+  };
+
+  // Six junk files in ./Data do not hide the installed images.
+  images("work/Data");
+  for (const char* name : kImageFiles) junk("work/Data", name);
+  images("prefix/share/orvane/Data");
+  DataDirSearch search = searchDataDir(bin(), check);
+  EXPECT_TRUE(search.found);
+  EXPECT_EQ(installed(), search.dir);
+  ASSERT_EQ(3u, search.tried.size());
+  EXPECT_EQ("has sunmap.bmp, but it cannot be read: not a BMP file", search.tried[0].why);
+  EXPECT_TRUE(search.tried[0].unusable);
+  EXPECT_FALSE(search.tried[1].unusable);
+  EXPECT_EQ("images from " + installed() +
+                "; Data has sunmap.bmp, but it cannot be read: not a BMP file",
+            describePassedOver(search));
+  // Without the check the same junk is taken, as a folder of files is all the search can see.
+  EXPECT_EQ("Data", searchDataDir(bin()).dir);
+
+  // One bad image among good ones: the first that fails is named, in every folder, in one line.
+  images("work/Data");
+  junk("work/Data", "earthmap.bmp");
+  junk("work/Data", "venusmap.bmp");
+  images("prefix/bin/Data", "jupitermap.bmp");
+  junk("prefix/share/orvane/Data", "venusmap.bmp");
+  search = searchDataDir(bin(), check);
+  EXPECT_FALSE(search.found);
+  EXPECT_EQ("Data", search.dir);
+  EXPECT_EQ("no images found: Data has earthmap.bmp, but it cannot be read: not a BMP file; " +
+                beside() + " has no jupitermap.bmp; " + installed() +
+                " has venusmap.bmp, but it cannot be read: not a BMP file",
+            describeMissingData(search));
+  EXPECT_EQ("", describePassedOver(search));
+
+  // Folders merely missing or short on the way are no news.
+  fs::remove_all(root_ / "work" / "Data");
+  images("prefix/share/orvane/Data");
+  search = searchDataDir(bin(), check);
+  EXPECT_TRUE(search.found);
+  EXPECT_EQ("", describePassedOver(search));
 }
 
 TEST_F(DataDirTest, ImagesReachedThroughLinksCount) {

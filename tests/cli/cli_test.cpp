@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "orvane/cli/command_line.h"
 #include "orvane/cli/filter_options.h"
+#include "orvane/cli/out_of_memory.h"
+#include "orvane/cli/options.h"
 #include "orvane/cli/signals.h"
 
 namespace {
@@ -26,6 +31,21 @@ std::string parseError(CLI::App& app, std::vector<std::string> args,
   for (const std::string& a : args) argv.push_back(a.c_str());
   try {
     std::vector<std::string> rest = parse(app, static_cast<int>(argv.size()), argv.data(), pairs);
+    if (left != nullptr) *left = rest;
+  } catch (const UsageError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// The same for an OptionSet, with its missing-value sentences.
+std::string parseError(OptionSet& set, std::vector<std::string> args, ParseRules rules = {},
+                       std::vector<std::string>* left = nullptr) {
+  args.insert(args.begin(), "prog");
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  try {
+    std::vector<std::string> rest = set.parse(static_cast<int>(argv.size()), argv.data(), rules);
     if (left != nullptr) *left = rest;
   } catch (const UsageError& e) {
     return e.what();
@@ -77,7 +97,11 @@ TEST(CliParse, SpeaksOurWordsForEveryFailure) {
       {"", {"--key", "-5", "-j", "3", "--format", "csv"}},
       {"--key 'x' is not a key; a key is a whole number from -2147483648 to 2147483647",
        {"--key", "x"}},
-      {"--jobs '0' is not a whole number from 1 to 1024", {"-j", "0"}},
+      {"--jobs '0' is out of range (1 to 1024)", {"-j", "0"}},
+      {"--jobs '1025' is out of range (1 to 1024)", {"-j", "1025"}},
+      {"--jobs '99999999999999999999999' is not a whole number from 1 to 1024",
+       {"-j", "99999999999999999999999"}},
+      {"--jobs '+-3' is not a whole number from 1 to 1024", {"-j", "+-3"}},
       {"--jobs 'many' is not a whole number from 1 to 1024", {"--jobs", "many"}},
       {"unknown --format 'xml'; it is text or csv", {"--format", "xml"}},
       {"unknown option '--frobnicate'; see --help", {"--frobnicate"}},
@@ -108,6 +132,68 @@ TEST(CliParse, SpeaksOurWordsForEveryFailure) {
   }
 }
 
+// What a user types that CLI11 would answer in its own words, or refuse outright.
+TEST(CliParse, RepeatedMissingAndAfterTheEndOfOptions) {
+  struct Case {
+    const char* expected;  // "" for accepted
+    std::vector<std::string> args;
+    int jobs;                       // when accepted
+    std::vector<std::string> left;  // when accepted
+  };
+  const Case cases[] = {
+      // The last value wins, as in GNU and git programs; each value is still checked.
+      {"", {"-j", "2", "--jobs", "5"}, 5, {}},
+      {"", {"--jobs=7", "-j", "+3"}, 3, {}},
+      {"--jobs '0' is out of range (1 to 1024)", {"-j", "0", "-j", "3"}, 0, {}},
+      // A missing value is named, last or followed by another option.
+      {"--jobs needs a whole number from 1 to 1024", {"-j"}, 0, {}},
+      {"--jobs needs a whole number from 1 to 1024", {"--jobs", "--flag"}, 0, {}},
+      {"--key needs a key", {"--key"}, 0, {}},
+      {"--key needs a key", {"--key", "--", "5"}, 0, {}},
+      {"--name needs a value", {"--name"}, 0, {}},
+      // After --, everything is an argument as it is.
+      {"", {"-j", "4", "--", "-5", "--flag", "--"}, 4, {"-5", "--flag", "--"}},
+      {"", {"5", "--", "6"}, 1, {"5", "6"}},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    OptionSet set("prog");
+    int jobs = 1;
+    int32_t key = 0;
+    bool flag = false;
+    std::string name;
+    set.number({"-j,--jobs", "worker threads"}, jobs, 1, 1024);
+    set.key({"--key", "a key"}, key);
+    set.flag({"--flag", "a flag"}, flag);
+    set.add({"--name", "a name", "NAME"}, name);
+    std::vector<std::string> left;
+    EXPECT_EQ(c.expected, parseError(set, c.args, {}, &left));
+    if (std::string(c.expected).empty()) {
+      EXPECT_EQ(c.jobs, jobs);
+      EXPECT_EQ(c.left, left);
+      EXPECT_FALSE(flag);
+    }
+  }
+}
+
+TEST(CliParse, StrayArgumentsAreUnexpectedWhereNoneAreTaken) {
+  ParseRules rules;
+  rules.positionalsAllowed = false;
+  rules.strayHint = "give each key its own --key";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--key", "5", "6"}, {"6"}, {"--", "6"}, {"--key", "5", "--", "6", "7"}}) {
+    OptionSet set("prog");
+    int32_t key = 0;
+    set.key({"--key", "a key"}, key);
+    EXPECT_EQ("unexpected argument '6'; give each key its own --key", parseError(set, args, rules));
+  }
+  // An option no one takes is still an unknown option, before any stray argument.
+  OptionSet set("prog");
+  EXPECT_EQ("unknown option '--x'; see --help", parseError(set, {"6", "--x"}, rules));
+}
+
 TEST(CliParse, LeavesKeysInOrderIncludingNegativeOnes) {
   CLI::App app;
   bool flag = false;
@@ -119,8 +205,8 @@ TEST(CliParse, LeavesKeysInOrderIncludingNegativeOnes) {
 }
 
 TEST(CliFilterOptions, BuildTheFilterTheOptionsDescribe) {
-  CLI::App app;
-  FilterOptions filters(app);
+  OptionSet app("prog");
+  FilterOptions filters(app, "Filters:");
   EXPECT_EQ("", parseError(app, {"--class", "gK", "--stellar-type", "4,5", "--min-slots", "3",
                                  "--type", "rock", "--earthlike", "--life", "--min-worlds", "2"}));
   const orvane::Filter f = filters.filter();
@@ -135,15 +221,15 @@ TEST(CliFilterOptions, BuildTheFilterTheOptionsDescribe) {
                                       "--life", "--earthlike", "--min-worlds"}),
             filters.given());
 
-  CLI::App none;
-  FilterOptions nothing(none);
+  OptionSet none("prog");
+  FilterOptions nothing(none, "Filters:");
   EXPECT_EQ("", parseError(none, {}));
   EXPECT_FALSE(nothing.filter().any());
   EXPECT_TRUE(nothing.given().empty());
 
   // A world condition alone asks for at least one world.
-  CLI::App oxygen;
-  FilterOptions withOxygen(oxygen);
+  OptionSet oxygen("prog");
+  FilterOptions withOxygen(oxygen, "Filters:");
   EXPECT_EQ("", parseError(oxygen, {"--oxygen"}));
   EXPECT_TRUE(withOxygen.filter().countWorlds);
   EXPECT_EQ(1, withOxygen.filter().minWorlds);
@@ -157,18 +243,64 @@ TEST(CliFilterOptions, RefuseBadValuesWithTheirOwnWords) {
   const Case cases[] = {
       {"--class '' names no class; give letters of OBFGKMNCP", {"--class", ""}},
       {"--class 'GQ': 'Q' is not a star class; the classes are OBFGKMNCP", {"--class", "GQ"}},
-      {"--stellar-type '6' is not a whole number from 1 to 5", {"--stellar-type", "4,6"}},
-      {"--stellar-type '1,,2' is not a whole number from 1 to 5", {"--stellar-type", "1,,2"}},
+      {"--stellar-type '6' is out of range (1 to 5)", {"--stellar-type", "4,6"}},
+      {"--stellar-type 'x' is not a whole number from 1 to 5", {"--stellar-type", "x,4"}},
+      {"--stellar-type '4,,5': item 2 is empty; give types from 1 to 5 separated by commas, "
+       "e.g. 4,5",
+       {"--stellar-type", "4,,5"}},
+      {"--stellar-type ',4': item 1 is empty; give types from 1 to 5 separated by commas, e.g. "
+       "4,5",
+       {"--stellar-type", ",4"}},
+      {"--stellar-type '4,': item 2 is empty; give types from 1 to 5 separated by commas, e.g. "
+       "4,5",
+       {"--stellar-type", "4,"}},
       {"--min-slots '-1' is not a whole number from 0 to 1000", {"--min-slots", "-1"}},
-      {"--min-worlds '1001' is not a whole number from 0 to 1000", {"--min-worlds", "1001"}},
+      {"--min-worlds '1001' is out of range (0 to 1000)", {"--min-worlds", "1001"}},
+      {"--min-worlds needs a whole number from 0 to 1000", {"--min-worlds"}},
+      {"--class needs star classes, e.g. GK", {"--class", "--life"}},
       {"unknown --type 'moon'; it is rock, gas, asteroid or empty", {"--type", "moon"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
-    CLI::App app;
-    FilterOptions filters(app);
+    OptionSet app("prog");
+    FilterOptions filters(app, "Filters:");
     EXPECT_EQ(c.expected, parseError(app, c.args));
   }
+}
+
+// --help is made from the descriptions: every option once, under its section, with its range
+// and default in the one form the manual pages and the README repeat.
+TEST(CliOptionSet, HelpComesFromTheDescriptions) {
+  EXPECT_EQ("(1 to 8; default: two)", rangeAndDefault({"-n", "", "N", "", "1 to 8", "two"}));
+  EXPECT_EQ("(1 to 8)", rangeAndDefault({"-n", "", "N", "", "1 to 8"}));
+  EXPECT_EQ("(default: two)", rangeAndDefault({"-n", "", "N", "", "", "two"}));
+  EXPECT_EQ("", rangeAndDefault({"--flag", "a flag"}));
+
+  OptionSet set("prog");
+  int jobs = 1;
+  bool find = false;
+  std::string extra;
+  set.section("Scanning:");
+  set.number({"-j,--jobs", "worker threads", "", "", "", "every core"}, jobs, 1, 1024);
+  set.flag({"--find",
+            "print each system that passes the filters, key first, in key order, with words "
+            "enough to need a second line"},
+           find);
+  set.app().add_option("--undescribed", extra, "added past the set");
+  EXPECT_EQ(
+      "  -h, --help          print this help and exit\n"
+      "  --version           print the program's name and version and exit\n"
+      "\n"
+      "Scanning:\n"
+      "  -j, --jobs N        worker threads (1 to 1024; default: every core)\n"
+      "  --find              print each system that passes the filters, key first, in key order, "
+      "with\n"
+      "                      words enough to need a second line\n"
+      "\n"
+      "  --undescribed TEXT  added past the set\n",
+      set.help());
+  EXPECT_EQ("prog " ORVANE_VERSION "\n", versionLine("prog"));
+  EXPECT_GE(defaultJobs(), 1);
 }
 
 TEST(CliSignals, TheFirstSignalDecidesTheStatus) {
@@ -180,6 +312,29 @@ TEST(CliSignals, TheFirstSignalDecidesTheStatus) {
   EXPECT_TRUE(SignalCatcher::caught());
   EXPECT_EQ(SIGTERM, SignalCatcher::signal());
   EXPECT_EQ(kTerminated, SignalCatcher::status(kDone));
+}
+
+// Running out of memory is one line and status 1, whether the main thread meets it or a thread
+// that does not hand it over; other exceptions stay what they were.
+TEST(OutOfMemory, IsOneLineAndFailureOnAnyThread) {
+  EXPECT_EXIT(std::exit(runWithinMemory("orvane-x", [] { return kDone; }) + 40),
+              ::testing::ExitedWithCode(40), "^$");
+  EXPECT_EXIT(std::exit(runWithinMemory("orvane-x", []() -> int { throw std::bad_alloc(); })),
+              ::testing::ExitedWithCode(kFailed), "^orvane-x: out of memory\n$");
+  EXPECT_EXIT(runWithinMemory("orvane-x",
+                              [] {
+                                std::thread([] { throw std::bad_alloc(); }).join();
+                                return kDone;
+                              }),
+              ::testing::ExitedWithCode(kFailed), "^orvane-x: out of memory\n$");
+  EXPECT_THROW(runWithinMemory("orvane-x", []() -> int { throw std::runtime_error("other"); }),
+               std::runtime_error);
+  EXPECT_EXIT(runWithinMemory("orvane-x",
+                              [] {
+                                std::thread([] { throw std::runtime_error("other"); }).join();
+                                return kDone;
+                              }),
+              ::testing::KilledBySignal(SIGABRT), "");
 }
 
 }  // namespace

@@ -56,6 +56,25 @@ message_pixels() {
     -format '%[fx:round(mean * w * h)]' info:
 }
 
+# changed_shot without its frame report: that presses C, which the name editor would type. Waits
+# (up to 10 s) for window $1 to show a picture other than image $2, then for the same picture
+# twice; leaves it in $3.
+editor_shot() {
+  for _ in $(seq 50); do
+    shot "$1" "$3"
+    same_picture "$2" "$3" || break
+    sleep 0.2
+  done
+  same_picture "$2" "$3" && return 1
+  for _ in $(seq 25); do
+    shot "$1" "$E2E_TMP/settle.png"
+    same_picture "$3" "$E2E_TMP/settle.png" && return 0
+    cp "$E2E_TMP/settle.png" "$3"
+    sleep 0.2
+  done
+  return 1
+}
+
 types() {
   xdotool windowfocus --sync "$1" 2>/dev/null || fail "cannot focus window $1"
   xdotool type --delay 40 "$2"
@@ -78,7 +97,7 @@ types "$win" "Kepler's Rest Nine tL"
 press "$win" BackSpace
 press "$win" BackSpace
 press "$win" BackSpace
-changed_shot "$win" "$E2E_TMP/before.png" "$E2E_TMP/editor.png" || fail "B showed no name editor"
+editor_shot "$win" "$E2E_TMP/before.png" "$E2E_TMP/editor.png" || fail "B showed no name editor"
 cp "$E2E_TMP/editor.png" "$SHOTS/e2e-catalogue-editor.png"
 [ ! -e "$FILE" ] || fail "the catalogue was made before Enter"
 press "$win" Return

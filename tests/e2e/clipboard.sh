@@ -38,7 +38,7 @@ press "$win" v
 press "$win" ctrl+v
 wait_stderr_lines $((quiet + 1)) || fail "Ctrl+V with no key on the clipboard said nothing"
 [ "$(read_clipboard)" = untouched ] || fail "plain C changed the clipboard"
-[ "$(stderr_lines)" = $((quiet + 1)) ] || fail "plain C or V said something: $(tail -2 "$E2E_TMP/stderr")"
+[ "$(stderr_lines)" = $((quiet + 1)) ] || fail "plain C or V said something: $(viewer_stderr | tail -2)"
 grep -qF "the clipboard's text 'untouched' is not a key" "$E2E_TMP/stderr" ||
   fail "Ctrl+V did not name the text"
 press "$win" ctrl+c
@@ -54,8 +54,8 @@ bad_paste() {
   press "$win" ctrl+c
   wait_stderr_lines $((lines + 2)) || fail "$1: no line on stderr"
   [ "$(stderr_lines)" = $((lines + 2)) ] || fail "$1: not one line on stderr"
-  tail -2 "$E2E_TMP/stderr" | head -1 | grep -qF "$2" || fail "$1: $(tail -2 "$E2E_TMP/stderr")"
-  tail -1 "$E2E_TMP/stderr" | grep -qF "copied key $KEY" || fail "$1: the key changed"
+  viewer_stderr | tail -2 | head -1 | grep -qF "$2" || fail "$1: $(viewer_stderr | tail -2)"
+  viewer_stderr | tail -1 | grep -qF "copied key $KEY" || fail "$1: the key changed"
 }
 set_clipboard "key = 12"
 bad_paste "text that is no key" "orvane: the clipboard's text 'key = 12' is not a key; a key is a whole number from -2147483648 to 2147483647"

@@ -15,7 +15,7 @@ expect_box() {
 start_x 320x240
 start_viewer --fullscreen --no-vsync --key 3
 expect_box "Tolvek GL" "Tolvek GL: The Requested Fullscreen Mode Is Not Supported By"
-sleep 0.3
+wait_viewable "$BOX"
 import -window root "$SHOTS/e2e-fullscreen-refused.png" || true
 press "$BOX" Return
 win=$(find_window Orvane)

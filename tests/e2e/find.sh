@@ -140,12 +140,12 @@ settled_shot "$win" "$E2E_TMP/searching.png"
 press "$win" t
 changed_shot "$win" "$E2E_TMP/searching.png" "$E2E_TMP/searching-labels.png" ||
   fail "T changed nothing while searching"
-lines=$(wc -l <"$E2E_TMP/stderr")
+lines=$(stderr_lines)
 press "$win" n
 press "$win" t
 changed_shot "$win" "$E2E_TMP/searching-labels.png" "$E2E_TMP/searching-again.png" ||
   fail "T again changed nothing while searching"
-[ "$(wc -l <"$E2E_TMP/stderr")" = "$lines" ] || fail "N while searching said: $(tail -1 "$E2E_TMP/stderr")"
+[ "$(stderr_lines)" = "$lines" ] || fail "N while searching said: $(viewer_stderr | tail -1)"
 xdotool getwindowname "$win" | grep -q "^Orvane - searching forward: " || fail "N while searching ended the search"
 press "$win" Escape
 wait_viewer 5

@@ -33,7 +33,9 @@ fail() {
 start_x() {
   local screen=${1:-1024x768}
   shift || true
-  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset "$@" 3>"$E2E_TMP/display" 2>/dev/null &
+  # -ardelay: a key held while a busy viewer takes it never repeats (press waits for the viewer).
+  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset -ardelay 60000 "$@" \
+    3>"$E2E_TMP/display" 2>/dev/null &
   XVFB_PID=$!
   for _ in $(seq 100); do
     [ -s "$E2E_TMP/display" ] && break
@@ -56,10 +58,51 @@ stop_x() {
   rm -f "$E2E_TMP/display"
 }
 
-# Starts the viewer with the given arguments; stdout and stderr go to files.
+# Starts the viewer with the given arguments; stdout and stderr go to files. The viewer reports
+# on stderr, at every key press, the frames it has drawn (see frame_report in view_lib.sh): a key
+# is held until the viewer has taken it, and a picture is taken once the viewer draws no more.
 start_viewer() {
-  "$ORVANE" "$@" >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
+  ORVANE_REPORT_FRAMES=1 "$ORVANE" "$@" >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
   VIEWER_PID=$!
+}
+
+# The prefix of the frame reports, which the tests' own checks of stderr leave out.
+FRAME_REPORT='orvane: frames drawn: '
+
+# The viewer's stderr without the frame reports.
+viewer_stderr() { grep -v "^$FRAME_REPORT" "$E2E_TMP/stderr"; }
+
+# Lines of stderr, frame reports included.
+raw_stderr_lines() { wc -l <"$E2E_TMP/stderr"; }
+
+# Waits (up to 10 s) until stderr holds $2 frame reports after its first $1 lines.
+frame_reports_after() {
+  for _ in $(seq 100); do
+    [ "$(tail -n +"$(($1 + 1))" "$E2E_TMP/stderr" | grep -c "^$FRAME_REPORT")" -ge "$2" ] &&
+      return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits (up to 10 s) until window $1 is mapped and viewable.
+wait_viewable() {
+  for _ in $(seq 100); do
+    xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable" && return 0
+    sleep 0.1
+  done
+  fail "window $1 never became viewable"
+}
+
+# Waits (up to 10 s) for a frame report after the first $1 lines of stderr; prints the first.
+next_frame_report() {
+  local report
+  for _ in $(seq 100); do
+    report=$(tail -n +"$(($1 + 1))" "$E2E_TMP/stderr" | grep -m1 "^$FRAME_REPORT")
+    [ -n "$report" ] && { echo "$report"; return 0; }
+    sleep 0.1
+  done
+  return 1
 }
 
 # The id of the top-level window named exactly $1 now; empty if none.
@@ -82,18 +125,29 @@ window_size() {
   xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
 }
 
-# Presses key $2 in window $1 through the X test extension, as a keyboard would.
+# Presses key $2 in window $1 through the X test extension, as a keyboard would. The viewer
+# reads held keys once per pass, so in its window the key stays down until the viewer has taken
+# it (its frame report for the press is out); a message box takes it as any X program does.
 press() {
+  local lines
   xdotool windowfocus --sync "$1" 2>/dev/null || fail "cannot focus window $1 for $2"
+  lines=$(raw_stderr_lines)
   xdotool keydown "$2"
-  sleep 0.15
+  if [ -n "$VIEWER_PID" ] && xdotool getwindowname "$1" 2>/dev/null | grep -q '^Orvane'; then
+    # One report for each key of a chord such as ctrl+c.
+    local keys=${2//[^+]/}
+    frame_reports_after "$lines" $((${#keys} + 1)) || {
+      xdotool keyup "$2"
+      fail "the viewer did not take $2 within 10 s"
+    }
+  fi
   xdotool keyup "$2"
 }
 
 viewer_running() { kill -0 "$VIEWER_PID" 2>/dev/null; }
 
-# Lines the viewer has written to stderr so far.
-stderr_lines() { wc -l <"$E2E_TMP/stderr"; }
+# Lines the viewer has written to stderr so far, frame reports left out.
+stderr_lines() { viewer_stderr | wc -l; }
 
 # Waits (up to 10 s) until the viewer's stderr has at least $1 lines; false if it never does.
 wait_stderr_lines() {

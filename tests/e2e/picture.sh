@@ -49,11 +49,11 @@ press "$win" ctrl+c
 wait_stderr_lines $((lines + 2)) || fail "no line for the failed save, or the viewer stopped"
 viewer_running || fail "the viewer ended when the picture could not be saved"
 [ "$(stderr_lines)" = $((lines + 2)) ] || fail "not one line for the failed save"
-tail -2 "$E2E_TMP/stderr" | head -1 |
+viewer_stderr | tail -2 | head -1 |
   grep -q "^orvane: could not save the picture: .*orvane-$KEY-.*\.png: No such file or directory$" ||
-  fail "the failure does not name the file and say why: $(tail -2 "$E2E_TMP/stderr" | head -1)"
-tail -1 "$E2E_TMP/stderr" | grep -q "^orvane: copied key $KEY to the clipboard$" ||
-  fail "the viewer did not go on after the failed save: $(tail -1 "$E2E_TMP/stderr")"
+  fail "the failure does not name the file and say why: $(viewer_stderr | tail -2 | head -1)"
+viewer_stderr | tail -1 | grep -q "^orvane: copied key $KEY to the clipboard$" ||
+  fail "the viewer did not go on after the failed save: $(viewer_stderr | tail -1)"
 
 press "$win" Escape
 wait_viewer 5

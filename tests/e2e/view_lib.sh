@@ -12,12 +12,17 @@ viewer_window() {
     xdpyinfo >/dev/null 2>&1 || server="$server, refusing clients"
     fail "no window titled Orvane on $DISPLAY (X server $server)"
   fi
+  # Listed before it is mapped: focus fails on a window not yet shown.
+  wait_viewable "$id"
   xdotool windowfocus --sync "$id" 2>/dev/null || fail "cannot focus the window"
   echo "$id"
 }
 
-# Screenshot of window $1 into file $2.
-shot() { import -window "$1" "$2" 2>/dev/null || fail "cannot take a screenshot of window $1"; }
+# Screenshot of window $1 into file $2. Bounded: import can wait for ever on a window whose
+# program died in the middle of it.
+shot() {
+  timeout 20 import -window "$1" "$2" 2>/dev/null || fail "cannot take a screenshot of window $1"
+}
 
 # How many pixels differ between images $1 and $2.
 pixels_differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
@@ -27,15 +32,16 @@ same_picture() { [ "$(pixels_differing "$1" "$2")" = 0 ]; }
 # True when image $1 is black all over (a window not drawn yet).
 all_black() { [ "$(convert "$1" -format '%[max]' info:)" = 0 ]; }
 
-# Waits (up to 5 s) until window $1 shows the same picture, not all black, twice 0.2 s apart;
-# leaves it in $2.
+# Waits until the viewer in window $1 draws no more (frames_idle), then until the X server shows
+# its last frame, the same picture twice and not all black (up to 5 s); leaves it in $2.
 settled_shot() {
+  frames_idle "$1"
   shot "$1" "$2"
   for _ in $(seq 25); do
-    sleep 0.2
     shot "$1" "$E2E_TMP/settle.png"
     if same_picture "$2" "$E2E_TMP/settle.png" && ! all_black "$2"; then return; fi
     cp "$E2E_TMP/settle.png" "$2"
+    sleep 0.2
   done
   fail "the picture of window $1 never settled"
 }
@@ -61,10 +67,10 @@ readouts() { convert "$1" -crop 230x20+410+458 +repage "$2"; }
 # A left-button drag in window $1 from ($2,$3) by ($4,$5) pixels, in ten steps.
 drag() {
   local win=$1 x=$2 y=$3 dx=$4 dy=$5
-  xdotool mousemove --window "$win" "$x" "$y" mousedown 1
+  xdotool mousemove --window "$win" --sync "$x" "$y" mousedown 1
   for i in $(seq 10); do
-    xdotool mousemove --window "$win" $((x + dx * i / 10)) $((y + dy * i / 10))
-    sleep 0.02
+    # --sync: each step waits until the pointer is there, so the steps stay apart.
+    xdotool mousemove --window "$win" --sync $((x + dx * i / 10)) $((y + dy * i / 10))
   done
   xdotool mouseup 1
 }
@@ -77,10 +83,9 @@ click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 # to 1 when it owed no more. The line it waits for shows the viewer got past all events before.
 frame_report() {
   local lines report
-  lines=$(stderr_lines)
+  lines=$(raw_stderr_lines)
   press "$1" c
-  wait_stderr_lines $((lines + 1)) || fail "no frame report for a press of C"
-  report=$(sed -n "$((lines + 1))p" "$E2E_TMP/stderr")
+  report=$(next_frame_report "$lines") || fail "no frame report for a press of C"
   [[ "$report" =~ ^orvane:\ frames\ drawn:\ ([0-9]+)\ \((idle|more\ to\ come)\)$ ]] ||
     fail "not a frame report: $report"
   FRAMES=${BASH_REMATCH[1]}

@@ -120,7 +120,7 @@ ORVANE=$E2E_TMP/lonely/orvane
 start_viewer --windowed --no-vsync --key 1
 BOX=$(find_window ERROR)
 [ -n "$BOX" ] || fail "no error box for a viewer without images"
-tried="Data has no sunmap.bmp, $E2E_TMP/lonely/Data is missing, $E2E_TMP/share/orvane/Data is missing"
+tried="Data has no sunmap.bmp; $E2E_TMP/lonely/Data is missing; $E2E_TMP/share/orvane/Data is missing"
 grep -qxF "orvane: no images found: $tried" "$E2E_TMP/stderr" ||
   fail "the error does not list every folder tried"
 press "$BOX" Return

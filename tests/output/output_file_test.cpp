@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdlib.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -366,6 +367,83 @@ TEST_F(OutputFile, FullFileSystemLeavesNothing) {
     }
   }
   umount(small.c_str());
+}
+
+// Links in a sticky folder anyone may write to (as /tmp is) are followed only where the kernel's
+// protected_symlinks rule would follow them, whether or not that setting is on: the caller's,
+// and the folder owner's. Another user's link there is refused, naming the link, and nothing
+// is written, neither to the file or device it names nor beside it.
+TEST_F(OutputFile, LinksPlantedInSharedFolders) {
+  if (geteuid() != 0) GTEST_SKIP() << "a link of another user needs root (lchown)";
+  const passwd* nobody = getpwnam("nobody");
+  if (nobody == nullptr) GTEST_SKIP() << "no user 'nobody' to own the planted link";
+  const uid_t other = nobody->pw_uid;
+  enum Target { File, Device };
+  struct LinkCase {
+    const char* name;
+    mode_t folderMode;
+    uid_t folderOwner;
+    uid_t linkOwner;
+    Target target;
+    bool viaOwnLink;  // reached through a link of the caller's in a private folder first
+    bool refused;
+  };
+  const LinkCase cases[] = {
+      {"another user's link to a file in a 1777 folder", 01777, 0, other, File, false, true},
+      {"another user's link to a device in a 1777 folder", 01777, 0, other, Device, false, true},
+      {"the same, reached through a link of the caller's", 01777, 0, other, File, true, true},
+      {"the caller's own link in a 1777 folder", 01777, 0, 0, File, false, false},
+      {"the folder owner's link in a 1777 folder", 01777, other, other, File, false, false},
+      {"another user's link in a folder that is not sticky", 0777, 0, other, File, false, false},
+      {"another user's link in a sticky folder only its group writes", 01775, 0, other, File,
+       false, false},
+  };
+  for (const LinkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    const std::string shared = dir_ + "/shared";
+    const std::string secrets = dir_ + "/secrets";
+    ASSERT_EQ(0, mkdir(shared.c_str(), 0700));
+    ASSERT_EQ(0, mkdir(secrets.c_str(), 0700));
+    const std::string target = secrets + (c.target == File ? "/secret.txt" : "/null");
+    if (c.target == File) {
+      std::ofstream(target) << "secret";
+    } else if (mknod(target.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+      FAIL() << "mknod: " << std::strerror(errno);
+    }
+    const std::string link = shared + "/orvane-5.png";
+    ASSERT_EQ(0, symlink(target.c_str(), link.c_str()));
+    ASSERT_EQ(0, lchown(link.c_str(), c.linkOwner, static_cast<gid_t>(-1)));
+    ASSERT_EQ(0, chown(shared.c_str(), c.folderOwner, static_cast<gid_t>(-1)));
+    ASSERT_EQ(0, chmod(shared.c_str(), c.folderMode));
+    std::string given = link;
+    if (c.viaOwnLink) {
+      given = dir_ + "/mine.png";
+      ASSERT_EQ(0, symlink(link.c_str(), given.c_str()));
+    }
+
+    std::string reason;
+    const WriteStatus status = writePngFile(given, kPicture, true, &reason);
+    EXPECT_EQ(std::set<std::string>{"orvane-5.png"}, namesIn(shared));
+    EXPECT_EQ(S_IFLNK, typeOf(link));
+    if (c.refused) {
+      EXPECT_EQ(WriteStatus::Failed, status);
+      EXPECT_EQ("the link " + link +
+                    " belongs to another user in a sticky folder anyone may write to, so it "
+                    "is not followed",
+                reason);
+      if (c.target == File) {
+        EXPECT_EQ("secret", readAll(target));
+      }
+      EXPECT_EQ(c.target == File ? S_IFREG : S_IFCHR, typeOf(target));
+      EXPECT_EQ((std::set<std::string>{c.target == File ? "secret.txt" : "null"}),
+                namesIn(secrets));
+    } else {
+      EXPECT_EQ(WriteStatus::Written, status) << reason;
+      EXPECT_EQ(encoded(), readAll(target));
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -150,11 +151,9 @@ TEST(Html, FindPageHasASummaryRowAndASectionPerSystemInOrder) {
   Filter filter;
   filter.traits = kEcosphere;
   filter.countWorlds = true;
-  HtmlFindPage page({0, 100}, filter);
+  HtmlFindPage page(KeyRange::fromCount(0, 100), filter, 10);
   for (int32_t key : keys) {
-    Star star;
-    star.rollFresh(key);
-    page.add(star);
+    page.add(key);
   }
   const std::string html = page.page();
   expectSelfContained(html);
@@ -185,7 +184,7 @@ TEST(Html, FindPageHasASummaryRowAndASectionPerSystemInOrder) {
   EXPECT_NE(std::string::npos, html.find("Rock Planet (")) << html.substr(0, 4000);
   EXPECT_EQ(11u, count(html, "<tr data-slot="));
 
-  const std::string empty = HtmlFindPage({0, 100}, Filter{}).page();
+  const std::string empty = HtmlFindPage(KeyRange::fromCount(0, 100), Filter{}, 10).page();
   expectSelfContained(empty);
   EXPECT_NE(std::string::npos, empty.find("0 systems found"));
   EXPECT_NE(std::string::npos, empty.find("no filter"));
@@ -195,9 +194,9 @@ TEST(Html, CensusChartsCountWhatTheCensusJsonCounts) {
   Tally tally;
   Filter filter;
   filter.classes = "GKM";
-  ASSERT_EQ(ScanEnd::Complete, takeCensus({-5000, 20000}, filter, ScanControl{}, tally));
+  ASSERT_EQ(ScanEnd::Complete, takeCensus(KeyRange::fromCount(-5000, 20000), filter, ScanControl{}, tally));
   const nlohmann::ordered_json json = censusJson(tally);
-  const std::string page = htmlCensusPage(tally, {-5000, 20000}, filter);
+  const std::string page = htmlCensusPage(tally, KeyRange::fromCount(-5000, 20000), filter);
   expectSelfContained(page);
   EXPECT_NE(std::string::npos,
             page.find("Census of " + std::to_string(tally.systems) + " systems"));
@@ -213,16 +212,257 @@ TEST(Html, CensusOfOneSystemSaysSystem) {
   star.rollOutline(kRichKey);
   tally.add(star);
   tally.scanned = 1;
-  const std::string page = htmlCensusPage(tally, {kRichKey, 1}, Filter{});
+  const std::string page = htmlCensusPage(tally, KeyRange::fromCount(kRichKey, 1), Filter{});
   EXPECT_NE(std::string::npos, page.find("<h1>Census of 1 system</h1>"));
   EXPECT_NE(std::string::npos,
             page.find("key 1765500179; no filter; 1 system passed, 11 reported slots."));
 }
 
+// The cells of the slot table's row for `slot` (counted from 1), tags and all.
+std::vector<std::string> slotCells(const std::string& page, int slot) {
+  const std::size_t row = page.find("<tr data-slot=\"" + std::to_string(slot) + "\"");
+  const std::size_t end = page.find("</tr>", row);
+  std::vector<std::string> cells;
+  for (std::size_t at = page.find("<td", row); at < end; at = page.find("<td", at + 1)) {
+    const std::size_t open = page.find('>', at) + 1;
+    cells.push_back(page.substr(open, page.find("</td>", open) - open));
+  }
+  return cells;
+}
+
+TEST(Html, SheetShowsADashWhereASlotHasNoSuchFigure) {
+  constexpr int32_t kEmptyOrbitsKey = 1765500053;  // slots 1 and 3 are empty orbits
+  // Columns: #, type, orbit, speeds, circumference, density, gravity, escape, ecosphere, texts.
+  struct Case {
+    int32_t key;
+    std::string type;
+    bool figures;  // circumference, density, gravity and escape velocity apply
+  };
+  const Case cases[] = {
+      {kRichKey, "Rock Planet", true},
+      {kRichKey, "Gas Giant", true},
+      {kRichKey, "Asteroid Field", false},
+      {kEmptyOrbitsKey, "Empty Orbit", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    Star star;
+    star.rollFresh(c.key);
+    const std::string page = htmlSheet(star, {c.key});
+    int seen = 0;
+    for (int32_t i = 0; i < reportedSlots(star); ++i) {
+      const Planet& p = star.planets[static_cast<std::size_t>(i)];
+      const std::vector<std::string> cells = slotCells(page, i + 1);
+      ASSERT_EQ(10u, cells.size());
+      if (cells[1] != c.type) continue;
+      ++seen;
+      EXPECT_NE("&mdash;", cells[2]);  // every slot has an orbit
+      for (std::size_t column = 4; column <= 7; ++column) {
+        if (c.figures) {
+          EXPECT_EQ(std::string::npos, cells[column].find("&mdash;")) << cells[column];
+        } else {
+          EXPECT_EQ("&mdash;", cells[column]) << "column " << column;
+        }
+      }
+      if (c.figures) {
+        // The sheet's escape velocity is the report's, without the fixed format's zeros.
+        const std::string report = std::to_string(escapeVelocity(p));
+        EXPECT_EQ(0u, report.rfind(cells[7], 0)) << report << " against " << cells[7];
+      }
+    }
+    EXPECT_GT(seen, 0);
+  }
+}
+
+TEST(Html, ClusterAndPhenomenonSheetsShowNoStarFiguresAndSayWhy) {
+  struct Case {
+    const char* name;
+    int32_t key;
+    const char* why;
+    std::vector<std::string> shown;  // the figures that keep their values
+  };
+  const Case cases[] = {
+      {"cluster", kClusterKey, "A cluster is several stars", {"Class", "Stellar type", "Brightness"}},
+      {"phenomenon", kPhenomenonKey, "A phenomenon is not a star", {"Class"}},
+  };
+  const char* kFigures[] = {"Class",
+                            "Stellar type",
+                            "Brightness",
+                            "Description",
+                            "Colour index",
+                            "Brightness vs Sol",
+                            "Radius vs Sol",
+                            "Mass vs Sol",
+                            "Gravity well",
+                            "Natural satellites",
+                            "Habitable satellites",
+                            "Planets in ecosphere"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // After a star, as a replayed session reaches it: the record still holds that star's figures.
+    Star star;
+    star.regenerate(kRichKey, nullptr);
+    star.regenerate(c.key, nullptr);
+    const std::string json = systemJson(star).dump();
+    const std::string page = htmlSheet(star, {kRichKey, c.key});
+    EXPECT_EQ(1u, count(page, c.why));
+    EXPECT_EQ(std::string::npos, page.find("-3.74")) << "a negative gravity well";
+    for (const char* name : kFigures) {
+      const std::string dt = std::string("<dt>") + name + "</dt><dd>";
+      const std::size_t at = page.find(dt);
+      ASSERT_NE(std::string::npos, at) << name;
+      const std::string value = page.substr(at + dt.size(), page.find("</dd>", at) - at - dt.size());
+      const bool shown =
+          std::find(c.shown.begin(), c.shown.end(), name) != c.shown.end();
+      EXPECT_EQ(!shown, value == "&mdash;") << name << ": " << value;
+    }
+    EXPECT_NE(std::string::npos, page.find("swatch none"));
+    EXPECT_EQ(json, systemJson(star).dump());  // the export keeps the record's values
+  }
+  // A star's sheet has no such line.
+  Star star;
+  star.rollFresh(kRichKey);
+  EXPECT_EQ(std::string::npos, htmlSheet(star, {kRichKey}).find("no-star"));
+}
+
+TEST(Html, FindPageNamesWorldsAsTheSearchLinesDo) {
+  Filter filter;
+  filter.traits = kEcosphere;
+  filter.countWorlds = true;
+  Star star;
+  star.rollFresh(kRichKey);
+  HtmlFindPage page(KeyRange::fromCount(kRichKey, 1), filter, 10);
+  page.add(star.key);
+  const std::string html = page.page();
+  const std::string line = summaryLine(star, filter);
+  const std::string worlds = line.substr(line.find("; worlds: ") + 10);
+  std::size_t named = 0;
+  for (std::size_t at = 0; at < worlds.size();) {
+    const std::size_t end = std::min(worlds.find("; ", at), worlds.size());
+    const std::string world = worlds.substr(at, end - at);
+    EXPECT_NE(std::string::npos, html.find(htmlEscape(world))) << world;
+    EXPECT_EQ(0u, world.rfind("slot ", 0)) << world;
+    ++named;
+    at = end + 2;
+  }
+  EXPECT_EQ(3u, named);
+  const std::size_t table = html.find("<table class=\"summary\">");
+  const std::string summary = html.substr(table, html.find("</table>", table) - table);
+  EXPECT_EQ(std::string::npos, summary.find(">#")) << "a world named by a bare number";
+  EXPECT_EQ(std::string::npos, summary.find("; #")) << "a world named by a bare number";
+}
+
+TEST(Html, FindPageSaysWhereAndWhyASearchStoppedEarly) {
+  struct Case {
+    const char* name;
+    KeyRange range;
+    uint64_t limit;
+    std::vector<int32_t> found;
+    ScanEnd end;
+    const char* says;  // null: the search covered its range, and no line says otherwise
+  };
+  const Case cases[] = {
+      {"limit reached", KeyRange::upToLast(0), 2, {45, 74}, ScanEnd::Complete,
+       "The search stopped at key 74, on reaching its limit of 2 systems (<code>--limit "
+       "2</code>): the keys after 74 were not searched."},
+      {"limit of one", KeyRange::upToLast(0), 1, {45}, ScanEnd::Complete,
+       "its limit of 1 system (<code>--limit 1</code>)"},
+      {"range ended first", KeyRange::fromCount(0, 100), 10, {45, 74}, ScanEnd::Complete,
+       nullptr},
+      {"limit reached at the last key", KeyRange::fromCount(0, 75), 2, {45, 74},
+       ScanEnd::Complete, nullptr},
+      {"interrupted", KeyRange::upToLast(0), 10, {45}, ScanEnd::Interrupted,
+       "The search was interrupted after key 45, the last system listed"},
+      {"interrupted before a match", KeyRange::upToLast(0), 10, {}, ScanEnd::Interrupted,
+       "The search was interrupted before it found a system"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Filter none;
+    HtmlFindPage page(c.range, none, c.limit);
+    for (int32_t key : c.found) page.add(key);
+    const std::string html = page.page(c.end);
+    EXPECT_NE(std::string::npos, html.find("<p>Search over " + describeRange(c.range)));
+    if (c.says == nullptr) {
+      EXPECT_EQ(std::string::npos, html.find("class=\"stopped\""));
+    } else {
+      EXPECT_EQ(1u, count(html, "class=\"stopped\""));
+      EXPECT_NE(std::string::npos, html.find(c.says)) << html.substr(0, html.find("<section"));
+    }
+  }
+}
+
+TEST(Html, CensusChartsListNumbersInOrderAndSayWhatUnsetRowsAre) {
+  Tally tally;
+  ASSERT_EQ(ScanEnd::Complete,
+            takeCensus(KeyRange::fromCount(0, 200000), Filter{}, ScanControl{}, tally));
+  const std::string page = htmlCensusPage(tally, KeyRange::fromCount(0, 200000), Filter{});
+  const auto chartOf = [&](const std::string& name) {
+    const std::size_t at = page.find("<svg class=\"chart\" data-table=\"" + name + "\"");
+    return page.substr(at, page.find("</svg>", at) - at);
+  };
+  for (const char* name : {"slots", "stellar_type"}) {
+    SCOPED_TRACE(name);
+    const std::vector<Attributes> bars = tagsStartingWith(chartOf(name), "<rect data-row=");
+    ASSERT_GE(bars.size(), 5u);
+    for (std::size_t i = 1; i < bars.size(); ++i) {
+      EXPECT_LT(std::stol(bars[i - 1].at("data-row")), std::stol(bars[i].at("data-row")));
+    }
+  }
+  EXPECT_NE(std::string::npos, chartOf("stellar_type").find(">-1 (no type: a phenomenon)</text>"));
+  EXPECT_NE(std::string::npos,
+            chartOf("description").find(">? (no colour: a cluster or a phenomenon)</text>"));
+  // Two sentient worlds in 200000 systems: 0.001%, shown as such; rarer shares never read 0.
+  EXPECT_EQ(std::string::npos, page.find("(0.000%)"));
+}
+
+TEST(Html, CensusSharesTooSmallToShowReadAsBelowTheLeastShown) {
+  EXPECT_EQ("<0.001%", shareText(0.0004));
+  EXPECT_EQ("<0.001%", shareText(0.00099));
+  EXPECT_EQ("0.001%", shareText(0.001));
+  EXPECT_EQ("0.000%", shareText(0.0));
+  EXPECT_EQ("12.500%", shareText(12.5));
+
+  Tally tally;
+  Star star;
+  star.rollOutline(kRichKey);
+  tally.add(star);
+  for (int i = 0; i < 300000; ++i) ++tally.systems;  // one system among many without slots
+  tally.scanned = tally.systems;
+  const std::string page = htmlCensusPage(tally, KeyRange::fromCount(0, 300001), Filter{});
+  EXPECT_NE(std::string::npos, page.find(">1 (&lt;0.001%)</text>"));
+  EXPECT_EQ(std::string::npos, page.find(">1 (0.000%)</text>"));
+}
+
+TEST(Html, ACensusOfNoSystemsSaysSoAndDrawsNoCharts) {
+  struct Case {
+    const char* name;
+    uint64_t scanned;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"none passed", 1000, "No system of the keys scanned passed the filters"},
+      {"no key scanned", 0, "No key was scanned"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tally tally;
+    tally.scanned = c.scanned;
+    Filter filter;
+    filter.classes = "P";
+    filter.minSlots = 1;
+    const std::string page = htmlCensusPage(tally, KeyRange::fromCount(0, c.scanned), filter);
+    expectSelfContained(page);
+    EXPECT_NE(std::string::npos, page.find("<h1>Census of 0 systems</h1>"));
+    EXPECT_NE(std::string::npos, page.find(c.says));
+    EXPECT_EQ(0u, count(page, "<svg class=\"chart\""));
+  }
+}
+
 TEST(Html, RangesAndFiltersInWords) {
-  EXPECT_EQ("every key", describeRange({INT32_MIN, uint64_t{1} << 32}));
-  EXPECT_EQ("key 7", describeRange({7, 1}));
-  EXPECT_EQ("keys -2 to 1 (4 keys)", describeRange({-2, 4}));
+  EXPECT_EQ("every key", describeRange(KeyRange::all()));
+  EXPECT_EQ("key 7", describeRange(KeyRange::fromCount(7, 1)));
+  EXPECT_EQ("keys -2 to 1 (4 keys)", describeRange(KeyRange::fromCount(-2, 4)));
   Filter f;
   EXPECT_EQ("no filter", describeFilter(f));
   f.minSlots = 1;

@@ -49,8 +49,8 @@ TEST(Sector, HexOrderIsKeyOrder) {
                                 SectorSize{8, 10}, SectorSize{99, 99}}) {
     SCOPED_TRACE(sectorSizeText(size));
     const Sector sector(1000, size);
-    EXPECT_EQ(sector.range().first, 1000);
-    EXPECT_EQ(sector.range().count, static_cast<uint64_t>(size.columns * size.rows));
+    EXPECT_EQ(sector.range().first(), 1000);
+    EXPECT_EQ(sector.range().count(), static_cast<uint64_t>(size.columns * size.rows));
     int32_t want = 1000;
     for (int column = 1; column <= size.columns; ++column) {
       for (int row = 1; row <= size.rows; ++row) {

@@ -2,9 +2,11 @@
 // and searches and censuses checked against plain loops over freshly constructed stars.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -378,13 +380,13 @@ std::vector<SearchCase> searchCases() {
 }
 
 // Holds systems with every kind of world, sentient beings included.
-constexpr KeyRange kRange{-90000, 60000};
+const KeyRange kRange = KeyRange::fromCount(-90000, 60000);
 
 TEST(Find, FindsWhatAPlainLoopFindsInKeyOrderWhateverTheThreads) {
   for (const SearchCase& c : searchCases()) {
     SCOPED_TRACE(c.name);
     std::vector<int32_t> expected;
-    for (int64_t key = kRange.first; key < kRange.first + static_cast<int64_t>(kRange.count);
+    for (int64_t key = kRange.first(); key < kRange.last() + 1;
          ++key) {
       if (c.direct(*freshSystem(static_cast<int32_t>(key))))
         expected.push_back(static_cast<int32_t>(key));
@@ -394,6 +396,7 @@ TEST(Find, FindsWhatAPlainLoopFindsInKeyOrderWhateverTheThreads) {
       SCOPED_TRACE(::testing::Message() << jobs << " jobs");
       ScanControl control;
       control.jobs = jobs;
+      control.cores = jobs;     // as many workers, however many cores run the test
       control.chunkKeys = 777;  // many chunks, finishing out of order
       std::vector<int32_t> found;
       const ScanEnd end = findSystems(kRange, c.filter, UINT64_MAX, control, [&](const Star& s) {
@@ -431,13 +434,45 @@ TEST(Find, StopsAtTheLimitOrWhenTheHandlerSaysSo) {
   EXPECT_EQ(2, calls);
 }
 
+// The threads of this process, as the kernel lists them.
+int threadsNow() {
+  int n = 0;
+  std::error_code ignored;
+  for (auto it = std::filesystem::directory_iterator("/proc/self/task", ignored);
+       it != std::filesystem::directory_iterator(); ++it)
+    ++n;
+  return n;
+}
+
+// Jobs beyond what the cores can run would only take turns with the workers scanning the chunks
+// the caller needs first: a search asking for a thousand runs on as many workers as cores, and
+// gives what one job gives.
+TEST(Find, MoreJobsThanCoresStartOnlyAWorkerPerCore) {
+  const int before = threadsNow();
+  ScanControl control;
+  control.jobs = 1024;
+  control.cores = 2;
+  control.chunkKeys = 500;
+  int most = 0;
+  std::vector<int32_t> found;
+  EXPECT_EQ(ScanEnd::Complete, findSystems(kRange, Filter{}, 20000, control, [&](const Star& s) {
+              most = std::max(most, threadsNow());
+              found.push_back(s.key);
+              return true;
+            }));
+  EXPECT_LE(most, before + 2);
+  ASSERT_EQ(20000u, found.size());
+  EXPECT_EQ(kRange.first() + 19999, found.back());
+  EXPECT_EQ(before, threadsNow()) << "every worker is joined";
+}
+
 // The single-match search the viewer's N and Shift+N use: the nearest passing key on either
 // side, never the key itself, whatever the threads.
 TEST(Find, NearestFindsTheClosestPassingKeyOnEitherSide) {
   for (const SearchCase& c : searchCases()) {
     SCOPED_TRACE(c.name);
     std::vector<int32_t> passing;
-    for (int64_t key = kRange.first; key < kRange.first + static_cast<int64_t>(kRange.count);
+    for (int64_t key = kRange.first(); key < kRange.last() + 1;
          ++key) {
       if (c.direct(*freshSystem(static_cast<int32_t>(key))))
         passing.push_back(static_cast<int32_t>(key));
@@ -449,6 +484,7 @@ TEST(Find, NearestFindsTheClosestPassingKeyOnEitherSide) {
       SCOPED_TRACE(::testing::Message() << jobs << " jobs");
       ScanControl control;
       control.jobs = jobs;
+      control.cores = jobs;  // as many workers, however many cores run the test
       control.chunkKeys = 777;
       const Nearest next = findNearest(from, Direction::Forward, c.filter, control);
       const Nearest previous = findNearest(from, Direction::Backward, c.filter, control);
@@ -484,13 +520,13 @@ TEST(Find, AnInterruptedScanEndsWithoutFinishing) {
   Filter none;
   int calls = 0;
   EXPECT_EQ(ScanEnd::Interrupted,
-            findSystems({0, uint64_t{1} << 31}, none, UINT64_MAX, control, [&](const Star&) {
+            findSystems(KeyRange::upToLast(0), none, UINT64_MAX, control, [&](const Star&) {
               ++calls;
               return true;
             }));
   EXPECT_EQ(0, calls);
   Tally tally;
-  EXPECT_EQ(ScanEnd::Interrupted, takeCensus({0, uint64_t{1} << 31}, none, control, tally));
+  EXPECT_EQ(ScanEnd::Interrupted, takeCensus(KeyRange::upToLast(0), none, control, tally));
 }
 
 // The census tables built from the systems directly: texts from the report, the star's own
@@ -498,7 +534,7 @@ TEST(Find, AnInterruptedScanEndsWithoutFinishing) {
 std::map<std::string, std::map<std::string, uint64_t>> plainCensus(const Filter* filter,
                                                                    const SearchCase* direct) {
   std::map<std::string, std::map<std::string, uint64_t>> t;
-  for (int64_t key = kRange.first; key < kRange.first + static_cast<int64_t>(kRange.count); ++key) {
+  for (int64_t key = kRange.first(); key < kRange.last() + 1; ++key) {
     const auto made = freshSystem(static_cast<int32_t>(key));
     const Star& s = *made;
     if (filter && !direct->direct(s)) continue;
@@ -532,7 +568,7 @@ std::map<std::string, std::map<std::string, uint64_t>> plainCensus(const Filter*
 
 void expectCensusEquals(const std::map<std::string, std::map<std::string, uint64_t>>& plain,
                         const json& census) {
-  EXPECT_EQ(kRange.count, census.at("scanned").get<uint64_t>());
+  EXPECT_EQ(kRange.count(), census.at("scanned").get<uint64_t>());
   EXPECT_EQ(plain.at("systems").at(""), census.at("systems").get<uint64_t>());
   for (const char* table : {"star_class", "stellar_type", "description", "slots", "planet_type",
                             "atmosphere", "water", "climate", "life", "systems_with"}) {
@@ -552,6 +588,7 @@ TEST(Census, CountsWhatAPlainTallyCountsWhateverTheThreads) {
     SCOPED_TRACE(::testing::Message() << jobs << " jobs");
     ScanControl control;
     control.jobs = jobs;
+    control.cores = jobs;  // as many workers, however many cores run the test
     control.chunkKeys = 777;
     Tally tally;
     ASSERT_EQ(ScanEnd::Complete, takeCensus(kRange, Filter{}, control, tally));
@@ -588,7 +625,7 @@ TEST(FindLine, NamesWorldsBySlotWithThePlanetNumber) {
   ScanControl control;
   control.jobs = 2;
   int worlds = 0;
-  findSystems({0, 2000000}, life, 20, control, [&](const Star& star) {
+  findSystems(KeyRange::fromCount(0, 2000000), life, 20, control, [&](const Star& star) {
     const std::string line = summaryLine(star, life);
     std::size_t at = 0;
     while ((at = line.find("slot ", at)) != std::string::npos) {

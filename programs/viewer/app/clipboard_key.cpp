@@ -20,15 +20,4 @@ bool keyFromClipboardText(const std::string& text, int32_t& key) {
   return parseKey(trimBlanks(text), key);
 }
 
-std::string printableExcerpt(const std::string& untrimmed, std::size_t limit) {
-  const std::string text = trimBlanks(untrimmed);
-  std::string shown;
-  for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    shown += (c >= 32 && c < 127) ? static_cast<char>(c) : '?';
-  }
-  if (text.size() > limit) shown += "...";
-  return shown;
-}
-
 }  // namespace orvane

@@ -15,8 +15,6 @@ constexpr std::size_t kLongestKeyText = 4096;
 // `key` untouched) for anything else.
 bool keyFromClipboardText(const std::string& text, int32_t& key);
 
-// The clipboard text as it may be shown in a one-line message: without the blanks around it,
-// control and non-ASCII bytes as '?', cut to `limit` characters with "..." after.
-std::string printableExcerpt(const std::string& text, std::size_t limit = 40);
+// The clipboard text is quoted in messages with printableExcerpt (orvane/cli/printable.h).
 
 }  // namespace orvane

@@ -3,7 +3,6 @@
 #include <ctime>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "app/main_loop.h"
 #include "app/messages.h"
@@ -11,7 +10,10 @@
 #include "app/viewer_catalogue.h"
 #include "app/viewer_window.h"
 #include "orvane/assets/data_dir.h"
+#include "orvane/cli/out_of_memory.h"
+#include "orvane/cli/options.h"
 #include "orvane/generation/star.h"
+#include "orvane/image/bmp_reader.h"
 #include "platform/platform.h"
 
 namespace orvane {
@@ -62,18 +64,23 @@ int run(const Options& options) {
   settings.vsync = options.vsync;
   std::string programDir = realExecutableDir();
   if (programDir.empty()) programDir = platform::executableDir();
-  const DataDirSearch data = searchDataDir(programDir);
+  const DataDirSearch data = searchDataDir(
+      programDir, [](const std::string& path) { return readBitmap(path).reason; });
   // The window still opens and reports the failure in a box: a program started from a menu has
-  // nobody reading stderr.
+  // nobody reading stderr. Without a folder holding all six, it draws what the first folder there
+  // is holds, a surface without its image untextured.
   if (!data.found) std::fprintf(stderr, "orvane: %s\n", describeMissingData(data).c_str());
+  if (const std::string passed = describePassedOver(data); !passed.empty()) {
+    std::fprintf(stderr, "orvane: %s\n", passed.c_str());
+  }
   settings.dataDir = data.dir;
+  settings.imageProblemsSaid = !data.found;
   ViewerWindow window(settings);
 
   StepSettings stepping;
   stepping.filter = options.filter;
   stepping.sector = options.sector;
-  const unsigned cores = std::thread::hardware_concurrency();
-  stepping.jobs = cores > 0 ? static_cast<int>(cores) : 1;
+  stepping.jobs = defaultJobs();
   // Before the window, so that it opens with the first system's title.
   ViewerCatalogue catalogue(options.catalogueFile);
   catalogue.open();
@@ -88,23 +95,16 @@ int run(const Options& options) {
 }  // namespace
 }  // namespace orvane
 
-int main(int argc, char** argv) {
+static int start(int argc, char** argv) {
   using namespace orvane;
   ParsedOptions parsed = parseOptions(argc, argv);
-  if (!parsed.options) {
-    // The synopsis only, as orvane-roll does: the message already points at --help.
-    const std::string usage = usageText();
-    std::fprintf(stderr, "orvane: %s\n%s\n", parsed.error.c_str(),
-                 usage.substr(0, usage.find('\n')).c_str());
-    return kExitUsage;
-  }
-  if (parsed.options->help) {
-    std::fputs(usageText(), stdout);
-    return kExitOk;
-  }
-  if (parsed.options->version) {
-    std::fputs(versionText(), stdout);
-    return kExitOk;
-  }
+  // The synopsis only under an error, as orvane-roll does: the message already points at --help.
+  if (!parsed.options) return usageError(programName(), parsed.error, synopsisText());
+  if (parsed.options->help) return printToStdout(programName(), usageText());
+  if (parsed.options->version) return printToStdout(programName(), versionLine(programName()));
   return run(*parsed.options);
+}
+
+int main(int argc, char** argv) {
+  return orvane::runWithinMemory("orvane", [&] { return start(argc, argv); });
 }

@@ -10,6 +10,7 @@
 #include "app/clipboard_key.h"
 #include "app/picture_file.h"
 #include "orvane/cli/command_line.h"
+#include "orvane/cli/printable.h"
 #include "platform/platform.h"
 #include "orvane/render/picking.h"
 
@@ -49,7 +50,7 @@ bool MainLoop::settling() const {
 void MainLoop::searchFirstFrom(int32_t key) {
   searchingFirst_ = true;
   searchFrom_ = key;
-  search_.start(key, true, StepDirection::Forward, startRange(key).count, stepping_.filter,
+  search_.start(key, true, StepDirection::Forward, startRange(key).count(), stepping_.filter,
                 stepping_.jobs);
 }
 
@@ -248,7 +249,7 @@ void MainLoop::step(StepDirection direction) {
     case StepPlan::Kind::Search:
       searchingFirst_ = false;
       searchFrom_ = star_.key;
-      search_.start(star_.key, false, direction, plan.range.count, stepping_.filter,
+      search_.start(star_.key, false, direction, plan.range.count(), stepping_.filter,
                     stepping_.jobs);
       break;
   }

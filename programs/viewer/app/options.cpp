@@ -1,104 +1,137 @@
 // The viewer's options, read by the command-line module all three programs share.
 #include "app/options.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "orvane/cli/command_line.h"
 #include "orvane/cli/filter_options.h"
+#include "orvane/cli/options.h"
+#include "orvane/controls/bindings.h"
 #include "orvane/cli/sector_options.h"
 
 namespace orvane {
 namespace {
 
-constexpr char kUsage[] =
-    "Usage: orvane [--windowed | --fullscreen] [--no-vsync] [--key KEY] [--catalogue FILE]\n"
-    "              [FILTER ...]\n"
+constexpr char kProgram[] = "orvane";
+
+constexpr char kSynopsis[] =
+    "Usage: orvane [--windowed | --fullscreen] [--no-vsync] [--key KEY] [FILTER ...]";
+constexpr char kSectorSynopsis[] =
     "       orvane [--windowed | --fullscreen] [--no-vsync] --sector KEY [--size CxR]\n"
-    "              [--catalogue FILE] [FILTER ...]\n"
+    "              [FILTER ...]\n";
+
+constexpr char kDescription[] =
     "Rolls a star system, prints its dice and report, and shows it in a window.\n"
-    "  --windowed    open in a 640x480 window without asking\n"
-    "  --fullscreen  open full screen without asking\n"
-    "  --no-vsync    draw frames as fast as possible instead of at the display's rate\n"
-    "  --key KEY     roll the first system from KEY instead of the clock\n"
-    "                (a decimal integer from -2147483648 to 2147483647)\n"
-    "  --catalogue FILE\n"
-    "                the catalogue that B names systems in and [ and ] step through (default\n"
-    "                $ORVANE_CATALOGUE, else $XDG_DATA_HOME/orvane/catalogue.sqlite3)\n"
-    "  --help        print this help and exit\n"
-    "  --version     print the program's name and version and exit\n"
     "\n"
     "A sector, a block of neighbouring keys on a hex grid, starts on its hex 0101; W and S show\n"
     "the hex above and below, A and D the hex to the left and right; N and Shift+N step\n"
-    "through its hexes that pass the filters, in hex order. Not with --key.\n"
-    "%SECTOR%"
-    "\n"
+    "through its hexes that pass the filters, in hex order. Not with --key.\n";
+
+constexpr char kFiltersHeading[] =
     "Filters, as orvane-roll --find takes them (all given must hold). With any, the first\n"
     "system shown is the first from the start key on that passes; N shows the next key whose\n"
-    "system passes, Shift+N the one before (without filters, the next or previous key).\n";
+    "system passes, Shift+N the one before (without filters, the next or previous key).";
 
-constexpr char kUsageAfterFilters[] =
-    "\n"
-    "Keys: L M F O T Space PgUp PgDn arrows Home End Enter Backspace Ctrl+C Ctrl+V N Shift+N\n"
-    "[ ] B W S A D F1 F10 H Escape; H in the window lists what each does.\n"
+constexpr char kExitStatus[] =
     "\n"
     "Exit status: 0 closed (the window, Escape, Ctrl+C in the terminal, or SIGTERM),\n"
     "1 could not run (no display, window, OpenGL or images), 2 bad usage.\n";
 
-constexpr char kVersion[] = "orvane " ORVANE_VERSION "\n";
+// Every option registered, with the fields CLI11 writes into.
+struct CommandLine {
+  OptionSet set{kProgram};
+  bool windowed = false;
+  bool fullscreen = false;
+  bool noVsync = false;
+  int32_t key = 0;
+  CLI::Option* keyOption = nullptr;
+  std::string catalogueFile;
+  CLI::Option* catalogueOption = nullptr;
+  std::unique_ptr<SectorOptions> sectorOptions;
+  std::unique_ptr<FilterOptions> filters;
+
+  CommandLine() {
+    CLI::Option* windowedOption =
+        set.flag({"--windowed", "open in a 640x480 window without asking"}, windowed);
+    set.flag({"--fullscreen", "open full screen without asking"}, fullscreen)
+        ->excludes(windowedOption);
+    set.flag({"--no-vsync", "draw frames as fast as possible instead of at the display's rate"},
+             noVsync);
+    keyOption = set.key(
+        {"--key", "roll the first system from KEY instead of the clock", "", "", "", "the clock"},
+        key);
+    catalogueOption = set.add({"--catalogue", "the catalogue that B names systems in and [ and ] step through",
+                               "FILE", "a file name", "",
+                               "$ORVANE_CATALOGUE, or else the default catalogue"},
+                              catalogueFile);
+    sectorOptions = std::make_unique<SectorOptions>(set, "Sectors:");
+    keyOption->excludes(sectorOptions->sectorOption());
+    // orvane-roll's own filter options, so that their values mean the same and bad ones get the
+    // same words.
+    filters = std::make_unique<FilterOptions>(set, kFiltersHeading);
+  }
+};
+
+// The key table's help lines, as the H overlay shows them.
+std::string keyList() {
+  std::string text = "\nKeys and mouse in the window (H shows them over the scene):\n";
+  for (const HelpLine& line : helpLines()) {
+    std::string input = std::string("  ") + line.input;
+    input.resize(std::max<std::size_t>(input.size() + 2, 22), ' ');
+    text += input + line.does + "\n";
+  }
+  return text;
+}
 
 ParsedOptions failure(std::string error) { return ParsedOptions{std::nullopt, std::move(error)}; }
 
 }  // namespace
 
 ParsedOptions parseOptions(int argc, const char* const* argv) {
-  Options options;
-  CLI::App app{"orvane"};
-  app.set_help_flag();
-  bool windowed = false, fullscreen = false, noVsync = false;
-  int32_t key = 0;
-  app.add_flag("--help", options.help);
-  app.add_flag("--version", options.version);
-  CLI::Option* windowedOption = app.add_flag("--windowed", windowed);
-  app.add_flag("--fullscreen", fullscreen)->excludes(windowedOption);
-  app.add_flag("--no-vsync", noVsync);
-  CLI::Option* keyOption = addKeyOption(app, "--key", key);
-  app.add_option("--catalogue", options.catalogueFile)
-      ->type_name("FILE")
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  // orvane-roll's own filter options, so that their values mean the same and bad ones get the
-  // same words.
-  const FilterOptions filters(app);
-  SectorOptions sectorOptions(app);
-  keyOption->excludes(sectorOptions.sectorOption());
+  CommandLine line;
+  std::optional<Sector> sector;
+  ParseRules rules;
+  rules.pairs = {
+      {"--windowed", "--fullscreen", "--windowed and --fullscreen cannot be used together"},
+      {"--key", "--sector",
+       "--key and --sector do not go together; a sector starts on its first key"},
+      SectorOptions::sizeNeedsSector()};
+  rules.positionalsAllowed = false;
+  rules.strayHint = "give the key as --key KEY (orvane-roll KEY ... replays several keys)";
   try {
-    parse(app, argc, argv,
-          {{"--windowed", "--fullscreen", "--windowed and --fullscreen cannot be used together"},
-           {"--key", "--sector",
-            "--key and --sector do not go together; a sector starts on its first key"},
-           SectorOptions::sizeNeedsSector()},
-          /*positionalsAllowed=*/false);
-    options.sector = sectorOptions.sector();
+    line.set.parse(argc, argv, rules);
+    sector = line.sectorOptions->sector();
   } catch (const UsageError& e) {
     return failure(e.what());
   }
-  if (windowed || fullscreen) options.fullscreen = fullscreen;
-  options.vsync = !noVsync;
-  if (keyOption->count() > 0) options.key = key;
-  options.filter = filters.filter();
+  Options options;
+  options.sector = sector;
+  options.help = line.set.helpAsked();
+  options.version = line.set.versionAsked();
+  if (line.windowed || line.fullscreen) options.fullscreen = line.fullscreen;
+  options.vsync = !line.noVsync;
+  if (line.keyOption->count() > 0) options.key = line.key;
+  if (line.catalogueOption->count() > 0 && line.catalogueFile.empty()) {
+    return failure("--catalogue needs a file name");
+  }
+  options.catalogueFile = line.catalogueFile;
+  options.filter = line.filters->filter();
   return ParsedOptions{options, {}};
 }
 
 const char* usageText() {
   static const std::string text = [] {
-    std::string usage = kUsage;
-    const std::string slot = "%SECTOR%";
-    usage.replace(usage.find(slot), slot.size(), kSectorHelp);
-    return usage + kFilterHelp + kUsageAfterFilters;
+    const CommandLine line;
+    return std::string(kSynopsis) + "\n" + kSectorSynopsis + kDescription + "\nOptions:\n" + line.set.help() +
+           keyList() + kExitStatus;
   }();
   return text.c_str();
 }
 
-const char* versionText() { return kVersion; }
+const char* synopsisText() { return kSynopsis; }
+
+const char* programName() { return kProgram; }
 
 }  // namespace orvane

@@ -37,7 +37,10 @@ ParsedOptions parseOptions(int argc, const char* const* argv);
 // The usage text, ending with a newline.
 const char* usageText();
 
-// "orvane VERSION\n", the answer to --version.
-const char* versionText();
+// The usage text's first line, shown under a usage error.
+const char* synopsisText();
+
+// "orvane": the name the viewer's messages start with.
+const char* programName();
 
 }  // namespace orvane

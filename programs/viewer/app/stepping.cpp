@@ -1,13 +1,12 @@
 #include "app/stepping.h"
 
 #include <cstdio>
-#include <limits>
 
 namespace orvane {
 namespace {
 
-constexpr int64_t kFirstKey = std::numeric_limits<int32_t>::min();
-constexpr int64_t kLastKey = std::numeric_limits<int32_t>::max();
+constexpr int64_t kFirstKey = KeyRange::kFirstKey;
+constexpr int64_t kLastKey = KeyRange::kLastKey;
 
 }  // namespace
 
@@ -21,17 +20,12 @@ StepPlan planStep(int32_t shown, StepDirection direction, bool filtered) {
     return plan;
   }
   plan.kind = StepPlan::Kind::Search;
-  if (forward) {
-    plan.range = {int64_t{shown} + 1, static_cast<uint64_t>(kLastKey - shown)};
-  } else {
-    plan.range = {kFirstKey, static_cast<uint64_t>(int64_t{shown} - kFirstKey)};
-  }
+  plan.range = forward ? KeyRange::upToLast(int64_t{shown} + 1)
+                       : KeyRange::fromCount(kFirstKey, static_cast<uint64_t>(shown - kFirstKey));
   return plan;
 }
 
-KeyRange startRange(int32_t start) {
-  return {start, static_cast<uint64_t>(kLastKey - start + 1)};
-}
+KeyRange startRange(int32_t start) { return KeyRange::upToLast(start); }
 
 std::string nothingFurtherMessage(int32_t shown, StepDirection direction) {
   const bool forward = direction == StepDirection::Forward;

@@ -74,7 +74,9 @@ bool ViewerWindow::create(bool fullscreen) {
   resizeScene(width, height);
   scene_.emplace();
   const bool ready = scene_->init(settings_.dataDir);
+  const std::string imagePrefix = settings_.dataDir + "/";
   for (const std::string& problem : scene_->problems()) {
+    if (settings_.imageProblemsSaid && problem.rfind(imagePrefix, 0) == 0) continue;
     std::fprintf(stderr, "orvane: %s\n", problem.c_str());
   }
   if (!ready) return fail(messages::kInitFailed, {});

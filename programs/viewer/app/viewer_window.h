@@ -21,6 +21,9 @@ struct WindowSettings {
   int bits = 16;
   bool vsync = true;
   std::string dataDir = "Data";
+  // The images' problems were said already, by the search's one line naming every folder tried:
+  // the loader's line for each image of dataDir would only repeat it.
+  bool imageProblemsSaid = false;
 };
 
 class ViewerWindow {

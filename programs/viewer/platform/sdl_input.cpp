@@ -203,22 +203,28 @@ std::optional<InputEvent> waitEvent(int timeoutMs) {
 
 bool quitRequested() { return SDL_QuitRequested(); }
 
+namespace {
+constexpr char kNoAnswer[] = "the program that holds it never answered";
+// The window SDL serves our copies from, once we have copied: the clipboard is ours while its
+// owner is that window.
+unsigned long gOwnClipboardWindow = 0;
+
+bool onX11() { return std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0; }
+}  // namespace
+
 bool setClipboardText(const std::string& text, std::string& error) {
   if (SDL_SetClipboardText(text.c_str()) != 0) {
     error = SDL_GetError();
     return false;
   }
+  if (onX11()) gOwnClipboardWindow = sdlClipboardOwner();
   return true;
 }
 
-namespace {
-constexpr char kNoAnswer[] = "the program that holds it never answered";
-}  // namespace
-
 ClipboardText readClipboard(std::size_t limit) {
   ClipboardText result;
-  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
-    const X11ClipboardProbe probe = probeX11Clipboard(1000);
+  if (onX11()) {
+    const X11ClipboardProbe probe = probeX11Clipboard(1000, gOwnClipboardWindow);
     if (probe.kind == X11ClipboardProbe::NoAnswer) {
       result.status = ClipboardText::Unreadable;
       result.reason = kNoAnswer;

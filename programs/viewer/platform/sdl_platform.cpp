@@ -4,10 +4,17 @@
 #include <utility>
 
 #include "platform/platform.h"
+#include "platform/x11_clipboard.h"
 
 namespace orvane::platform {
 
 std::optional<Session> Session::start(std::string& error) {
+  // Without a Wayland display SDL would still try Wayland first, and the Wayland client library
+  // prints its own complaint about XDG_RUNTIME_DIR on stderr. X11 alone is then asked, unless
+  // the user names a driver.
+  if (SDL_getenv("WAYLAND_DISPLAY") == nullptr && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return std::nullopt;
@@ -23,6 +30,8 @@ std::optional<Session> Session::start(std::string& error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return std::nullopt;
   }
+  // After SDL's start, which installs a handler of its own that passes errors on to Xlib's.
+  if (driver != nullptr && SDL_strcmp(driver, "x11") == 0) platform::reportX11ErrorsAndGoOn();
   // Text events for the name editor. SDL starts them on a desktop anyway; said here so that the
   // editor does not hang on that default.
   SDL_StartTextInput();

@@ -634,12 +634,32 @@ TEST_F(CatalogueProgram, RollPagesNameCataloguedSystems) {
   EXPECT_NE(std::string::npos,
             o.out.find("<h2><span class=\"name\">Haven</span> &middot; System 506:"));
 
+  // A sector's map names the system in its hex, cut to the hex's width; its table and its sheet
+  // give the whole name. Key 506 is hex 0107 of the sector from 500.
+  ASSERT_EQ(0, run({"edit", "506", "--name", "Haven of the <Long> Night"}).status);
+  o = roll({"--sector", "500", "--size", "2x8", "-f", "html"}, withCatalogue);
+  ASSERT_EQ(0, o.status) << o.err;
+  EXPECT_NE(std::string::npos, o.out.find(">Haven of the\u2026</text>"));
+  EXPECT_NE(std::string::npos,
+            o.out.find("<title>hex 0107, key 506: Haven of the &lt;Long&gt; Night, class F"));
+  EXPECT_NE(std::string::npos,
+            o.out.find("<td><span class=\"name\">Haven of the &lt;Long&gt; Night</span> &middot; "
+                       "class F"));
+  EXPECT_NE(std::string::npos,
+            o.out.find("<h2>Hex 0107 \u00b7 <span class=\"name\">Haven of the &lt;Long&gt; "
+                       "Night</span> &middot; System 506:"));
+  EXPECT_EQ(roll({"--sector", "500", "--size", "2x8", "-f", "html"}, without).out,
+            roll({"--sector", "500", "--size", "2x8", "-f", "html", "--no-catalogue"},
+                 withCatalogue)
+                .out);
+
   // Text, JSON and CSV are what scripts read: the same with a catalogue as without.
   for (std::vector<std::string> args :
        std::vector<std::vector<std::string>>{{"1765500179"},
                                              {"-f", "json", "1765500179"},
                                              {"-f", "csv", "506"},
-                                             {"--find", "--earthlike", "--limit", "3"}}) {
+                                             {"--find", "--earthlike", "--limit", "3"},
+                                             {"--sector", "500", "--size", "2x8"}}) {
     EXPECT_EQ(roll(args, without).out, roll(args, withCatalogue).out) << args[0];
   }
   struct Case {
@@ -647,10 +667,10 @@ TEST_F(CatalogueProgram, RollPagesNameCataloguedSystems) {
     std::string message;
   } cases[] = {
       {{"1765500179", "--catalogue", file_},
-       "--catalogue is for the pages of -f html with keys or --find"},
-      {{"-f", "json", "1", "--notes"}, "--notes is for the pages of -f html with keys or --find"},
+       "--catalogue is for the pages of -f html with keys, --find or --sector"},
+      {{"-f", "json", "1", "--notes"}, "--notes is for the pages of -f html with keys, --find or --sector"},
       {{"--census", "-f", "html", "--no-catalogue"},
-       "--no-catalogue is for the pages of -f html with keys or --find"},
+       "--no-catalogue is for the pages of -f html with keys, --find or --sector"},
       {{"-f", "html", "1", "--catalogue", file_, "--no-catalogue"},
        "--catalogue and --no-catalogue do not go together"},
   };

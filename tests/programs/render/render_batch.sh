@@ -69,6 +69,35 @@ if [ "$RC" != 2 ] || [[ "$ERR" != *"'same.png' has no {key}"* ]]; then
   fail "two keys of a file, one name: $RC $ERR"
 fi
 
+# What a bad line holds is quoted short, with nothing a terminal would act on, and a NUL does not
+# cut the message; UTF-16 text is named; a UTF-8 byte-order mark is no part of the first key.
+printf '1765500029\n\033]0;owned\007\033[2J\000tail%0100d\n' 1 >control.txt
+run --keys control.txt
+[ "$RC" = 2 ] || fail "a line of control bytes: exit $RC"
+[ "$ERR" = "orvane-render: --keys control.txt, line 2: '?]0;owned??[2J?tail000000000000000000000...' is not a key; a key is a whole number from -2147483648 to 2147483647" ] ||
+  fail "a line of control bytes said: $(printf '%q' "$ERR")"
+printf '\377\376\061\000\n\000' >wide.txt
+run --keys wide.txt
+[ "$RC" = 2 ] && [ "$ERR" = "orvane-render: --keys wide.txt, the text is UTF-16; keys are read from ASCII or UTF-8 text" ] ||
+  fail "UTF-16 keys: exit $RC: $ERR"
+mkdir marked && printf '\357\273\2771765500029\r\n' >marked/keys.txt
+(cd marked && "$RENDER" --size 80x60 --keys keys.txt) || fail "keys after a byte-order mark"
+[ -f marked/orvane-1765500029.png ] || fail "keys after a byte-order mark: $(ls marked)"
+# A 100 MB line is refused as soon as it cannot be a key, in a few MB and a line of message:
+# the address space is capped below what holding the line would take.
+for fill in x 7; do
+  ERR=$(ulimit -v 200000 && head -c 100000000 /dev/zero | tr '\0' "$fill" | "$RENDER" --keys - 2>&1)
+  RC=$?
+  [ "$RC" = 2 ] || fail "a 100 MB line of $fill: exit $RC: ${ERR:0:300}"
+  [ "${#ERR}" -lt 200 ] || fail "a 100 MB line of $fill: ${#ERR} bytes of message"
+done
+
+# Keys that outgrow a capped address space end in one line and status 1, not an abort.
+ERR=$(ulimit -v 100000 && yes 0 | head -n 30000000 | "$RENDER" --keys - 2>&1)
+RC=$?
+[ "$RC" = 1 ] && [ "$ERR" = "orvane-render: out of memory" ] ||
+  fail "30 million keys in 100 MB: exit $RC: ${ERR:0:300}"
+
 # A list without a key draws nothing and succeeds, as a search that found nothing; one key from a
 # file may have a plain name.
 mkdir listed && cd listed || exit 1

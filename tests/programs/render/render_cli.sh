@@ -67,11 +67,25 @@ mkdir lone && cp "$RENDER" lone/orvane-render
 (cd lone && ./orvane-render --key "$KEY" >"$TMP/out" 2>"$TMP/err")
 RC=$?
 [ "$RC" = 1 ] || fail "no images: exit $RC, not 1"
-grep -q "no image could be read" "$TMP/err" || fail "no images: $(cat "$TMP/err")"
-tried="Data is missing, $PWD/lone/Data is missing, $PWD/share/orvane/Data is missing"
-grep -qxF "orvane-render: no images found: $tried" "$TMP/err" ||
-  fail "no images: the folders tried are not listed: $(cat "$TMP/err")"
+tried="Data is missing; $PWD/lone/Data is missing; $PWD/share/orvane/Data is missing"
+[ "$(cat "$TMP/err")" = "orvane-render: no images found: $tried" ] ||
+  fail "no images: not one line listing the folders tried: $(cat "$TMP/err")"
 [ ! -e "lone/orvane-$KEY.png" ] || fail "no images, yet a file was written"
+
+# One image that does not decode, where no folder holds all six: a picture would lack that
+# surface, so none is drawn (status 1), and the one line names the file and why.
+mkdir lone/Data
+cp "$(dirname "$RENDER")/Data/"*.bmp lone/Data/
+printf 'junk' >lone/Data/jupitermap.bmp
+(cd lone && ./orvane-render --key "$KEY" >"$TMP/out" 2>"$TMP/err")
+RC=$?
+[ "$RC" = 1 ] || fail "a broken image and nothing else: exit $RC, not 1"
+tried="Data has jupitermap.bmp, but it cannot be read: too short for a BMP file (4 bytes)"
+tried="$tried; $PWD/lone/Data has jupitermap.bmp, but it cannot be read: too short for a BMP file (4 bytes)"
+tried="$tried; $PWD/share/orvane/Data is missing"
+[ "$(cat "$TMP/err")" = "orvane-render: no images found: $tried" ] ||
+  fail "a broken image and nothing else: $(cat "$TMP/err")"
+[ ! -e "lone/orvane-$KEY.png" ] || fail "a picture without a surface was written"
 
 # A Data folder in the working directory without the images (empty, or one image short) does not
 # hide the ones beside the program: the same picture as above, and nothing said.
@@ -85,15 +99,33 @@ for work in empty short; do
   same "$work/orvane-$KEY.png" "orvane-$KEY.png" || fail "an unusable ./Data ($work) changed the picture"
 done
 
-# What the drawing libraries find wrong (a broken image, no font) reaches stderr under this
-# program's name, line by line: no line speaks as another program.
-mkdir -p broken/Data
-cp "$(dirname "$RENDER")/Data/"*.bmp broken/Data/
-head -c 100 "$(dirname "$RENDER")/Data/sunmap.bmp" >broken/Data/sunmap.bmp
-(cd broken && FONTCONFIG_FILE="$NO_FONTS" "$RENDER" --key "$KEY" >"$TMP/out" 2>"$TMP/err")
+# Six junk files named as the images, or one image cut short, in ./Data do not hide the images
+# beside the program: the same picture, and one line saying which folder was passed over, naming
+# its first file that does not decode and why.
+beside=$(realpath "$(dirname "$RENDER")")/Data
+mkdir -p junk/Data cut/Data
+for name in sunmap earthcloudmap earthcloudmapmask earthmap jupitermap venusmap; do
+  echo "not an image" >"junk/Data/$name.bmp"
+done
+cp "$(dirname "$RENDER")/Data/"*.bmp cut/Data/
+head -c 100 "$(dirname "$RENDER")/Data/earthmap.bmp" >cut/Data/earthmap.bmp
+for work in junk:"has sunmap.bmp, but it cannot be read: too short for a BMP file (13 bytes)" \
+            cut:"has earthmap.bmp, but it cannot be read: truncated: the pixel data needs bytes 54 to 1572918 but the file has 100"; do
+  dir=${work%%:*}
+  (cd "$dir" && "$RENDER" --key "$KEY" >"$TMP/out" 2>"$TMP/err")
+  RC=$?
+  [ "$RC" = 0 ] || fail "./Data of $dir: exit $RC: $(cat "$TMP/err")"
+  [ "$(cat "$TMP/err")" = "orvane-render: images from $beside; Data ${work#*:}" ] ||
+    fail "./Data of $dir: $(cat "$TMP/err")"
+  same "$dir/orvane-$KEY.png" "orvane-$KEY.png" || fail "./Data of $dir changed the picture"
+done
+
+# What the drawing libraries find wrong (no font) reaches stderr under this program's name,
+# line by line: no line speaks as another program.
+mkdir -p nofont
+(cd nofont && FONTCONFIG_FILE="$NO_FONTS" "$RENDER" --key "$KEY" >"$TMP/out" 2>"$TMP/err")
 RC=$?
-[ "$RC" = 0 ] || fail "a broken image and no font: exit $RC: $(cat "$TMP/err")"
-grep -q "sunmap.bmp" "$TMP/err" || fail "the broken image went unmentioned: $(cat "$TMP/err")"
+[ "$RC" = 0 ] || fail "no font: exit $RC: $(cat "$TMP/err")"
 grep -q "font" "$TMP/err" || fail "the missing font went unmentioned: $(cat "$TMP/err")"
 if grep -v "^orvane-render: " "$TMP/err"; then fail "lines above do not start with orvane-render:"; fi
 

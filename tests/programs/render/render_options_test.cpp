@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,6 +65,12 @@ TEST(RenderOptions, ViewOptionsSetWhatTheKeysChange) {
   // Numbers are read the same whatever the locale: a decimal point, never a comma.
   EXPECT_EQ(0.1f, parse({"--key", "1", "--zoom", "0.1"}).options->view.zoom);
   EXPECT_EQ(4, parse({"--key", "1", "--select", "+4"}).options->view.selectedPlanet);
+  // A single-value option given twice takes the last value, so a wrapper's can be overridden.
+  const ParsedRenderOptions twice =
+      parse({"--key", "1", "--zoom", "1", "--zoom", "2", "-o", "a.png", "--output", "b.png"});
+  ASSERT_TRUE(twice.options) << twice.error;
+  EXPECT_EQ(2.0f, twice.options->view.zoom);
+  EXPECT_EQ("b.png", twice.options->output);
 }
 
 TEST(RenderOptions, HelpAndVersionPrintAndSucceed) {
@@ -79,6 +84,7 @@ TEST(RenderOptions, HelpAndVersionPrintAndSucceed) {
   // CLI11's own "Excludes: --keys" label would push the description out of its column.
   EXPECT_NE(std::string::npos, help.text.find("  --keys FILE    "));
   EXPECT_EQ(std::string::npos, help.text.find("Excludes")) << help.text;
+  EXPECT_EQ(help.text, parse({"-h"}).text);
 
   const ParsedRenderOptions version = parse({"--version"});
   EXPECT_FALSE(version.options);
@@ -108,7 +114,6 @@ TEST(RenderOptions, BadUsageIsOneLineNamingTheArgument) {
       {"--zoom", {"--key", "1", "--zoom", "inf"}},
       {"--zoom", {"--key", "1", "--zoom", "-5,5"}},
       {"--zoom", {"--key", "1", "--zoom", "+"}},
-      {"--zoom", {"--key", "1", "--zoom", "1", "--zoom", "2"}},
       {"--turn", {"--key", "1", "--turn", "15"}},
       {"--turn", {"--key", "1", "--turn", "15,"}},
       {"--turn", {"--key", "1", "--turn", "15,0,3"}},
@@ -164,56 +169,6 @@ TEST(RenderOptions, ManyKeysEachNameTheirFile) {
   ASSERT_TRUE(fromFile.options) << fromFile.error;
   EXPECT_EQ("-", fromFile.options->keysFile);
   EXPECT_TRUE(fromFile.options->keys.empty());
-}
-
-TEST(KeyLines, EachLinesFirstFieldBlankLinesSkipped) {
-  struct Case {
-    std::vector<int32_t> expected;
-    std::string text;
-  };
-  const Case cases[] = {
-      {{}, ""},
-      {{}, "\n \n\t\n"},
-      {{1, -2, 3}, "1\n-2\n+3"},
-      // orvane-roll --find lines, CRLF lines, and fields after the key.
-      {{1765500134, 1765500179},
-       "1765500134  class M, type 5, Bright red, 6 slots; worlds: #1 Rock Planet\n"
-       "1765500179  class G, type 3, Yellow, 11 slots\n"},
-      {{5, 6, 7}, "5\r\n\r\n  6 x\r\n\t7\ty\n"},
-      {{2147483647, -2147483648}, "2147483647\n-2147483648\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    std::istringstream in(c.text);
-    std::vector<int32_t> keys;
-    std::string error;
-    EXPECT_TRUE(readKeyLines(in, keys, error)) << error;
-    EXPECT_EQ(c.expected, keys);
-  }
-}
-
-TEST(KeyLines, ABadLineIsNamedByItsNumber) {
-  struct Case {
-    const char* expected;  // the start of the message
-    std::string text;
-  };
-  const Case cases[] = {
-      {"line 1: 'x' is not a key;", "x\n2\n"},
-      {"line 4: '2147483648' is not a key;", "1\n\n2\n2147483648\n"},
-      {"line 2: 'key,class' is not a key;", "1\nkey,class\n"},
-      {"line 1: '1765500000,B,5' is not a key;", "1765500000,B,5\n"},
-      {"line 3: '12a' is not a key;", "1\n2\n12a 3\n"},
-      {"line 2: '1", std::string("1\n1\0 2\n", 6)},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    std::istringstream in(c.text);
-    std::vector<int32_t> keys;
-    std::string error;
-    EXPECT_FALSE(readKeyLines(in, keys, error));
-    EXPECT_EQ(0u, error.find(c.expected)) << error;
-    EXPECT_EQ(std::string::npos, error.find('\n')) << error;
-  }
 }
 
 }  // namespace

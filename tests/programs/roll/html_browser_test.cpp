@@ -294,6 +294,58 @@ TEST_F(Browser, DiagramsDrawBodiesInOrderOfRadiusAndTheBandAroundTheEcosphere) {
   EXPECT_GT(unmarkedInBand, 0);
 }
 
+// What the pages say, as the browser shows it: the words a reader sees, not the markup.
+TEST_F(Browser, PagesSayWhatTheyMean) {
+  const std::string kDash = "\u2014";
+  {
+    SCOPED_TRACE("a search cut short by --limit, its worlds named as text --find names them");
+    const std::string dom = measuredDom(
+        roll({"--find", "--ecosphere", "--limit", "2", "-f", "html"}, "limited.html"));
+    const std::string text = readFile(roll({"--find", "--ecosphere", "--limit", "2"}, "limited"));
+    const std::size_t last = text.rfind('\n', text.size() - 2) + 1;
+    const std::string lastKey = text.substr(last, text.find(' ', last) - last);
+    EXPECT_NE(std::string::npos,
+              dom.find("The search stopped at key " + lastKey + ", on reaching its limit of 2 "
+                       "systems"));
+    const std::string firstWorld = text.substr(text.find("worlds: ") + 8);
+    EXPECT_NE(std::string::npos, dom.find(firstWorld.substr(0, firstWorld.find_first_of(";\n"))));
+  }
+  {
+    SCOPED_TRACE("an asteroid field's figures, and a cluster's");
+    const std::string dom = measuredDom(roll({"-f", "html", "1765500179"}, "fields.html"));
+    const std::size_t field = dom.find("<td>Asteroid Field</td>");
+    ASSERT_NE(std::string::npos, field);
+    const std::string row = dom.substr(field, dom.find("</tr>", field) - field);
+    EXPECT_NE(std::string::npos, row.find("<td class=\"n\">" + kDash + "</td>")) << row;
+    EXPECT_EQ(std::string::npos, row.find("10<sup>0</sup>")) << row;
+    const std::string cluster = measuredDom(roll({"-f", "html", "1149249953"}, "cluster.html"));
+    EXPECT_NE(std::string::npos, cluster.find("<dt>Gravity well</dt><dd>" + kDash + "</dd>"));
+    EXPECT_NE(std::string::npos, cluster.find("A cluster is several stars"));
+  }
+  {
+    SCOPED_TRACE("a census that no system passed");
+    const std::string dom = measuredDom(
+        roll({"--census", "--class", "P", "--min-slots", "1", "--count", "5000", "-f", "html"},
+             "empty-census.html"));
+    EXPECT_NE(std::string::npos, dom.find("No system of the keys scanned passed the filters"));
+    EXPECT_TRUE(tagsStartingWith(dom, "<svg class=\"chart\"").empty());
+  }
+  {
+    SCOPED_TRACE("a census of every class: slot counts in order, the unset rows explained");
+    const std::string dom =
+        measuredDom(roll({"--census", "--count", "30000", "-f", "html"}, "census-all.html"));
+    EXPECT_NE(std::string::npos, dom.find(">-1 (no type: a phenomenon)</text>"));
+    EXPECT_NE(std::string::npos, dom.find(">? (no colour: a cluster or a phenomenon)</text>"));
+    const std::size_t slots = dom.find("data-table=\"slots\"");
+    const std::vector<Attributes> bars =
+        tagsStartingWith(dom.substr(slots, dom.find("</svg>", slots) - slots), "<rect data-row=");
+    ASSERT_GE(bars.size(), 10u);
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+      EXPECT_EQ(std::to_string(i), bars[i].at("data-row"));
+    }
+  }
+}
+
 TEST_F(Browser, CensusChartsCountWhatTheCensusJsonCounts) {
   const std::vector<std::string> census{"--census", "--class", "GKM", "--count", "30000"};
   std::vector<std::string> html = census, json = census;

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -301,18 +302,16 @@ TEST(RollCliExport, HtmlPagesAreTheLibrarysForWhatTheOptionsAsk) {
 
   Filter tenSlots;
   tenSlots.minSlots = 10;
-  HtmlFindPage found({0, uint64_t{1} << 31}, tenSlots);
+  HtmlFindPage found(KeyRange::upToLast(0), tenSlots, 2);
   for (int32_t key : {45, 74}) {
-    Star star;
-    star.rollFresh(key);
-    found.add(star);
+    found.add(key);
   }
 
   Filter gk;
   gk.classes = "GK";
   Tally tally;
   ASSERT_EQ(ScanEnd::Complete,
-            takeCensus({-100, 3000}, gk, ScanControl{}, tally));
+            takeCensus(KeyRange::fromCount(-100, 3000), gk, ScanControl{}, tally));
 
   struct Case {
     std::vector<std::string> args;
@@ -323,7 +322,7 @@ TEST(RollCliExport, HtmlPagesAreTheLibrarysForWhatTheOptionsAsk) {
       {{"--format=html", "1149249861"}, htmlSheet(fresh, {1149249861})},
       {{"--find", "--min-slots", "10", "--limit", "2", "-f", "html"}, found.page()},
       {{"--census", "--class", "gk", "--from", "-100", "--count", "3000", "-f", "html", "-j", "2"},
-       htmlCensusPage(tally, {-100, 3000}, gk)},
+       htmlCensusPage(tally, KeyRange::fromCount(-100, 3000), gk)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1]);
@@ -474,6 +473,12 @@ TEST(RollCliScan, SignalsStopAScanLeavingWholeRecords) {
     EXPECT_EQ(c.expected, census.exitCode);
     EXPECT_EQ("", census.out);
 
+    // A page is one record: a signal during the search leaves none of it.
+    Outcome page = runRoll({"--find", "--all", "--limit", "4000000000", "-f", "html"}, nullptr,
+                           {c.signal, false});
+    EXPECT_EQ(c.expected, page.exitCode);
+    EXPECT_EQ("", page.out);
+
     Outcome text = runRoll({"--find", "--all", "--limit", "4000000000"}, nullptr, {c.signal, true});
     EXPECT_EQ(c.expected, text.exitCode);
     ASSERT_FALSE(text.out.empty());
@@ -554,6 +559,19 @@ std::string readAll(int fd) {
   return text;
 }
 
+// Polls `ready` every few milliseconds until it holds; false once `limit` has passed first. The
+// limit decides nothing about speed: it only turns a wait for a state that never comes into a
+// failure with a message, long before CTest's timeout would end the test without one.
+template <class Ready>
+bool waitUntil(Ready ready, std::chrono::seconds limit = std::chrono::seconds(60)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    poll(nullptr, 0, 5);
+  }
+  return true;
+}
+
 // A signal is honoured while the output waits for a reader that does not read, and what did get
 // into the pipe is whole JSON lines.
 TEST(RollCliScan, SignalsAreHonouredWhileTheOutputIsBlocked) {
@@ -563,8 +581,16 @@ TEST(RollCliScan, SignalsAreHonouredWhileTheOutputIsBlocked) {
     const pid_t pid =
         startStalled({"--find", "--all", "--limit", "4000000000", "-f", "json"}, readEnd);
     // Output has arrived and the program now waits for room in the pipe, not for a worker.
-    while (unreadBytes(readEnd) < 16 * 1024 || !waitsForTheReader(pid)) poll(nullptr, 0, 5);
+    const bool blocked =
+        waitUntil([&] { return unreadBytes(readEnd) >= 16 * 1024 && waitsForTheReader(pid); });
     kill(pid, signal);
+    if (!blocked) {
+      const int unread = unreadBytes(readEnd);
+      waitpid(pid, nullptr, 0);
+      close(readEnd);
+      FAIL() << "orvane-roll never blocked writing to a pipe nobody reads (" << unread
+             << " bytes unread) within a minute";
+    }
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
@@ -593,11 +619,14 @@ TEST(RollCliScan, MemoryStaysBoundedWithAStalledReader) {
   // asleep (the workers at the end of their window, the writer waiting for room), or fails as
   // soon as the memory passes the bound.
   const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  // A worker a core, however many jobs are asked for, and the writer.
+  const int started = static_cast<int>(std::min(1024u, std::thread::hardware_concurrency())) + 1;
   long hwm = 0;
-  for (int settledLooks = 0; settledLooks < 3;) {
+  int settledLooks = 0;
+  const bool settled = waitUntil([&] {
     poll(nullptr, 0, 20);
     hwm = statusKb(pid, "VmHWM");
-    ASSERT_LT(hwm, kLimitKb) << "kB at the high-water mark";
+    if (hwm >= kLimitKb) return true;  // fails below, at once
     int threads = 0, sleeping = 0;
     std::error_code ignored;
     for (const auto& task : std::filesystem::directory_iterator(tasks, ignored)) {
@@ -608,7 +637,16 @@ TEST(RollCliScan, MemoryStaysBoundedWithAStalledReader) {
       ++threads;
       if (text[paren + 2] == 'S') ++sleeping;
     }
-    settledLooks = (threads == 1025 && sleeping == threads) ? settledLooks + 1 : 0;
+    settledLooks = (threads == started && sleeping == threads) ? settledLooks + 1 : 0;
+    return settledLooks >= 3;
+  });
+  if (!settled || hwm >= kLimitKb) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(readEnd);
+    ASSERT_LT(hwm, kLimitKb) << "kB at the high-water mark";
+    FAIL() << "the " << started
+           << " threads of orvane-roll never all slept waiting for the reader within a minute";
   }
   EXPECT_GT(unreadBytes(readEnd), 0);
   kill(pid, SIGTERM);
@@ -617,6 +655,76 @@ TEST(RollCliScan, MemoryStaysBoundedWithAStalledReader) {
   close(readEnd);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 143);
   RecordProperty("VmHWM_kB", static_cast<int>(hwm));
+}
+
+// Runs orvane-roll in an address space capped at `limitBytes`, its stdout thrown away; `out`
+// of the outcome holds how many bytes it wrote there, as text.
+Outcome runCapped(const std::vector<std::string>& args, rlim_t limitBytes) {
+  std::vector<std::string> copies = args;
+  std::string program = ORVANE_ROLL_PATH;
+  std::vector<char*> argv{program.data()};
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int out[2], err[2];
+  if (pipe(out) != 0 || pipe(err) != 0) ADD_FAILURE() << "pipe failed";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const rlimit cap{limitBytes, limitBytes};
+    setrlimit(RLIMIT_AS, &cap);
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    close(out[0]);
+    close(err[0]);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  Outcome run;
+  uint64_t bytes = 0;
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  for (int open = 2; open > 0;) {
+    poll(fds, 2, -1);
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[65536];
+      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n <= 0) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      } else if (i == 0) {
+        bytes += static_cast<uint64_t>(n);
+      } else {
+        run.err.append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = std::to_string(bytes);
+  return run;
+}
+
+// A search's page grows with the systems found, not with the page: twenty thousand systems,
+// some 90 MB of page, are written within 100 MB of address space. What does outgrow the space
+// (the keys of every system) ends in one line and status 1, not an abort.
+TEST(RollCliScan, APageIsWrittenWithoutHoldingIt) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit allows";
+#endif
+  constexpr rlim_t kMegabyte = 1 << 20;
+  const Outcome page = runCapped({"--find", "--limit", "20000", "-f", "html"}, 100 * kMegabyte);
+  EXPECT_EQ(0, page.exitCode) << page.err;
+  EXPECT_EQ("", page.err);
+  EXPECT_GT(std::stoull(page.out), 80 * kMegabyte);
+
+  const Outcome every =
+      runCapped({"--find", "--all", "--limit", "4000000000", "-f", "html"}, 40 * kMegabyte);
+  EXPECT_EQ(1, every.exitCode);
+  EXPECT_EQ("orvane-roll: out of memory\n", every.err);
+  EXPECT_EQ("0", every.out);
 }
 
 TEST(RollCli, VersionAndHelpNameTheModes) {

@@ -55,14 +55,5 @@ TEST(ClipboardKey, RefusesAnythingElseAndLeavesTheKeyAlone) {
   }
 }
 
-TEST(ClipboardKey, BadTextIsShownOnOneSafeLine) {
-  EXPECT_EQ("hello", printableExcerpt("  hello\n"));
-  // Escape sequences and line breaks from the clipboard must not reach the terminal.
-  EXPECT_EQ("a?[31mb?c", printableExcerpt("a\x1b[31mb\nc"));
-  EXPECT_EQ("??", printableExcerpt("\xc3\xa9"));
-  EXPECT_EQ("abc...", printableExcerpt("abcdef", 3));
-  EXPECT_EQ("abc", printableExcerpt("abc", 3));
-}
-
 }  // namespace
 }  // namespace orvane

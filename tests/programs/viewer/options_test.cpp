@@ -47,7 +47,7 @@ TEST(Options, GoodCommandLines) {
   ParsedOptions version = parse({"--version"});
   ASSERT_TRUE(version.options);
   EXPECT_TRUE(version.options->version);
-  EXPECT_EQ(std::string("orvane ") + ORVANE_VERSION + "\n", versionText());
+  EXPECT_STREQ("orvane", programName());
   EXPECT_NE(std::string::npos, std::string(usageText()).find("--version"));
 }
 
@@ -79,6 +79,19 @@ TEST(Options, BadCommandLinesNameTheArgument) {
   EXPECT_EQ("--key 'x' is not a key; a key is a whole number from -2147483648 to 2147483647",
             parse({"--key", "x"}).error);
   EXPECT_EQ("unknown option '--full'; see --help", parse({"--full"}).error);
+  EXPECT_EQ(
+      "unexpected argument '42'; give the key as --key KEY (orvane-roll KEY ... replays "
+      "several keys)",
+      parse({"42"}).error);
+  EXPECT_EQ("--key needs a key", parse({"--key"}).error);
+  EXPECT_EQ("--key needs a key", parse({"--key", "--windowed"}).error);
+  // The last --key wins; -h is --help; after -- nothing is an option.
+  EXPECT_EQ(7, parse({"--key", "5", "--key", "+7"}).options->key.value());
+  EXPECT_TRUE(parse({"-h"}).options->help);
+  EXPECT_EQ(
+      "unexpected argument '--windowed'; give the key as --key KEY (orvane-roll KEY ... "
+      "replays several keys)",
+      parse({"--", "--windowed"}).error);
 }
 
 // The filters are orvane-roll's: the same options, defaults and messages, among the viewer's own.
@@ -113,7 +126,7 @@ TEST(Options, FiltersAsOrvaneRollTakesThem) {
   };
   const Case bad[] = {
       {{"--class", "GQ"}, "--class 'GQ': 'Q' is not a star class; the classes are OBFGKMNCP"},
-      {{"--min-worlds", "2000"}, "--min-worlds '2000' is not a whole number from 0 to 1000"},
+      {{"--min-worlds", "2000"}, "--min-worlds '2000' is out of range (0 to 1000)"},
       {{"--type", "moon"}, "unknown --type 'moon'; it is rock, gas, asteroid or empty"},
       {{"--earthlike", "--bogus"}, "unknown option '--bogus'; see --help"},
   };

@@ -51,14 +51,14 @@ TEST(Stepping, PlansFromTheShownKey) {
       EXPECT_EQ(c.key, plan.key);
     }
     if (c.kind == Kind::Search) {
-      EXPECT_EQ(c.first, plan.range.first);
-      EXPECT_EQ(c.count, plan.range.count);
+      EXPECT_EQ(c.first, plan.range.first());
+      EXPECT_EQ(c.count, plan.range.count());
     }
   }
-  EXPECT_EQ(0, startRange(0).first);
-  EXPECT_EQ(uint64_t{1} << 31, startRange(0).count);
-  EXPECT_EQ(uint64_t{1}, startRange(kLast).count);
-  EXPECT_EQ(uint64_t{1} << 32, startRange(kFirst).count);
+  EXPECT_EQ(0, startRange(0).first());
+  EXPECT_EQ(uint64_t{1} << 31, startRange(0).count());
+  EXPECT_EQ(uint64_t{1}, startRange(kLast).count());
+  EXPECT_EQ(uint64_t{1} << 32, startRange(kFirst).count());
 }
 
 TEST(Stepping, SaysWhyThereIsNothingFurther) {
@@ -143,7 +143,7 @@ TEST(Stepping, TheSearchRunsAsideReportsProgressAndStops) {
   none.countWorlds = true;
   none.minWorlds = 2;
   MatchSearch search;
-  search.start(0, true, StepDirection::Forward, startRange(0).count, none, 2);
+  search.start(0, true, StepDirection::Forward, startRange(0).count(), none, 2);
   EXPECT_TRUE(search.running());
   EXPECT_EQ(uint64_t{1} << 31, search.keysTotal());
   ASSERT_TRUE(eventually([&] { return search.keysDone() > 0; }));

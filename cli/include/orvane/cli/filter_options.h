@@ -9,12 +9,13 @@
 //   --min-worlds N        at least N worlds (0 to 1000; default 1 once a world condition is given)
 // Bad values are refused by CLI11 validators with orvane-roll's words, e.g.
 //   --class 'GQ': 'Q' is not a star class; the classes are OBFGKMNCP
-// when the App is parsed with orvane::parse().
+// when the set is parsed. Their --help lines come from their descriptions, under `heading` and
+// then kWorldHeading.
 //
 // Use:
-//   CLI::App app{"orvane"};
-//   orvane::FilterOptions filters(app);   // before parsing; `app` must outlive it
-//   orvane::parse(app, argc, argv);
+//   orvane::OptionSet options("orvane");
+//   orvane::FilterOptions filters(options, "Filters:");  // `options` must outlive it
+//   options.parse(argc, argv);
 //   if (!filters.given().empty()) search(filters.filter());
 #pragma once
 
@@ -23,30 +24,19 @@
 #include <string>
 #include <vector>
 
+#include "orvane/cli/options.h"
 #include "orvane/survey/worlds.h"
 
 namespace orvane {
 
-// The filters' lines for --help, the same in every program that takes them.
-inline constexpr char kFilterHelp[] =
-    "  --class LETTERS     the star's class is one of LETTERS, e.g. GK (of OBFGKMNCP)\n"
-    "  --stellar-type LIST the stellar type is one of LIST, e.g. 4,5\n"
-    "  --min-slots N       at least N reported slots\n"
-    "A world is a reported slot that meets every world condition given:\n"
-    "  --type TYPE   rock, gas, asteroid or empty\n"
-    "  --ecosphere   in the stellar ecosphere\n"
-    "  --oxygen      an oxygen/nitrogen atmosphere\n"
-    "  --water       water from arid to ocean world\n"
-    "  --temperate   a cool, plain or warm temperate climate\n"
-    "  --life        proto-organisms up to highly evolved life\n"
-    "  --sentient    sentient beings\n"
-    "  --earthlike   a rock planet in the ecosphere with oxygen, water and a temperate climate\n"
-    "  --min-worlds N  at least N worlds (default 1 when a world condition is given)\n";
-
 class FilterOptions {
  public:
-  // Adds the options to `app`, under the help heading `group`.
-  explicit FilterOptions(CLI::App& app, const std::string& group = "Filters");
+  // The --help heading over the world conditions.
+  static constexpr char kWorldHeading[] =
+      "A world is a reported slot that meets every world condition given:";
+
+  // Adds the options to `options`, under the help heading `heading`.
+  FilterOptions(OptionSet& options, const std::string& heading);
   FilterOptions(const FilterOptions&) = delete;  // `app` writes into this object
   FilterOptions& operator=(const FilterOptions&) = delete;
 

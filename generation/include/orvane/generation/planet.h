@@ -2,6 +2,7 @@
 // fill. Plain data; the viewer reads the fields directly. No SDL, no GL.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -39,5 +40,10 @@ struct Planet {
 
 // The escape velocity the report and the exports give, in km/s: base gravity x 11.
 inline double escapeVelocity(const Planet& planet) { return planet.baseGravity * 11.0; }
+
+// The circumference the report's line stands for: mantissa x 10^exponent.
+inline double circumference(const Planet& planet) {
+  return planet.circumferenceMantissa * std::pow(10.0, planet.circumferenceExponent);
+}
 
 }  // namespace orvane

@@ -70,6 +70,9 @@ class Star {
   void resetOutline(int32_t newKey);
 };
 
+// The gravity well in millions of kilometres, at 150 million km to the astronomical unit.
+inline double gravityWellMillionKm(const Star& star) { return star.gravityWell * 150.0; }
+
 // How many slots the report and the exports list: slots 0..n-1, within the habitable count and
 // the records.
 inline int32_t reportedSlots(const Star& star) {

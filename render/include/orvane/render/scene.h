@@ -30,6 +30,8 @@ class Scene {
   // What init passed over (an image GL refused, no font), one line each, for the program to
   // print after its own name.
   const std::vector<std::string>& problems() const { return problems_; }
+  // True when every image became textures: no surface is drawn without its own.
+  bool texturesComplete() const { return textures_.complete(); }
 
   // Draws one frame and advances the animation angles in `view`; `text` goes along the bottom,
   // over everything else.

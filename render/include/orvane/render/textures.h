@@ -55,6 +55,8 @@ class TextureSet {
 
   // The texture name for `image` at filter 0..2 (0 when that image did not load).
   GLuint name(TextureImage image, int filter) const;
+  // True when every image became its three textures.
+  bool complete() const;
 
  private:
   void release() noexcept;

@@ -56,9 +56,25 @@ struct CensusTable {
   const char* name;   // the JSON name, e.g. "star_class"
   const char* title;  // the text heading, e.g. "Star class"
   bool ofSlots;       // percentages of all reported slots rather than of systems
+  bool numeric;       // the rows name numbers (a slot count, a stellar type)
+  // The row that stands for no value ("?", or "-1" for a stellar type), and what it means.
+  const char* unsetRow;
+  const char* unsetMeaning;
+  uint64_t whole;  // what the percentages are of: the systems, or the reported slots
   std::vector<std::pair<std::string, uint64_t>> rows;
+
+  // "systems" or "reported slots": what `whole` counts.
+  const char* wholeName() const { return ofSlots ? "reported slots" : "systems"; }
+  // A count's share of `whole`, in percent; 0 when there is nothing to share.
+  double percent(uint64_t count) const;
+  // A row's text with what it stands for when it is the unset row: "-1 (no type: ...)".
+  std::string rowLabel(const std::string& text) const;
 };
 std::vector<CensusTable> censusTables(const Tally& tally);
+
+// A percentage as the charts show it, to three decimals: "12.500%", and "<0.001%" for a share
+// above nothing that three decimals would show as none.
+std::string shareText(double percent);
 
 // The census as the program prints it.
 nlohmann::ordered_json censusJson(const Tally& tally);

@@ -31,4 +31,8 @@ std::string csvRows(const Star& star);
 // matched: "; worlds: 2 Rock Planet (ecosphere, oxygen, ...)". No line feed.
 std::string summaryLine(const Star& star, const Filter& filter);
 
+// A world as a search names it: "slot 2 (planet #1) Rock Planet (ecosphere, water)", where
+// `slot` counts from 1 as --select and End do.
+std::string worldText(const Planet& planet, int32_t slot);
+
 }  // namespace orvane

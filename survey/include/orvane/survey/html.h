@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,21 +41,36 @@ std::string htmlSheet(const Star& star, const std::vector<int32_t>& keys,
 
 // The page of a search: a summary table of the systems found, then one section per system with
 // the content of its sheet, each printed on its own page. Systems are shown in the order added.
+// Only their keys are kept, and the labels of those catalogued: the page is written in pieces, each system rolled again for its
+// summary row and again for its section, so that the memory it takes grows with the systems
+// found (four bytes each), not with the page (a few kilobytes each).
 class HtmlFindPage {
  public:
   // `range` and `filter` describe the search in the heading; the filter's world conditions
-  // also pick the worlds that the summary lists.
-  HtmlFindPage(const KeyRange& range, const Filter& filter);
-  // A label names the system in its section's heading and its summary row.
-  void add(const Star& star, const SystemLabel* label = nullptr);
-  std::string page() const;
+  // also pick the worlds that the summary lists. `limit` is the number of systems after which
+  // the search stops (findSystems' limit).
+  HtmlFindPage(const KeyRange& range, const Filter& filter, uint64_t limit);
+  // The system of `key` as a search finds it: the first generation of a fresh star. A label
+  // names the system in its section's heading and its summary row.
+  void add(int32_t key, const SystemLabel* label = nullptr);
+  // Hands the page to `write` in order, in pieces of at most one system each; stops as soon as
+  // `write` returns false, and returns false then. For a search that ended as `end` says: when
+  // it stopped before the end of its range, at the limit or interrupted, the heading says where
+  // and why.
+  bool write(const std::function<bool(const std::string&)>& write,
+             ScanEnd end = ScanEnd::Complete) const;
+  // The whole page at once.
+  std::string page(ScanEnd end = ScanEnd::Complete) const;
 
  private:
+  std::string stopLine(ScanEnd end) const;
+  const SystemLabel* labelOf(int32_t key) const;
+
   KeyRange range_;
   Filter filter_;
-  std::string rows_;      // of the summary table
-  std::string sections_;  // one per system
-  uint64_t systems_ = 0;
+  uint64_t limit_;
+  std::vector<int32_t> keys_;  // of the systems found, rolled again as the page is written
+  std::map<int32_t, SystemLabel> labels_;  // of those of them that have one
 };
 
 // An atlas: one page of labelled systems, an index table (key, name, tags, star, worlds) linking
@@ -75,11 +92,10 @@ std::string htmlCensusPage(const Tally& tally, const KeyRange& range, const Filt
 class HtmlSectorPage {
  public:
   HtmlSectorPage(const Sector& sector, const Filter& filter);
-  void add(const Star& star);
+  // A label's name is shown in the hex under its number, in the table and in the sheet's
+  // heading, and its tags and notes (when set) in the sheet.
+  void add(const Star& star, const SystemLabel* label = nullptr);
   std::string page() const;
-
-  // The name shown in a hex under its number; none yet, an empty label.
-  static std::string hexName(const Star& star);
 
  private:
   Sector sector_;

@@ -56,7 +56,7 @@ class Sector {
     return static_cast<uint64_t>(size_.columns) * static_cast<uint64_t>(size_.rows);
   }
   // The sector's keys, in hex order.
-  KeyRange range() const { return {first_, hexCount()}; }
+  KeyRange range() const { return KeyRange::fromCount(first_, hexCount()); }
 
   bool contains(const Hex& hex) const {
     return hex.column >= 1 && hex.column <= size_.columns && hex.row >= 1 && hex.row <= size_.rows;

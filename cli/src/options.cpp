@@ -1,0 +1,185 @@
+#include "orvane/cli/options.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+namespace orvane {
+namespace {
+
+constexpr std::size_t kHelpWidth = 94;  // as wide as the programs' own help prose
+constexpr std::size_t kDescriptionColumn = 22;
+
+// "-j,--jobs" as a user reads it: "-j, --jobs".
+std::string spelledNames(const std::string& names) {
+  std::string out;
+  std::istringstream in(names);
+  std::string name;
+  while (std::getline(in, name, ',')) {
+    if (!out.empty()) out += ", ";
+    out += name;
+  }
+  return out;
+}
+
+// `words` from column `indent` on, wrapped before kHelpWidth; the first line continues `line`.
+std::string wrapped(std::string line, const std::string& words, std::size_t indent) {
+  std::string out;
+  std::istringstream in(words);
+  std::string word;
+  bool first = true;
+  while (in >> word) {
+    if (!first && line.size() + 1 + word.size() > kHelpWidth) {
+      out += line + "\n";
+      line = std::string(indent, ' ');
+      first = true;
+    }
+    line += first ? word : " " + word;
+    first = false;
+  }
+  return out + line + "\n";
+}
+
+// One option's entry in --help.
+std::string helpEntry(const OptionText& text) {
+  std::string names = "  " + spelledNames(text.names);
+  if (!text.value.empty()) names += " " + text.value;
+  std::string words = text.help;
+  const std::string tail = rangeAndDefault(text);
+  if (!tail.empty()) words += " " + tail;
+  if (names.size() + 2 > kDescriptionColumn) {
+    return names + "\n" + wrapped(std::string(kDescriptionColumn, ' '), words, kDescriptionColumn);
+  }
+  names.resize(kDescriptionColumn, ' ');
+  return wrapped(names, words, kDescriptionColumn);
+}
+
+}  // namespace
+
+std::string rangeAndDefault(const OptionText& text) {
+  if (text.range.empty() && text.byDefault.empty()) return {};
+  std::string tail = "(" + text.range;
+  if (!text.range.empty() && !text.byDefault.empty()) tail += "; ";
+  if (!text.byDefault.empty()) tail += "default: " + text.byDefault;
+  return tail + ")";
+}
+
+OptionSet::OptionSet(std::string program) : program_(std::move(program)), app_(program_) {
+  app_.set_help_flag();
+  // Last value wins for every single-value option added from here on.
+  app_.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  flag({"-h,--help", "print this help and exit"}, help_);
+  flag({"--version", "print the program's name and version and exit"}, version_);
+}
+
+void OptionSet::section(std::string heading) { section_ = std::move(heading); }
+
+namespace {
+
+// --help ends an entry with its range and default in parentheses; a description of its own that
+// ended so would be read as them by whoever reads --help (the docs test, a person).
+void checkDescription(const OptionText& text) {
+  if (!text.help.empty() && text.help.back() == ')') {
+    throw std::logic_error(text.names + ": a description may not end with ')'");
+  }
+}
+
+}  // namespace
+
+CLI::Option* OptionSet::registered(const OptionText& text, CLI::Option* option, bool keepAll) {
+  checkDescription(text);
+  if (!keepAll) option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  if (!text.value.empty()) option->type_name(text.value);
+  described_.push_back({text, section_, option});
+  return option;
+}
+
+CLI::Option* OptionSet::flag(const OptionText& text, bool& into) {
+  checkDescription(text);
+  CLI::Option* option = app_.add_flag(text.names, into, text.help);
+  described_.push_back({text, section_, option});
+  return option;
+}
+
+CLI::Option* OptionSet::key(OptionText text, int32_t& into) {
+  if (text.value.empty()) text.value = "KEY";
+  if (text.needs.empty()) text.needs = "a key";
+  if (text.range.empty()) text.range = rangeText(INT32_MIN, INT32_MAX);
+  return add(text, into)->transform(keyText().description(""));
+}
+
+CLI::Option* OptionSet::keyList(OptionText text, std::vector<int32_t>& into) {
+  if (text.value.empty()) text.value = "KEY";
+  if (text.needs.empty()) text.needs = "a key";
+  if (text.range.empty()) text.range = rangeText(INT32_MIN, INT32_MAX);
+  return addList(text, into)->transform(keyText().description(""));
+}
+
+std::vector<std::string> OptionSet::parse(int argc, const char* const* argv, ParseRules rules) {
+  rules.needs = [this](const std::string& name) -> std::string {
+    for (const Described& d : described_) {
+      if (d.option->get_name() == name) return d.text.needs;
+    }
+    return {};
+  };
+  return orvane::parse(app_, argc, argv, rules);
+}
+
+std::string OptionSet::help() const {
+  std::string text;
+  std::string section;
+  for (const Described& d : described_) {
+    if (d.section != section) {
+      section = d.section;
+      text += section.empty() ? "\n" : "\n" + section + "\n";
+    }
+    text += helpEntry(d.text);
+  }
+  bool headed = false;
+  for (const CLI::Option* option : app_.get_options()) {
+    bool found = false;
+    for (const Described& d : described_) found = found || d.option == option;
+    if (found) continue;
+    if (!headed) text += "\n";
+    headed = true;
+    const std::string value = option->get_type_size() == 0 ? "" : option->get_type_name();
+    text += helpEntry({option->get_name(), option->get_description(), value});
+  }
+  return text;
+}
+
+std::string versionLine(const std::string& program) {
+  return program + " " + ORVANE_VERSION + "\n";
+}
+
+int usageError(const std::string& program, const std::string& message,
+               const std::string& synopsis) {
+  std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
+  if (!synopsis.empty()) std::fprintf(stderr, "%s\n", synopsis.c_str());
+  return kBadUsage;
+}
+
+int printToStdout(const std::string& program, const std::string& text) {
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  // fclose, not fflush: a full disk may only say so when the file is closed.
+  const bool closed = std::fclose(stdout) == 0;
+  if (written && closed) return kDone;
+  const int error = errno;
+  std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program.c_str(),
+               error != 0 ? std::strerror(error) : "the write failed");
+  return kFailed;
+}
+
+int defaultJobs() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
+}  // namespace orvane

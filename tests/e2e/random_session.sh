@@ -1,0 +1,212 @@
+#!/usr/bin/env bash
+# A seeded random session in the viewer, for the faults no planned test thinks of: a few hundred
+# actions drawn from what a user can do (every key of the key table, held or tapped, Ctrl+C and
+# Ctrl+V, drags, wheel turns, clicks, clipboards of garbage and of keys, window sizes down to
+# 1x1), once without search filters and once with some. Each session must end on Escape with
+# status 0, and nothing may be reported by a sanitizer or by Xlib. Meant for the sanitizer build
+# of the viewer; any build works.
+#
+#   random_session.sh ORVANE [SEED ...]
+#
+# Without seeds it runs a fixed one and one taken from the clock. Every seed is printed before its
+# sessions start: the same seed draws the same actions again. ORVANE_RANDOM_ACTIONS sets the
+# actions per session (default 150).
+ORVANE=$(realpath "$1")
+shift
+source "$(dirname "$0")/lib.sh"
+
+ACTIONS=${ORVANE_RANDOM_ACTIONS:-150}
+seeds=("$@")
+[ "${#seeds[@]}" -gt 0 ] || seeds=(20261212 $(($(date +%s%N) / 1000 % 1000000000)))
+
+# No leak check: the GL driver is loaded and unloaded at run time and leaves allocations whose
+# stacks can no longer be named, so they cannot be told from ours. Every other fault of memory
+# ends the session at once.
+export ASAN_OPTIONS="detect_leaks=0:exitcode=86"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=87"
+
+# The keys a user may press (Escape ends the session, so it comes last, once); C and V alone and
+# a digit are not bound and must do nothing. B opens the name editor, where the keys after it
+# type a name until Return saves it.
+KEYS=(l m f o t space Prior Next Up Down Left Right Home End Return F1 h F10 ctrl+c ctrl+v n
+      shift+n BackSpace c v 5 b bracketleft bracketright)
+# Search filters of a session that has some.
+FILTERS=("--earthlike" "--class GK --min-slots 6" "--sentient" "--type gas --min-worlds 3"
+         "--stellar-type 4,5 --water" "--life --oxygen" "--min-worlds 2 --temperate"
+         "--class P" "--min-slots 40")
+SIDES=(1 2 3 17 64 200 320 640 1023 1600)
+
+# Bash's own generator, seeded: R gets a number below $1. Never called in a subshell, which would
+# draw the same numbers again.
+pick() { R=$((RANDOM % $1)); }
+
+LOG=""
+say() {
+  LOG="$LOG$1
+"
+}
+
+session_fail() {
+  echo "--- the last actions (seed $SEED, session $SESSION):" >&2
+  printf '%s' "$LOG" | tail -25 >&2
+  fail "$@"
+}
+
+# The viewer's window, titled "Orvane" or, while a search runs, "Orvane - searching ...", waiting
+# up to 10 s for it; F1 makes a new one, so it is looked up before every action.
+viewer_window_id() {
+  local id
+  for _ in $(seq 100); do
+    id=$(xwininfo -root -tree 2>/dev/null | grep -E '"Orvane( - searching [^"]*)?":' | awk '{print $1}' | tail -1)
+    [ -n "$id" ] && { echo "$id"; return; }
+    sleep 0.1
+  done
+}
+
+current_window() {
+  WIN=$(viewer_window_id)
+  [ -n "$WIN" ] || session_fail "no viewer window (viewer $(viewer_running && echo running || echo gone))"
+  [ -z "$(window_now ERROR)" ] || session_fail "the viewer shows an error box"
+}
+
+# xclip stays behind to serve the clipboard, and complains when the X server goes at the end.
+set_clipboard() {
+  pick 5
+  case $R in
+    0) say "clipboard: garbage"
+       pick 3000
+       head -c $((R + 1)) /dev/urandom | xclip -selection clipboard 2>/dev/null ;;
+    1) pick 65536
+       local key=$(((R << 16 | RANDOM << 1 | RANDOM % 2) - 2147483648))
+       say "clipboard: key $key"
+       printf '%s' "$key" | xclip -selection clipboard 2>/dev/null ;;
+    2) pick 100000
+       say "clipboard: key $R with blanks"
+       printf '  %s\n' "$R" | xclip -selection clipboard 2>/dev/null ;;
+    3) say "clipboard: 100 KB of digits"
+       head -c 100000 /dev/zero | tr '\0' 7 | xclip -selection clipboard 2>/dev/null ;;
+    4) say "clipboard: empty"
+       printf '' | xclip -selection clipboard 2>/dev/null ;;
+  esac
+}
+
+press_key() {
+  pick "${#KEYS[@]}"
+  local key=${KEYS[$R]}
+  pick 10
+  # Mostly a tap; now and then held, long enough for a held key's repeats to matter.
+  local hold=0.03
+  [ "$R" = 0 ] && hold=0.6
+  say "key $key (held $hold s)"
+  xdotool windowfocus "$WIN" 2>/dev/null
+  xdotool keydown "$key" sleep "$hold" keyup "$key"
+}
+
+mouse_action() {
+  local size width height
+  size=$(window_size "$WIN")
+  width=${size%x*}
+  height=${size#*x}
+  [ "${width:-0}" -gt 0 ] && [ "${height:-0}" -gt 0 ] || return
+  pick "$width"
+  local x=$R
+  pick "$height"
+  local y=$R
+  pick 3
+  case $R in
+    0) pick 400
+       local dx=$((R - 200))
+       pick 400
+       local dy=$((R - 200))
+       say "drag from $x,$y by $dx,$dy"
+       xdotool mousemove --window "$WIN" "$x" "$y" mousedown 1
+       # Beyond the window's right and bottom edges, and up to its left and top ones. The step
+       # is local: a global one would reset the session's action count.
+       local step
+       for step in 1 2 3 4 5; do
+         local to_x=$((x + dx * step / 5)) to_y=$((y + dy * step / 5))
+         xdotool mousemove --window "$WIN" $((to_x < 0 ? 0 : to_x)) $((to_y < 0 ? 0 : to_y))
+       done
+       xdotool mouseup 1 ;;
+    1) pick 2
+       local button=$((R + 4))
+       pick 5
+       say "wheel button $button, $((R + 1)) notches at $x,$y"
+       xdotool mousemove --window "$WIN" "$x" "$y"
+       local notch
+       for ((notch = 0; notch <= R; notch++)); do xdotool click "$button"; done ;;
+    2) say "click at $x,$y"
+       xdotool mousemove --window "$WIN" "$x" "$y" click 1 ;;
+  esac
+}
+
+resize_window() {
+  pick "${#SIDES[@]}"
+  local w=${SIDES[$R]}
+  pick "${#SIDES[@]}"
+  local h=${SIDES[$R]}
+  say "window size ${w}x$h"
+  xdotool windowsize "$WIN" "$w" "$h" 2>/dev/null
+}
+
+one_action() {
+  pick 20
+  if [ "$R" -lt 11 ]; then
+    press_key
+  elif [ "$R" -lt 16 ]; then
+    mouse_action
+  elif [ "$R" -lt 18 ]; then
+    set_clipboard
+  else
+    resize_window
+  fi
+}
+
+# One session: the viewer from a random key, with the options $1, for ACTIONS actions, then Escape.
+run_session() {
+  local options=$1
+  pick 65536
+  local key=$((R * 32768 + RANDOM))
+  LOG=""
+  say "start: --key $key $options"
+  # shellcheck disable=SC2086
+  start_viewer --windowed --no-vsync --key "$key" $options
+  current_window
+  xdotool windowfocus --sync "$WIN" 2>/dev/null
+  local action
+  for ((action = 1; action <= ACTIONS; action++)); do
+    current_window
+    one_action
+    viewer_running || session_fail "the viewer ended during the action above"
+  done
+  current_window
+  # Return first: should the name editor be open, Escape would only close it.
+  say "key Return"
+  xdotool windowfocus --sync "$WIN" 2>/dev/null
+  xdotool keydown Return sleep 0.1 keyup Return
+  say "key Escape"
+  xdotool windowfocus --sync "$WIN" 2>/dev/null
+  xdotool keydown Escape sleep 0.1 keyup Escape
+  wait_viewer 60
+  [ "$VIEWER_RC" = 0 ] || session_fail "Escape ended the viewer with $VIEWER_RC"
+  if grep -nE "Sanitizer|runtime error|X Error of failed request" "$E2E_TMP/stderr" >&2; then
+    session_fail "the lines above were reported"
+  fi
+}
+
+start_x
+mkdir -p "$E2E_TMP/work"
+cd "$E2E_TMP/work" || fail "no working folder"
+# The names B saves go to a catalogue of the session's own, never the user's.
+export ORVANE_CATALOGUE="$E2E_TMP/work/campaign.sqlite3"
+for SEED in "${seeds[@]}"; do
+  echo "random session: seed $SEED, $ACTIONS actions a session (replay: $0 ORVANE $SEED)"
+  RANDOM=$SEED
+  SESSION="without filters"
+  run_session ""
+  pick "${#FILTERS[@]}"
+  SESSION="with ${FILTERS[$R]}"
+  run_session "${FILTERS[$R]}"
+  rm -f orvane-*.png
+done
+echo "ok"
