@@ -96,7 +96,7 @@ svg.sector text { font-family: "Liberation Sans", Arial, Helvetica, sans-serif;
 svg.sector .number { font-size: 10px; }
 svg.sector .slots { font-size: 11px; font-weight: bold; }
 svg.sector .marks { font-size: 10px; font-weight: bold; letter-spacing: 0.5px; }
-svg.sector .name { font-size: 7px; }
+svg.sector .name { font-size: 6px; font-style: normal; }
 svg.sector a:hover polygon { fill: #f0f0f0; }
 )";
 

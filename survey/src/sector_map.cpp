@@ -179,7 +179,7 @@ void HtmlSectorPage::add(const Star& star, const SystemLabel* label) {
                      marks.c_str());
   }
   if (!name.empty()) {
-    hexes_ += format("<text class=\"name\" x=\"%.2f\" y=\"%.2f\">", c.x, c.y + 29) +
+    hexes_ += format("<text class=\"name\" x=\"%.2f\" y=\"%.2f\">", c.x, c.y + 27) +
               esc(nameInHex(name)) + "</text>";
   }
   hexes_ += "</g>";
