@@ -143,10 +143,9 @@ void registerOptions(OptionSet& set, std::optional<CatalogueCommand> command, Fi
   }
   section("Options of edit:");
   if (takes(kEdit)) {
-    f.noteFileOption =
-        set.add({"--note-file", "the notes from FILE, or standard input for -", "FILE",
-                 "a file name, or - for standard input"},
-                f.noteFile);
+    f.noteFileOption = set.add({"--note-file", "the notes from FILE, or standard input for -",
+                                "FILE", "a file name, or - for standard input"},
+                               f.noteFile);
     if (f.noteOption != nullptr) f.noteFileOption->excludes(f.noteOption);
     set.addList({"--untag", "a tag to take away, given again for more", "TAG", "a tag"},
                 f.removeTags);

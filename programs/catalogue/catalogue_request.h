@@ -33,9 +33,9 @@ struct CatalogueRequest {
 // without, every option.
 CatalogueRequest readCatalogueRequest(OptionSet& options, int argc, const char* const* argv);
 
-extern const char kCatalogueUsage[];        // the synopsis of each command
-extern const char kCatalogueSynopsis[];     // the line under a usage error
-extern const char kCatalogueCommands[];     // --help's text before the options
-extern const char kCatalogueAfterOptions[]; // and after them
+extern const char kCatalogueUsage[];         // the synopsis of each command
+extern const char kCatalogueSynopsis[];      // the line under a usage error
+extern const char kCatalogueCommands[];      // --help's text before the options
+extern const char kCatalogueAfterOptions[];  // and after them
 
 }  // namespace orvane

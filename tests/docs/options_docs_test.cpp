@@ -22,8 +22,7 @@ struct Program {
 
 const Program kPrograms[] = {
     {"orvane-roll", ORVANE_ROLL_PATH, ORVANE_SOURCE_DIR "/doc/man/orvane-roll.6.in"},
-    {"orvane-catalogue", ORVANE_CATALOGUE_PATH,
-     ORVANE_SOURCE_DIR "/doc/man/orvane-catalogue.6.in"},
+    {"orvane-catalogue", ORVANE_CATALOGUE_PATH, ORVANE_SOURCE_DIR "/doc/man/orvane-catalogue.6.in"},
 #ifdef ORVANE_VIEWER_PATH
     {"orvane", ORVANE_VIEWER_PATH, ORVANE_SOURCE_DIR "/doc/man/orvane.6.in"},
     {"orvane-render", ORVANE_RENDER_PATH, ORVANE_SOURCE_DIR "/doc/man/orvane-render.6.in"},

@@ -8,8 +8,8 @@
 #include "orvane/cli/command_line.h"
 #include "orvane/cli/filter_options.h"
 #include "orvane/cli/options.h"
-#include "orvane/controls/bindings.h"
 #include "orvane/cli/sector_options.h"
+#include "orvane/controls/bindings.h"
 
 namespace orvane {
 namespace {
@@ -62,10 +62,10 @@ struct CommandLine {
     keyOption = set.key(
         {"--key", "roll the first system from KEY instead of the clock", "", "", "", "the clock"},
         key);
-    catalogueOption = set.add({"--catalogue", "the catalogue that B names systems in and [ and ] step through",
-                               "FILE", "a file name", "",
-                               "$ORVANE_CATALOGUE, or else the default catalogue"},
-                              catalogueFile);
+    catalogueOption =
+        set.add({"--catalogue", "the catalogue that B names systems in and [ and ] step through",
+                 "FILE", "a file name", "", "$ORVANE_CATALOGUE, or else the default catalogue"},
+                catalogueFile);
     sectorOptions = std::make_unique<SectorOptions>(set, "Sectors:");
     keyOption->excludes(sectorOptions->sectorOption());
     // orvane-roll's own filter options, so that their values mean the same and bad ones get the
@@ -124,8 +124,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
 const char* usageText() {
   static const std::string text = [] {
     const CommandLine line;
-    return std::string(kSynopsis) + "\n" + kSectorSynopsis + kDescription + "\nOptions:\n" + line.set.help() +
-           keyList() + kExitStatus;
+    return std::string(kSynopsis) + "\n" + kSectorSynopsis + kDescription + "\nOptions:\n" +
+           line.set.help() + keyList() + kExitStatus;
   }();
   return text.c_str();
 }

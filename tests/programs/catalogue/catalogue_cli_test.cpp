@@ -648,10 +648,10 @@ TEST_F(CatalogueProgram, RollPagesNameCataloguedSystems) {
   EXPECT_NE(std::string::npos,
             o.out.find("<h2>Hex 0107 \u00b7 <span class=\"name\">Haven of the &lt;Long&gt; "
                        "Night</span> &middot; System 506:"));
-  EXPECT_EQ(roll({"--sector", "500", "--size", "2x8", "-f", "html"}, without).out,
-            roll({"--sector", "500", "--size", "2x8", "-f", "html", "--no-catalogue"},
-                 withCatalogue)
-                .out);
+  EXPECT_EQ(
+      roll({"--sector", "500", "--size", "2x8", "-f", "html"}, without).out,
+      roll({"--sector", "500", "--size", "2x8", "-f", "html", "--no-catalogue"}, withCatalogue)
+          .out);
 
   // Text, JSON and CSV are what scripts read: the same with a catalogue as without.
   for (std::vector<std::string> args :
@@ -668,7 +668,8 @@ TEST_F(CatalogueProgram, RollPagesNameCataloguedSystems) {
   } cases[] = {
       {{"1765500179", "--catalogue", file_},
        "--catalogue is for the pages of -f html with keys, --find or --sector"},
-      {{"-f", "json", "1", "--notes"}, "--notes is for the pages of -f html with keys, --find or --sector"},
+      {{"-f", "json", "1", "--notes"},
+       "--notes is for the pages of -f html with keys, --find or --sector"},
       {{"--census", "-f", "html", "--no-catalogue"},
        "--no-catalogue is for the pages of -f html with keys, --find or --sector"},
       {{"-f", "html", "1", "--catalogue", file_, "--no-catalogue"},

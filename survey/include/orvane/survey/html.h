@@ -41,9 +41,9 @@ std::string htmlSheet(const Star& star, const std::vector<int32_t>& keys,
 
 // The page of a search: a summary table of the systems found, then one section per system with
 // the content of its sheet, each printed on its own page. Systems are shown in the order added.
-// Only their keys are kept, and the labels of those catalogued: the page is written in pieces, each system rolled again for its
-// summary row and again for its section, so that the memory it takes grows with the systems
-// found (four bytes each), not with the page (a few kilobytes each).
+// Only their keys are kept, and the labels of those catalogued: the page is written in pieces, each
+// system rolled again for its summary row and again for its section, so that the memory it takes
+// grows with the systems found (four bytes each), not with the page (a few kilobytes each).
 class HtmlFindPage {
  public:
   // `range` and `filter` describe the search in the heading; the filter's world conditions
