@@ -12,44 +12,6 @@ KEY=1765500179
 NEXT=1765501000
 FILE="$E2E_TMP/campaign.sqlite3"
 
-# Waits (up to $2 s) for the viewer's stdout to equal file $1.
-stdout_becomes() {
-  for _ in $(seq $(($2 * 5))); do
-    cmp -s "$1" "$E2E_TMP/stdout" && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-# Waits (up to 10 s) for the viewer's stderr to hold the line $1.
-stderr_says() {
-  for _ in $(seq 50); do
-    grep -qxF "$1" "$E2E_TMP/stderr" && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-# Waits (up to 10 s) for the viewer's stdout to be longer than $1 bytes.
-stdout_grows() {
-  for _ in $(seq 50); do
-    [ "$(wc -c <"$E2E_TMP/stdout")" -gt "$1" ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-# Waits (up to 10 s) for window $1 to be titled $2.
-title_becomes() {
-  local title=""
-  for _ in $(seq 50); do
-    title=$(xdotool getwindowname "$1" 2>/dev/null)
-    [ "$title" = "$2" ] && return 0
-    sleep 0.2
-  done
-  fail "the title is '$title', not '$2'"
-}
-
 # Pixels of the message's yellow along the bottom of image $1.
 message_pixels() {
   convert "$1" -crop 640x45+0+435 +repage -fx 'r > 0.8 && g > 0.65 && b < 0.45' \
@@ -75,6 +37,9 @@ editor_shot() {
   return 1
 }
 
+# Waits for the viewer's window to be titled $1.
+title_is() { title_becomes "$win" "$1" || fail "the title is '$TITLE', not '$1'"; }
+
 types() {
   xdotool windowfocus --sync "$1" 2>/dev/null || fail "cannot focus window $1"
   xdotool type --delay 40 "$2"
@@ -85,7 +50,7 @@ start_x
 # --- B, a name, Enter; the editor's keys do nothing else.
 start_viewer --windowed --no-vsync --key "$KEY" --catalogue "$FILE"
 win=$(viewer_window) || exit 1
-title_becomes "$win" "Orvane"
+title_is "Orvane"
 settled_shot "$win" "$E2E_TMP/before.png"
 [ "$(message_pixels "$E2E_TMP/before.png")" -lt 20 ] || fail "message colours at the bottom before any message"
 [ ! -e "$FILE" ] || fail "opening the catalogue made $FILE"
@@ -104,7 +69,7 @@ press "$win" Return
 stderr_says "orvane: catalogued $KEY as \"Kepler's Rest Nine\" in $FILE" || fail "Enter did not save the name"
 "$CATALOGUE" show "$KEY" -f json --catalogue "$FILE" >"$E2E_TMP/show.json" || fail "orvane-catalogue show $KEY failed"
 grep -qF "\"name\":\"Kepler's Rest Nine\"" "$E2E_TMP/show.json" || fail "the catalogue holds $(cat "$E2E_TMP/show.json")"
-title_becomes "$win" "Orvane - Kepler's Rest Nine ($KEY)"
+title_is "Orvane - Kepler's Rest Nine ($KEY)"
 "$ROLL" "$KEY" >"$E2E_TMP/expected"
 cmp -s "$E2E_TMP/expected" "$E2E_TMP/stdout" || fail "typing the name printed a system (N or Enter acted)"
 # Above the strip of the editor and the message, the picture is the one from before: neither
@@ -131,14 +96,14 @@ press "$win" h
 press "$win" bracketright
 "$ROLL" "$NEXT" >>"$E2E_TMP/expected"
 stdout_becomes "$E2E_TMP/expected" 10 || fail "] did not print orvane-roll $NEXT"
-title_becomes "$win" "Orvane - Far Shore ($NEXT)"
+title_is "Orvane - Far Shore ($NEXT)"
 press "$win" bracketright
 stderr_says "orvane: no catalogued system after key $NEXT; there is nothing further" ||
   fail "] at the last catalogued key said nothing"
 press "$win" bracketleft
 "$ROLL" "$KEY" >>"$E2E_TMP/expected"
 stdout_becomes "$E2E_TMP/expected" 10 || fail "[ did not print orvane-roll $KEY"
-title_becomes "$win" "Orvane - Kepler's Rest Nine ($KEY)"
+title_is "Orvane - Kepler's Rest Nine ($KEY)"
 press "$win" Escape
 wait_viewer 10
 [ "$VIEWER_RC" = 0 ] || fail "Escape ended the viewer with $VIEWER_RC"

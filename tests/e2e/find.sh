@@ -8,24 +8,6 @@ ORVANE=$1 ROLL=$2
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/view_lib.sh"
 
-# Waits (up to $2 s) for the viewer's stdout to equal file $1.
-stdout_becomes() {
-  for _ in $(seq $(($2 * 5))); do
-    cmp -s "$1" "$E2E_TMP/stdout" && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-# Waits (up to 20 s) for the viewer's stderr to hold a line matching $1.
-stderr_says() {
-  for _ in $(seq 100); do
-    grep -q "$1" "$E2E_TMP/stderr" && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
 # The first key from $1 on whose system passes the filters after it, as orvane-roll finds it.
 first_match() {
   local from=$1

@@ -149,6 +149,43 @@ viewer_running() { kill -0 "$VIEWER_PID" 2>/dev/null; }
 # Lines the viewer has written to stderr so far, frame reports left out.
 stderr_lines() { viewer_stderr | wc -l; }
 
+# Waits (up to $2 s, 10 by default) for the viewer's stdout to equal file $1.
+stdout_becomes() {
+  for _ in $(seq $((${2:-10} * 5))); do
+    cmp -s "$1" "$E2E_TMP/stdout" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# Waits (up to 10 s) for the viewer's stdout to be longer than $1 bytes.
+stdout_grows() {
+  for _ in $(seq 50); do
+    [ "$(wc -c <"$E2E_TMP/stdout")" -gt "$1" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# Waits (up to 20 s) for the viewer's stderr to hold the text $1, taken as it is.
+stderr_says() {
+  for _ in $(seq 100); do
+    grep -qF -- "$1" "$E2E_TMP/stderr" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# Waits (up to 10 s) for window $1 to be titled $2; TITLE is the last title seen.
+title_becomes() {
+  for _ in $(seq 50); do
+    TITLE=$(xdotool getwindowname "$1" 2>/dev/null)
+    [ "$TITLE" = "$2" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
 # Waits (up to 10 s) until the viewer's stderr has at least $1 lines; false if it never does.
 wait_stderr_lines() {
   for _ in $(seq 100); do

@@ -7,24 +7,6 @@ source "$(dirname "$0")/lib.sh"
 
 K=1765500000  # a 3x2 sector: column 1 holds K, K+1; column 2 K+2, K+3; column 3 K+4, K+5
 
-# Waits (up to 10 s) for the viewer's stdout to equal file $1.
-stdout_becomes() {
-  for _ in $(seq 50); do
-    cmp -s "$1" "$E2E_TMP/stdout" && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-# Waits (up to 10 s) for window $1's title to be $2.
-title_becomes() {
-  for _ in $(seq 50); do
-    [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
 # Waits (up to 10 s) for the viewer's stderr to have a last line $1.
 stderr_ends_with() {
   for _ in $(seq 50); do

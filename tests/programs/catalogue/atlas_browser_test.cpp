@@ -2,67 +2,27 @@
 // after a small script, added to a copy of the page, has written what a reader sees (each
 // section's key, the text of its name, its notes) into one element; printed to PDF, poppler's
 // pdfinfo counts its pages. Skipped, with a message, where chromium or pdfinfo is missing.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "headless_browser.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string findProgram(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "/usr/bin:/bin");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    const fs::path candidate = fs::path(dir.empty() ? "." : dir) / name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
-  }
-  return "";
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-// Runs a program to its exit, stdout into `out` and stderr into `err`; returns its status.
-int run(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using orvane::test_support::HeadlessBrowser;
+using orvane::test_support::readFile;
+using orvane::test_support::runToFiles;
+using orvane::test_support::writeFile;
 
 // What the reader sees, as JSON in <pre id="seen">: per section its key, the text of its name,
 // the elements inside the name (none: a name is text), its notes' text (null without notes);
@@ -100,16 +60,12 @@ std::string unescape(std::string text) {
 class AtlasInBrowser : public ::testing::Test {
  protected:
   void SetUp() override {
-    chromium_ = findProgram("chromium");
-    pdfinfo_ = findProgram("pdfinfo");
-    if (chromium_.empty() || pdfinfo_.empty()) {
-      GTEST_SKIP() << "browser tests need chromium and pdfinfo on PATH (Debian packages "
-                      "chromium and poppler-utils); not found, so skipped";
-    }
     char pattern[] = "/tmp/orvane-atlas-XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(pattern));
     dir_ = pattern;
     catalogue_ = (dir_ / "campaign.sqlite3").string();
+    browser_.emplace(dir_);
+    if (!browser_->found()) GTEST_SKIP() << HeadlessBrowser::kMissing;
   }
   void TearDown() override {
     if (!dir_.empty()) fs::remove_all(dir_);
@@ -119,34 +75,14 @@ class AtlasInBrowser : public ::testing::Test {
     args.insert(args.begin(), ORVANE_CATALOGUE_PATH);
     args.insert(args.end(), {"--catalogue", catalogue_});
     const fs::path out = dir_ / name;
-    EXPECT_EQ(0, run(args, out, dir_ / (name + ".err"))) << readFile(dir_ / (name + ".err"));
+    EXPECT_EQ(0, runToFiles(args, out, dir_ / (name + ".err"))) << readFile(dir_ / (name + ".err"));
     return out;
-  }
-
-  bool chromium(const std::vector<std::string>& args, const fs::path& out) {
-    std::vector<std::string> all{chromium_,
-                                 "--headless",
-                                 "--no-sandbox",
-                                 "--disable-gpu",
-                                 "--no-first-run",
-                                 "--disable-background-networking",
-                                 "--disable-component-update",
-                                 "--disable-sync",
-                                 "--disable-dev-shm-usage",
-                                 "--user-data-dir=" + (dir_ / "profile").string()};
-    all.insert(all.end(), args.begin(), args.end());
-    const fs::path err = dir_ / "chromium.err";
-    const int status = run(all, out, err);
-    EXPECT_EQ(0, status) << readFile(err);
-    return status == 0;
   }
 
   nlohmann::json seen(const fs::path& page) {
     const fs::path copy = dir_ / (page.stem().string() + "-look.html");
     writeFile(copy, readFile(page) + kLook);
-    const fs::path dom = dir_ / (page.stem().string() + ".dom");
-    if (!chromium({"--dump-dom", "file://" + copy.string()}, dom)) return {};
-    const std::string text = readFile(dom);
+    const std::string text = browser_->dom(copy);
     const std::size_t open = text.find("<pre id=\"seen\">");
     const std::size_t close = text.find("</pre>", open);
     if (open == std::string::npos || close == std::string::npos) {
@@ -157,21 +93,9 @@ class AtlasInBrowser : public ::testing::Test {
     return nlohmann::json::parse(unescape(text.substr(from, close - from)));
   }
 
-  int printedPages(const fs::path& page) {
-    const fs::path pdf = dir_ / (page.stem().string() + ".pdf");
-    if (!chromium(
-            {"--no-pdf-header-footer", "--print-to-pdf=" + pdf.string(), "file://" + page.string()},
-            dir_ / "print.out")) {
-      return -1;
-    }
-    const fs::path info = dir_ / "pdfinfo.out";
-    EXPECT_EQ(0, run({pdfinfo_, pdf.string()}, info, dir_ / "pdfinfo.err"));
-    const std::string text = readFile(info);
-    const std::size_t at = text.find("Pages:");
-    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + 6);
-  }
+  int printedPages(const fs::path& page) { return browser_->printedPages(page); }
 
-  std::string chromium_, pdfinfo_;
+  std::optional<HeadlessBrowser> browser_;
   fs::path dir_;
   std::string catalogue_;
 };

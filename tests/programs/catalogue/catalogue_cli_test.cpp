@@ -25,24 +25,18 @@
 
 extern char** environ;
 
+#include "files.h"
+
 namespace {
+
+using orvane::test_support::readFile;
+using orvane::test_support::writeFile;
 
 struct Outcome {
   int status = -1;  // the exit status, or 128 + the signal that ended it
   std::string out;
   std::string err;
 };
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void writeAll(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 bool exists(const std::string& path) {
   struct stat st {};
@@ -102,8 +96,8 @@ class CatalogueProgram : public ::testing::Test {
     }
     Outcome o;
     o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    o.out = readAll(dir_ + "/" + tag + ".out");
-    o.err = readAll(dir_ + "/" + tag + ".err");
+    o.out = readFile(dir_ + "/" + tag + ".out");
+    o.err = readFile(dir_ + "/" + tag + ".err");
     return o;
   }
 
@@ -112,7 +106,7 @@ class CatalogueProgram : public ::testing::Test {
   Outcome run(std::vector<std::string> args, const std::string& input = "",
               const Environment& env = {}) {
     const std::string inputPath = dir_ + "/input";
-    writeAll(inputPath, input);
+    writeFile(inputPath, input);
     if (env.empty()) args.insert(args.end(), {"--catalogue", file_});
     return finish(start(args, inputPath, "run", env), "run");
   }
@@ -313,7 +307,7 @@ TEST_F(CatalogueProgram, CsvQuotesAndJsonKeepEveryText) {
   // 64 KiB of notes, from a file.
   std::string notes(65536, 'x');
   for (std::size_t i = 0; i < notes.size(); i += 61) notes[i] = '\n';
-  writeAll(dir_ + "/notes.txt", notes);
+  writeFile(dir_ + "/notes.txt", notes);
   ASSERT_EQ(0, run({"edit", "1", "--note-file", dir_ + "/notes.txt"}).status);
   std::vector<nlohmann::json> listed = entries(file_);
   ASSERT_EQ(names.size(), listed.size());
@@ -333,7 +327,7 @@ TEST_F(CatalogueProgram, ExportThenImportGivesTheSameList) {
   ASSERT_EQ(0, run({"edit", "5", "--note", "line\nline"}).status);
   const std::string exported = dir_ + "/export.jsonl";
   ASSERT_EQ(0, run({"export", exported}).status);
-  EXPECT_EQ(run({"export"}).out, readAll(exported));
+  EXPECT_EQ(run({"export"}).out, readFile(exported));
 
   const std::string copy = dir_ + "/copy.sqlite3";
   Outcome o = run({"import", exported, "--catalogue", copy}, "", {{"UNUSED", ""}});
@@ -341,7 +335,7 @@ TEST_F(CatalogueProgram, ExportThenImportGivesTheSameList) {
   EXPECT_EQ("2 added, 0 updated\n", o.out);
   EXPECT_EQ(entries(file_), entries(copy));
   // Again, from standard input: everything is there already.
-  o = run({"import", "-", "--catalogue", copy}, readAll(exported), {{"UNUSED", ""}});
+  o = run({"import", "-", "--catalogue", copy}, readFile(exported), {{"UNUSED", ""}});
   EXPECT_EQ("0 added, 2 updated\n", o.out);
   EXPECT_EQ(entries(file_), entries(copy));
 
@@ -354,12 +348,12 @@ TEST_F(CatalogueProgram, ExportThenImportGivesTheSameList) {
       o.err);
   EXPECT_EQ(2u, entries(file_).size());
   // Exporting over the catalogue itself would lose it.
-  const std::string before = readAll(file_);
+  const std::string before = readFile(file_);
   o = run({"export", file_});
   EXPECT_EQ(1, o.status);
   EXPECT_EQ("orvane-catalogue: " + file_ + " is the catalogue itself; export to another file\n",
             o.err);
-  EXPECT_EQ(before, readAll(file_));
+  EXPECT_EQ(before, readFile(file_));
   o = run({"import", dir_ + "/missing.jsonl"});
   EXPECT_EQ(1, o.status);
   EXPECT_EQ("orvane-catalogue: cannot read " + dir_ + "/missing.jsonl: No such file or directory\n",
@@ -395,11 +389,11 @@ TEST_F(CatalogueProgram, FilesThatAreNotCataloguesAreRefusedAndKeepTheirBytes) {
   ASSERT_EQ(SQLITE_OK, sqlite3_open(other.c_str(), &db));
   sqlite3_exec(db, "CREATE TABLE t (x); INSERT INTO t VALUES (1)", nullptr, nullptr, nullptr);
   sqlite3_close(db);
-  writeAll(dir_ + "/text", "1765500179 my favourite\n");
-  writeAll(dir_ + "/empty", "");
+  writeFile(dir_ + "/text", "1765500179 my favourite\n");
+  writeFile(dir_ + "/empty", "");
   std::string noise(3000, '\0');
   for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 7919 % 251);
-  writeAll(dir_ + "/noise", noise);
+  writeFile(dir_ + "/noise", noise);
   // A catalogue from a newer Orvane.
   const std::string newer = dir_ + "/newer.sqlite3";
   ASSERT_EQ(0, run({"add", "1", "--catalogue", newer}, "", {{"UNUSED", ""}}).status);
@@ -426,7 +420,7 @@ TEST_F(CatalogueProgram, FilesThatAreNotCataloguesAreRefusedAndKeepTheirBytes) {
                   "it is left as it is"},
   };
   for (const Case& c : cases) {
-    const std::string before = readAll(c.file);
+    const std::string before = readFile(c.file);
     for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
              {"list"}, {"show", "1"}, {"add", "1", "--name", "x"}, {"remove", "1"}, {"export"}}) {
       args.insert(args.end(), {"--catalogue", c.file});
@@ -435,7 +429,7 @@ TEST_F(CatalogueProgram, FilesThatAreNotCataloguesAreRefusedAndKeepTheirBytes) {
       EXPECT_EQ("orvane-catalogue: " + c.message + "\n", o.err);
       EXPECT_EQ("", o.out);
     }
-    EXPECT_EQ(before, readAll(c.file)) << c.file;
+    EXPECT_EQ(before, readFile(c.file)) << c.file;
     EXPECT_FALSE(exists(c.file + "-journal")) << c.file;
   }
 }
@@ -476,10 +470,10 @@ TEST_F(CatalogueProgram, AReadOnlyCatalogueListsAndShowsButDoesNotChange) {
 }
 
 TEST_F(CatalogueProgram, TwoWritersAtOnceKeepEveryKey) {
-  writeAll(dir_ + "/first", keyLines(0, 300));
-  writeAll(dir_ + "/second", keyLines(1000, 300));
-  writeAll(dir_ + "/first-few", keyLines(0, 40));
-  writeAll(dir_ + "/second-few", keyLines(1000, 40));
+  writeFile(dir_ + "/first", keyLines(0, 300));
+  writeFile(dir_ + "/second", keyLines(1000, 300));
+  writeFile(dir_ + "/first-few", keyLines(0, 40));
+  writeFile(dir_ + "/second-few", keyLines(1000, 40));
   // Two processes adding 300 keys each in one change, while two loops add some of the same keys
   // in a change of their own each, so that changes interleave for as long as they run.
   const std::string script =
@@ -526,7 +520,7 @@ TEST_F(CatalogueProgram, AWriterKilledDuringAnImportLeavesAllOrNothing) {
              "\",\"notes\":\"" + std::string(200, 'n') + "\",\"tags\":[\"bulk\"]}\n";
   }
   const std::string input = dir_ + "/import.jsonl";
-  writeAll(input, lines);
+  writeFile(input, lines);
   // The kill lands at a different moment each round, from the first statement to the commit.
   std::set<int64_t> seen;
   for (int round = 0; round < 12; ++round) {
@@ -681,7 +675,7 @@ TEST_F(CatalogueProgram, RollPagesNameCataloguedSystems) {
     EXPECT_EQ("orvane-roll: " + c.message, firstLine(o.err));
   }
   // A catalogue named on the command line must be one; the default one only costs the names.
-  writeAll(dir_ + "/text", "not a catalogue\n");
+  writeFile(dir_ + "/text", "not a catalogue\n");
   o = roll({"-f", "html", "1", "--catalogue", dir_ + "/text"});
   EXPECT_EQ(1, o.status);
   EXPECT_EQ("orvane-roll: " + dir_ +

@@ -2,29 +2,25 @@
 // counts the pages) and dumps their DOM after layout. A small script added to a copy of each page
 // writes where the browser drew every body and the ecosphere band into data-shown-* attributes,
 // so that the diagram's geometry is checked as drawn, not as the writer meant it.
-// Skipped, with a message, where chromium or pdfinfo is missing.
-#include <fcntl.h>
+// Skipped, with a message, where chromium, pdfinfo or pdftotext is missing.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "census_charts.h"
+#include "headless_browser.h"
 #include "html_tags.h"
 #include "orvane/generation/star.h"
 #include "orvane/survey/html.h"
 #include "orvane/survey/sector.h"
-
-extern char** environ;
 
 namespace orvane {
 namespace {
@@ -32,48 +28,11 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::Attributes;
 using test_support::expectChartsMatchCensus;
+using test_support::HeadlessBrowser;
+using test_support::readFile;
+using test_support::runToFiles;
 using test_support::tagsStartingWith;
-
-std::string findProgram(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "/usr/bin:/bin");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    const fs::path candidate = fs::path(dir.empty() ? "." : dir) / name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
-  }
-  return "";
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-// Runs a program to its exit, stdout into `out` and stderr into `err`; returns its status.
-int run(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using test_support::writeFile;
 
 // Pages are tested in copies: printed on a given paper, or measured by a script. Neither is
 // part of what orvane-roll writes.
@@ -98,16 +57,11 @@ constexpr char kMeasure[] =
 class Browser : public ::testing::Test {
  protected:
   void SetUp() override {
-    chromium_ = findProgram("chromium");
-    pdfinfo_ = findProgram("pdfinfo");
-    pdftotext_ = findProgram("pdftotext");
-    if (chromium_.empty() || pdfinfo_.empty() || pdftotext_.empty()) {
-      GTEST_SKIP() << "browser tests need chromium and pdfinfo on PATH (Debian packages "
-                      "chromium and poppler-utils); not found, so skipped";
-    }
     char pattern[] = "/tmp/orvane-html-XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(pattern));
     dir_ = pattern;
+    browser_.emplace(dir_);
+    if (!browser_->found()) GTEST_SKIP() << HeadlessBrowser::kMissing;
   }
   void TearDown() override {
     if (!dir_.empty()) fs::remove_all(dir_);
@@ -118,75 +72,36 @@ class Browser : public ::testing::Test {
     std::vector<std::string> all{ORVANE_ROLL_PATH};
     all.insert(all.end(), args.begin(), args.end());
     const fs::path out = dir_ / name;
-    EXPECT_EQ(0, run(all, out, dir_ / (name + ".err"))) << readFile(dir_ / (name + ".err"));
+    EXPECT_EQ(0, runToFiles(all, out, dir_ / (name + ".err"))) << readFile(dir_ / (name + ".err"));
     return out;
   }
 
-  // Chromium's headless run with a profile of its own, waited for to its exit.
-  bool chromium(const std::vector<std::string>& args, const fs::path& out) {
-    std::vector<std::string> all{chromium_,
-                                 "--headless",
-                                 "--no-sandbox",
-                                 "--disable-gpu",
-                                 "--no-first-run",
-                                 "--disable-dev-shm-usage",
-                                 "--user-data-dir=" + (dir_ / "profile").string()};
-    all.insert(all.end(), args.begin(), args.end());
-    const fs::path err = dir_ / "chromium.err";
-    const int status = run(all, out, err);
-    EXPECT_EQ(0, status) << readFile(err);
-    return status == 0;
-  }
-
-  // Pages of `page` printed on `paper` ("A4" or "letter").
-  int printedPages(const fs::path& page, const std::string& paper) {
+  // A copy of `page` that prints on `paper` ("A4" or "letter").
+  fs::path onPaper(const fs::path& page, const std::string& paper) {
     const fs::path copy = dir_ / (page.stem().string() + "-" + paper + ".html");
     writeFile(copy, readFile(page) + "<style>@page { size: " + paper + "; }</style>\n");
-    const fs::path pdf = dir_ / (copy.stem().string() + ".pdf");
-    if (!chromium(
-            {"--no-pdf-header-footer", "--print-to-pdf=" + pdf.string(), "file://" + copy.string()},
-            dir_ / "print.out")) {
-      return -1;
-    }
-    const fs::path info = dir_ / "pdfinfo.out";
-    EXPECT_EQ(0, run({pdfinfo_, pdf.string()}, info, dir_ / "pdfinfo.err"));
-    const std::string text = readFile(info);
-    const std::size_t at = text.find("Pages:");
-    if (at == std::string::npos) return -1;
-    return std::atoi(text.c_str() + at + 6);
+    return copy;
+  }
+
+  // Pages of `page` printed on `paper`.
+  int printedPages(const fs::path& page, const std::string& paper) {
+    return browser_->printedPages(onPaper(page, paper));
   }
 
   // The DOM of `page` after layout, with the measured positions.
   std::string measuredDom(const fs::path& page) {
     const fs::path copy = dir_ / (page.stem().string() + "-measured.html");
     writeFile(copy, readFile(page) + kMeasure);
-    const fs::path dom = dir_ / (page.stem().string() + ".dom");
-    chromium({"--dump-dom", "file://" + copy.string()}, dom);
-    return readFile(dom);
+    return browser_->dom(copy);
   }
 
   // The text of `page` printed on `paper`, page by page.
   std::vector<std::string> printedText(const fs::path& page, const std::string& paper) {
-    const fs::path copy = dir_ / (page.stem().string() + "-" + paper + "-text.html");
-    writeFile(copy, readFile(page) + "<style>@page { size: " + paper + "; }</style>\n");
-    const fs::path pdf = dir_ / (copy.stem().string() + ".pdf");
-    if (!chromium(
-            {"--no-pdf-header-footer", "--print-to-pdf=" + pdf.string(), "file://" + copy.string()},
-            dir_ / "print.out")) {
-      return {};
-    }
-    const fs::path text = dir_ / (copy.stem().string() + ".txt");
-    EXPECT_EQ(0, run({pdftotext_, "-layout", pdf.string(), text.string()}, dir_ / "pdftotext.out",
-                     dir_ / "pdftotext.err"));
-    std::vector<std::string> pages;
-    std::stringstream all(readFile(text));
-    std::string one;
-    while (std::getline(all, one, '\f')) pages.push_back(one);
-    return pages;
+    return browser_->printedText(onPaper(page, paper));
   }
 
-  std::string chromium_, pdfinfo_, pdftotext_;
   fs::path dir_;
+  std::optional<HeadlessBrowser> browser_;
 };
 
 // The tallest sheet there can be: the most slots, every text the longest of its table.
@@ -299,14 +214,14 @@ TEST_F(Browser, PagesSayWhatTheyMean) {
   const std::string kDash = "\u2014";
   {
     SCOPED_TRACE("a search cut short by --limit, its worlds named as text --find names them");
-    const std::string dom = measuredDom(
-        roll({"--find", "--ecosphere", "--limit", "2", "-f", "html"}, "limited.html"));
+    const std::string dom =
+        measuredDom(roll({"--find", "--ecosphere", "--limit", "2", "-f", "html"}, "limited.html"));
     const std::string text = readFile(roll({"--find", "--ecosphere", "--limit", "2"}, "limited"));
     const std::size_t last = text.rfind('\n', text.size() - 2) + 1;
     const std::string lastKey = text.substr(last, text.find(' ', last) - last);
-    EXPECT_NE(std::string::npos,
-              dom.find("The search stopped at key " + lastKey + ", on reaching its limit of 2 "
-                       "systems"));
+    EXPECT_NE(std::string::npos, dom.find("The search stopped at key " + lastKey +
+                                          ", on reaching its limit of 2 "
+                                          "systems"));
     const std::string firstWorld = text.substr(text.find("worlds: ") + 8);
     EXPECT_NE(std::string::npos, dom.find(firstWorld.substr(0, firstWorld.find_first_of(";\n"))));
   }

@@ -3,10 +3,9 @@
 // neighbours and say so at the ends, and the title names a catalogued system.
 #include "app/viewer_catalogue.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -14,19 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "files.h"
+
 namespace orvane {
 namespace {
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void writeAll(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using test_support::readFile;
+using test_support::writeFile;
 
 bool exists(const std::string& path) {
   struct stat st {};
@@ -128,22 +121,23 @@ TEST_F(ViewerCatalogueFile, BracketsStepInKeyOrderAndSaySoAtTheEnds) {
 // changed, never in the way of the viewer.
 TEST_F(ViewerCatalogueFile, AFileThatCannotBeUsedIsSaidAboutOnceAndLeftAsItIs) {
   write({{1, "one"}});
-  std::string newer = readAll(path_);
+  std::string newer = readFile(path_);
   newer[63] = 2;  // the schema version, big-endian at offset 60
   struct Case {
     const char* name;
     std::string bytes;
     const char* reason;  // a part of what is said
   };
+  static const char kRandom[] = "\x8f\x01\xfe\x33 not a database\x00\x7f";
   const Case cases[] = {
-      {"random bytes", std::string("\x8f\x01\xfe\x33 not a database\x00\x7f", 24),
+      {"random bytes", std::string(kRandom, sizeof kRandom - 1),
        "is not an Orvane catalogue"},
       {"an empty file", "", "it is empty"},
       {"a newer catalogue", newer, "newer Orvane"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    writeAll(path_, c.bytes);
+    writeFile(path_, c.bytes);
     ViewerCatalogue catalogue(path_);
     catalogue.open();
     Lines said = catalogue.takeLines();
@@ -163,7 +157,7 @@ TEST_F(ViewerCatalogueFile, AFileThatCannotBeUsedIsSaidAboutOnceAndLeftAsItIs) {
                      "] has no catalogue to step through: " + path_ + " cannot be used",
                      "the name was not saved: " + path_ + " cannot be used"}),
               catalogue.takeLines());
-    EXPECT_EQ(c.bytes, readAll(path_)) << "the file was changed";
+    EXPECT_EQ(c.bytes, readFile(path_)) << "the file was changed";
 
     // Moved out of the way, the place takes a new catalogue again.
     ASSERT_EQ(0, unlink(path_.c_str()));
