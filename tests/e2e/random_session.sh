@@ -52,12 +52,13 @@ session_fail() {
   fail "$@"
 }
 
-# The viewer's window, titled "Orvane" or, while a search runs, "Orvane - searching ...", waiting
-# up to 10 s for it; F1 makes a new one, so it is looked up before every action.
+# The viewer's window, titled "Orvane", or "Orvane - " and what follows (a search under way, a
+# catalogued system's name), waiting up to 10 s for it; F1 makes a new one, so it is looked up
+# before every action.
 viewer_window_id() {
   local id
   for _ in $(seq 100); do
-    id=$(xwininfo -root -tree 2>/dev/null | grep -E '"Orvane( - searching [^"]*)?":' | awk '{print $1}' | tail -1)
+    id=$(xwininfo -root -tree 2>/dev/null | grep -E '"Orvane( - .*)?":' | awk '{print $1}' | tail -1)
     [ -n "$id" ] && { echo "$id"; return; }
     sleep 0.1
   done
@@ -102,9 +103,11 @@ press_key() {
   xdotool keydown "$key" sleep "$hold" keyup "$key"
 }
 
+# A window may vanish under an action (F1 makes a new one): the tools' complaints about it are
+# not the viewer's, and are left out.
 mouse_action() {
   local size width height
-  size=$(window_size "$WIN")
+  size=$(window_size "$WIN" 2>/dev/null)
   width=${size%x*}
   height=${size#*x}
   [ "${width:-0}" -gt 0 ] && [ "${height:-0}" -gt 0 ] || return
@@ -119,24 +122,25 @@ mouse_action() {
        pick 400
        local dy=$((R - 200))
        say "drag from $x,$y by $dx,$dy"
-       xdotool mousemove --window "$WIN" "$x" "$y" mousedown 1
+       xdotool mousemove --window "$WIN" "$x" "$y" mousedown 1 2>/dev/null
        # Beyond the window's right and bottom edges, and up to its left and top ones. The step
        # is local: a global one would reset the session's action count.
        local step
        for step in 1 2 3 4 5; do
          local to_x=$((x + dx * step / 5)) to_y=$((y + dy * step / 5))
-         xdotool mousemove --window "$WIN" $((to_x < 0 ? 0 : to_x)) $((to_y < 0 ? 0 : to_y))
+         xdotool mousemove --window "$WIN" $((to_x < 0 ? 0 : to_x)) $((to_y < 0 ? 0 : to_y)) \
+           2>/dev/null
        done
-       xdotool mouseup 1 ;;
+       xdotool mouseup 1 2>/dev/null ;;
     1) pick 2
        local button=$((R + 4))
        pick 5
        say "wheel button $button, $((R + 1)) notches at $x,$y"
-       xdotool mousemove --window "$WIN" "$x" "$y"
+       xdotool mousemove --window "$WIN" "$x" "$y" 2>/dev/null
        local notch
-       for ((notch = 0; notch <= R; notch++)); do xdotool click "$button"; done ;;
+       for ((notch = 0; notch <= R; notch++)); do xdotool click "$button" 2>/dev/null; done ;;
     2) say "click at $x,$y"
-       xdotool mousemove --window "$WIN" "$x" "$y" click 1 ;;
+       xdotool mousemove --window "$WIN" "$x" "$y" click 1 2>/dev/null ;;
   esac
 }
 
