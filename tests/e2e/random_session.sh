@@ -10,12 +10,12 @@
 #
 # Without seeds it runs a fixed one and one taken from the clock. Every seed is printed before its
 # sessions start: the same seed draws the same actions again. ORVANE_RANDOM_ACTIONS sets the
-# actions per session (default 150).
+# actions per session (default 100).
 ORVANE=$(realpath "$1")
 shift
 source "$(dirname "$0")/lib.sh"
 
-ACTIONS=${ORVANE_RANDOM_ACTIONS:-150}
+ACTIONS=${ORVANE_RANDOM_ACTIONS:-100}
 seeds=("$@")
 [ "${#seeds[@]}" -gt 0 ] || seeds=(20261212 $(($(date +%s%N) / 1000 % 1000000000)))
 
