@@ -192,12 +192,7 @@ void HtmlSectorPage::add(const Star& star, const SystemLabel* label) {
       sheet ? format("<a href=\"#key-%d\">%s</a>", star.key, number.c_str()) : number;
   rows_ += format("<tr data-hex=\"%s\" data-key=\"%d\"><td>%s</td><td class=\"n\">%d</td>",
                   number.c_str(), star.key, hexCell.c_str(), star.key);
-  rows_ += "<td>";
-  if (!name.empty()) rows_ += "<span class=\"name\">" + esc(name) + "</span> &middot; ";
-  rows_ += esc(format("class %c, type %d, ", star.starClass, star.stellarType)) +
-           esc(star.description) + "</td>";
-  rows_ += format("<td class=\"n\">%d</td>", slots);
-  rows_ += "<td>" + worldsCell(star, filter_) + "</td></tr>\n";
+  rows_ += starCells(star, filter_, label) + "</tr>\n";
   if (sheet) {
     sections_ += systemSection(star, {star.key}, false, label, "Hex " + number + " \u00b7 ");
   }

@@ -23,6 +23,14 @@ std::string systemSection(const Star& star, const std::vector<int32_t>& keys, bo
 // the slots with a trait worth a look.
 std::string worldsCell(const Star& star, const Filter& filter);
 
+// A label's name, marked as the person's own, with a separator after it ("" without a name): it
+// comes first wherever a system is named, before the system's own words.
+std::string nameBefore(const SystemLabel* label);
+
+// The cells a summary table gives a system after its key (and hex): the label's name and the
+// star, the number of reported slots, and the worlds that worldsCell names.
+std::string starCells(const Star& star, const Filter& filter, const SystemLabel* label);
+
 // The tags and, when set, the notes of a label.
 std::string labelText(const SystemLabel& label);
 

@@ -166,10 +166,7 @@ std::string systemSection(const Star& star, const std::vector<int32_t>& keys, bo
   const char* heading = sheet ? "h1" : "h2";
   out += format("<%s>", heading) + esc(before);
   // A name of the person's own comes first; the system's key and kind stay beside it.
-  if (label != nullptr && !label->name.empty()) {
-    out += "<span class=\"name\">" + esc(label->name) + "</span> &middot; ";
-  }
-  out += format("System %d: ", star.key) +
+  out += nameBefore(label) + format("System %d: ", star.key) +
          esc(format("class %c %s", star.starClass, classNoun(star.starClass))) +
          (star.description == "?" ? std::string() : ", " + esc(star.description)) +
          format("</%s>\n", heading);
@@ -182,6 +179,18 @@ std::string systemSection(const Star& star, const std::vector<int32_t>& keys, bo
   out += slotsTable(star);
   out += "</section>\n";
   return out;
+}
+
+std::string nameBefore(const SystemLabel* label) {
+  if (label == nullptr || label->name.empty()) return "";
+  return "<span class=\"name\">" + esc(label->name) + "</span> &middot; ";
+}
+
+std::string starCells(const Star& star, const Filter& filter, const SystemLabel* label) {
+  return "<td>" + nameBefore(label) +
+         esc(format("class %c, type %d, ", star.starClass, star.stellarType)) +
+         esc(star.description) + "</td>" + format("<td class=\"n\">%d</td>", reportedSlots(star)) +
+         "<td>" + worldsCell(star, filter) + "</td>";
 }
 
 std::string worldsCell(const Star& star, const Filter& filter) {
@@ -217,18 +226,9 @@ void HtmlFindPage::add(int32_t key, const SystemLabel* label) {
 namespace {
 
 std::string summaryRow(const Star& star, const Filter& filter, const SystemLabel* label) {
-  const int32_t slots = reportedSlots(star);
-  std::string row = format("<tr data-key=\"%d\"><td class=\"n\"><a href=\"#key-%d\">%d</a></td>",
-                           star.key, star.key, star.key);
-  row += "<td>";
-  if (label != nullptr && !label->name.empty()) {
-    row += "<span class=\"name\">" + esc(label->name) + "</span> &middot; ";
-  }
-  row += esc(format("class %c, type %d, ", star.starClass, star.stellarType)) +
-         esc(star.description) + "</td>";
-  row += format("<td class=\"n\">%d</td>", slots);
-  row += "<td>" + worldsCell(star, filter) + "</td></tr>\n";
-  return row;
+  return format("<tr data-key=\"%d\"><td class=\"n\"><a href=\"#key-%d\">%d</a></td>", star.key,
+                star.key, star.key) +
+         starCells(star, filter, label) + "</tr>\n";
 }
 
 }  // namespace
