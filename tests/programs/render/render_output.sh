@@ -65,13 +65,15 @@ for stop in INT:130 TERM:143; do
   signal=${stop%:*}
   "$RENDER" --key "$KEY" -o nobody 2>err &
   pid=$!
-  # Bounded by the test's own time limit: on a loaded machine drawing may take a minute.
+  # Bounded by the test's own time limit: on a loaded machine drawing may take a minute. Seen
+  # once is enough: between its attempts to open, the program is briefly in no waiting state.
+  waited=false
   for _ in $(seq 3000); do
-    waits_for_reader "$pid" && break
+    waits_for_reader "$pid" && waited=true && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
-  if ! waits_for_reader "$pid"; then
+  if ! $waited; then
     kill -0 "$pid" 2>/dev/null && kill -9 "$pid"
     RC=0
     wait "$pid" || RC=$?
