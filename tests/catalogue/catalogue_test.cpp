@@ -20,31 +20,18 @@
 #include <string>
 #include <vector>
 
+#include "files.h"
 #include "orvane/catalogue/entry_json.h"
+#include "temp_dir.h"
 
 namespace orvane {
 namespace {
 
+using test_support::namesIn;
+using test_support::readFile;
+using test_support::TempDir;
+
 constexpr int64_t kStart = 1797109448;  // 2026-12-12T21:04:08Z
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::set<std::string> namesIn(const std::string& folder) {
-  std::set<std::string> names;
-  if (DIR* d = opendir(folder.c_str())) {
-    while (const dirent* e = readdir(d)) {
-      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-        names.insert(e->d_name);
-    }
-    closedir(d);
-  }
-  return names;
-}
 
 bool exists(const std::string& path) {
   struct stat st {};
@@ -53,15 +40,9 @@ bool exists(const std::string& path) {
 
 class CatalogueFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/orvane-catalogue-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    dir_ = pattern;
-    path_ = dir_ + "/campaign.sqlite3";
-  }
+  void SetUp() override { path_ = dir_ + "/campaign.sqlite3"; }
   void TearDown() override {
     if (mounted_) umount2(mounted_->c_str(), MNT_DETACH);
-    std::system(("rm -rf '" + dir_ + "'").c_str());
   }
 
   // A catalogue for writing whose clock reads `now_`.
@@ -101,7 +82,8 @@ class CatalogueFile : public ::testing::Test {
     return out;
   }
 
-  std::string dir_;
+  TempDir temp_{"orvane-catalogue"};
+  const std::string dir_ = temp_.path();
   std::string path_;
   int64_t now_ = kStart;
   std::optional<std::string> mounted_;
@@ -410,7 +392,7 @@ TEST_F(CatalogueFile, FilesThatAreNotCataloguesAreRefusedAndLeftAlone) {
     SCOPED_TRACE(c.name);
     const std::string path = dir_ + "/" + c.name;
     c.make(path);
-    const std::string before = readAll(path);
+    const std::string before = readFile(path);
     for (CatalogueAccess access : {CatalogueAccess::Read, CatalogueAccess::Write}) {
       Catalogue catalogue;
       std::string reason;
@@ -418,7 +400,7 @@ TEST_F(CatalogueFile, FilesThatAreNotCataloguesAreRefusedAndLeftAlone) {
       EXPECT_EQ(path + " is not an Orvane catalogue (" + c.why + "); it is left as it is", reason);
       EXPECT_FALSE(catalogue.setName(1, "x", reason));
     }
-    EXPECT_EQ(before, readAll(path));
+    EXPECT_EQ(before, readFile(path));
     EXPECT_FALSE(exists(path + "-journal"));
   }
 }
@@ -429,7 +411,7 @@ TEST_F(CatalogueFile, ANewerCatalogueIsRefusedAndLeftAlone) {
     change(catalogue, 1, named("from the future"));
   }
   setVersion(path_, kCatalogueVersion + 1);
-  const std::string before = readAll(path_);
+  const std::string before = readFile(path_);
   for (CatalogueAccess access : {CatalogueAccess::Read, CatalogueAccess::Write}) {
     Catalogue catalogue;
     std::string reason;
@@ -439,7 +421,7 @@ TEST_F(CatalogueFile, ANewerCatalogueIsRefusedAndLeftAlone) {
                   "1); it is left as it is",
               reason);
   }
-  EXPECT_EQ(before, readAll(path_));
+  EXPECT_EQ(before, readFile(path_));
 }
 
 TEST_F(CatalogueFile, AReadOnlyCatalogueReadsAndSaysWhyItCannotChange) {
@@ -497,7 +479,7 @@ TEST_F(CatalogueFile, ANewCatalogueIgnoresAJournalLeftByADeletedOne) {
           "PRAGMA synchronous = OFF; PRAGMA cache_size = 1; BEGIN IMMEDIATE; DELETE FROM entry;",
           nullptr, nullptr, nullptr));
   ASSERT_TRUE(exists(path_ + "-journal"));
-  const std::string journal = readAll(path_ + "-journal");
+  const std::string journal = readFile(path_ + "-journal");
   sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(db);
   std::remove(path_.c_str());

@@ -10,18 +10,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "temp_dir.h"
+
 namespace orvane {
 namespace {
 
+using test_support::TempDir;
+
 class PngFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/orvane-png-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
   static PixelImage gradient(int width, int height, int channels) {
     PixelImage image{width, height, channels, {}};
     for (int i = 0; i < width * height * channels; ++i) {
@@ -40,7 +37,8 @@ class PngFileTest : public ::testing::Test {
     return n;
   }
 
-  std::string dir_;
+  TempDir temp_{"orvane-png"};
+  const std::string dir_ = temp_.path();
 };
 
 TEST_F(PngFileTest, ReadsBackWhatItWrote) {

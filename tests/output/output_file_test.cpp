@@ -23,10 +23,16 @@
 #include <thread>
 #include <utility>
 
+#include "files.h"
 #include "orvane/image/png_file.h"
+#include "temp_dir.h"
 
 namespace orvane {
 namespace {
+
+using test_support::namesIn;
+using test_support::readFile;
+using test_support::TempDir;
 
 const std::string kPngSignature = "\x89PNG\r\n\x1a\n";
 
@@ -40,25 +46,6 @@ PixelImage picture(int width, int height, bool noise) {
     image.pixels[i] = static_cast<std::uint8_t>(noise ? random() : i * 13);
   }
   return image;
-}
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::set<std::string> namesIn(const std::string& dir) {
-  std::set<std::string> names;
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return names;
-  while (const dirent* e = readdir(d)) {
-    const std::string name = e->d_name;
-    if (name != "." && name != "..") names.insert(name);
-  }
-  closedir(d);
-  return names;
 }
 
 mode_t typeOf(const std::string& path) {
@@ -112,17 +99,13 @@ struct Case {
 
 class OutputFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/orvane-output-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    dir_ = pattern;
-    oldMask_ = umask(022);
-  }
+  void SetUp() override { oldMask_ = umask(022); }
   void TearDown() override {
     umask(oldMask_);
-    std::system(("umount -l '" + dir_ + "/small' 2>/dev/null; rm -rf '" + dir_ + "'").c_str());
+    std::system(("umount -l '" + dir_ + "/small' 2>/dev/null").c_str());
   }
-  std::string dir_;
+  TempDir temp_{"orvane-output"};
+  const std::string dir_ = temp_.path();
   mode_t oldMask_ = 0;
 };
 
@@ -134,7 +117,7 @@ std::string encoded() {
   const int fd = mkstemp(name);
   close(fd);
   EXPECT_EQ(WriteStatus::Written, writePngFile(name, kPicture, true));
-  bytes = readAll(name);
+  bytes = readFile(name);
   unlink(name);
   return bytes;
 }
@@ -156,7 +139,7 @@ TEST_F(OutputFile, EveryKindOfTarget) {
        [&](const std::string& d) {
          EXPECT_EQ(S_IFREG, typeOf(d + "/out.png"));
          EXPECT_EQ(0644u, permissionsOf(d + "/out.png"));
-         EXPECT_EQ(png, readAll(d + "/out.png"));
+         EXPECT_EQ(png, readFile(d + "/out.png"));
        },
        {"out.png"}},
       {"a full device is written into, stays a device, and its failure is the system's",
@@ -202,7 +185,7 @@ TEST_F(OutputFile, EveryKindOfTarget) {
          EXPECT_EQ(S_IFLNK, typeOf(d + "/link.png"));
          EXPECT_EQ(S_IFREG, typeOf(d + "/real.png"));
          EXPECT_EQ(0640u, permissionsOf(d + "/real.png"));
-         EXPECT_EQ(png, readAll(d + "/real.png"));
+         EXPECT_EQ(png, readFile(d + "/real.png"));
        },
        {"link.png", "real.png"}},
       {"a link planted at the old guessable name is neither followed nor removed",
@@ -215,9 +198,9 @@ TEST_F(OutputFile, EveryKindOfTarget) {
          return Prepared{d + "/out.png"};
        },
        [&](const std::string& d) {
-         EXPECT_EQ("victim", readAll(d + "/victim.txt"));
+         EXPECT_EQ("victim", readFile(d + "/victim.txt"));
          EXPECT_EQ(S_IFLNK, typeOf(d + "/" + planted));
-         EXPECT_EQ(png, readAll(d + "/out.png"));
+         EXPECT_EQ(png, readFile(d + "/out.png"));
        },
        {"out.png", planted, "victim.txt"}},
       {"- on a pipe writes the picture to standard output",
@@ -273,7 +256,7 @@ TEST_F(OutputFile, EveryKindOfTarget) {
        "",
        Replace::Allowed,
        [&](const std::string& d) { return Prepared{d + "/" + longName}; },
-       [&](const std::string& d) { EXPECT_EQ(png, readAll(d + "/" + longName)); },
+       [&](const std::string& d) { EXPECT_EQ(png, readFile(d + "/" + longName)); },
        {longName}},
       {"a 0600 file replaced stays 0600",
        WriteStatus::Written,
@@ -286,7 +269,7 @@ TEST_F(OutputFile, EveryKindOfTarget) {
        },
        [&](const std::string& d) {
          EXPECT_EQ(0600u, permissionsOf(d + "/secret.png"));
-         EXPECT_EQ(png, readAll(d + "/secret.png"));
+         EXPECT_EQ(png, readFile(d + "/secret.png"));
        },
        {"secret.png"}},
       {"never replacing: an existing name is left alone",
@@ -297,7 +280,7 @@ TEST_F(OutputFile, EveryKindOfTarget) {
          std::ofstream(d + "/taken.png") << "mine";
          return Prepared{d + "/taken.png"};
        },
-       [](const std::string& d) { EXPECT_EQ("mine", readAll(d + "/taken.png")); },
+       [](const std::string& d) { EXPECT_EQ("mine", readFile(d + "/taken.png")); },
        {"taken.png"}},
       {"never replacing: not even through a dangling link",
        WriteStatus::Exists,
@@ -323,9 +306,10 @@ TEST_F(OutputFile, EveryKindOfTarget) {
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    Prepared prepared = c.prepare(dir_);
+    // Each case in a folder of its own, whose names it checks.
+    const TempDir caseDir("orvane-output-case");
+    const std::string& dir = caseDir.path();
+    Prepared prepared = c.prepare(dir);
     if (!prepared.skip.empty()) {
       std::printf("skipped '%s': %s\n", c.name, prepared.skip.c_str());
       continue;
@@ -336,8 +320,8 @@ TEST_F(OutputFile, EveryKindOfTarget) {
     prepared.after();
     EXPECT_EQ(c.expected, status) << reason;
     EXPECT_EQ(c.reason, reason);
-    c.check(dir_);
-    EXPECT_EQ(c.left, namesIn(dir_));
+    c.check(dir);
+    EXPECT_EQ(c.left, namesIn(dir));
   }
 }
 
@@ -363,7 +347,7 @@ TEST_F(OutputFile, FullFileSystemLeavesNothing) {
     EXPECT_EQ(replacing ? std::set<std::string>{"old.png"} : std::set<std::string>{},
               namesIn(small));
     if (replacing) {
-      EXPECT_EQ("old", readAll(path));
+      EXPECT_EQ("old", readFile(path));
     }
   }
   umount(small.c_str());
@@ -395,15 +379,15 @@ TEST_F(OutputFile, LinksPlantedInSharedFolders) {
       {"the caller's own link in a 1777 folder", 01777, 0, 0, File, false, false},
       {"the folder owner's link in a 1777 folder", 01777, other, other, File, false, false},
       {"another user's link in a folder that is not sticky", 0777, 0, other, File, false, false},
-      {"another user's link in a sticky folder only its group writes", 01775, 0, other, File,
-       false, false},
+      {"another user's link in a sticky folder only its group writes", 01775, 0, other, File, false,
+       false},
   };
   for (const LinkCase& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    const std::string shared = dir_ + "/shared";
-    const std::string secrets = dir_ + "/secrets";
+    const TempDir caseDir("orvane-output-case");
+    const std::string& dir = caseDir.path();
+    const std::string shared = dir + "/shared";
+    const std::string secrets = dir + "/secrets";
     ASSERT_EQ(0, mkdir(shared.c_str(), 0700));
     ASSERT_EQ(0, mkdir(secrets.c_str(), 0700));
     const std::string target = secrets + (c.target == File ? "/secret.txt" : "/null");
@@ -419,7 +403,7 @@ TEST_F(OutputFile, LinksPlantedInSharedFolders) {
     ASSERT_EQ(0, chmod(shared.c_str(), c.folderMode));
     std::string given = link;
     if (c.viaOwnLink) {
-      given = dir_ + "/mine.png";
+      given = dir + "/mine.png";
       ASSERT_EQ(0, symlink(link.c_str(), given.c_str()));
     }
 
@@ -434,14 +418,14 @@ TEST_F(OutputFile, LinksPlantedInSharedFolders) {
                     "is not followed",
                 reason);
       if (c.target == File) {
-        EXPECT_EQ("secret", readAll(target));
+        EXPECT_EQ("secret", readFile(target));
       }
       EXPECT_EQ(c.target == File ? S_IFREG : S_IFCHR, typeOf(target));
       EXPECT_EQ((std::set<std::string>{c.target == File ? "secret.txt" : "null"}),
                 namesIn(secrets));
     } else {
       EXPECT_EQ(WriteStatus::Written, status) << reason;
-      EXPECT_EQ(encoded(), readAll(target));
+      EXPECT_EQ(encoded(), readFile(target));
     }
   }
 }

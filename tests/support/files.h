@@ -1,21 +1,37 @@
-// Whole files read and written as bytes, for tests that look at what a program wrote.
+// Whole files read and written as bytes, and the names in a folder, for tests that look at what a
+// program wrote.
 #pragma once
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
+#include <system_error>
 
 namespace orvane::test_support {
 
-// The file's bytes; empty when it cannot be read.
+// The file's bytes; empty when it cannot be read (a folder, say: streaming the buffer whole
+// turns the read's failure into an empty string, where iterating over it would throw).
 inline std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The names in a folder (no "." or ".."); none when it cannot be read.
+inline std::set<std::string> namesIn(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
 }
 
 }  // namespace orvane::test_support

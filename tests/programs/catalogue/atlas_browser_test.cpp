@@ -15,8 +15,11 @@
 #include <vector>
 
 #include "headless_browser.h"
+#include "temp_dir.h"
 
 namespace {
+
+using orvane::test_support::TempDir;
 
 namespace fs = std::filesystem;
 using orvane::test_support::HeadlessBrowser;
@@ -60,17 +63,10 @@ std::string unescape(std::string text) {
 class AtlasInBrowser : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/orvane-atlas-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    dir_ = pattern;
     catalogue_ = (dir_ / "campaign.sqlite3").string();
     browser_.emplace(dir_);
     if (!browser_->found()) GTEST_SKIP() << HeadlessBrowser::kMissing;
   }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
-
   fs::path catalogueRun(std::vector<std::string> args, const std::string& name) {
     args.insert(args.begin(), ORVANE_CATALOGUE_PATH);
     args.insert(args.end(), {"--catalogue", catalogue_});
@@ -96,7 +92,8 @@ class AtlasInBrowser : public ::testing::Test {
   int printedPages(const fs::path& page) { return browser_->printedPages(page); }
 
   std::optional<HeadlessBrowser> browser_;
-  fs::path dir_;
+  TempDir temp_{"orvane-atlas"};
+  const fs::path dir_ = temp_.path();
   std::string catalogue_;
 };
 

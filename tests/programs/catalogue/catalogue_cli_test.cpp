@@ -26,8 +26,11 @@
 extern char** environ;
 
 #include "files.h"
+#include "temp_dir.h"
 
 namespace {
+
+using orvane::test_support::TempDir;
 
 using orvane::test_support::readFile;
 using orvane::test_support::writeFile;
@@ -48,15 +51,9 @@ using Environment = std::map<std::string, std::optional<std::string>>;
 
 class CatalogueProgram : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/orvane-catalogue-cli-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    dir_ = pattern;
-    file_ = dir_ + "/campaign.sqlite3";
-  }
+  void SetUp() override { file_ = dir_ + "/campaign.sqlite3"; }
   void TearDown() override {
     for (const std::string& m : mounts_) umount2(m.c_str(), MNT_DETACH);
-    std::system(("rm -rf '" + dir_ + "'").c_str());
   }
 
   // Starts the program with `args`, standard input from `inputPath` (or /dev/null), output to
@@ -140,7 +137,8 @@ class CatalogueProgram : public ::testing::Test {
     return o;
   }
 
-  std::string dir_;
+  TempDir temp_{"orvane-catalogue-cli"};
+  const std::string dir_ = temp_.path();
   std::string file_;
   std::vector<std::string> mounts_;
   std::string program_ = ORVANE_CATALOGUE_PATH;

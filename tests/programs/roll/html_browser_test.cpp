@@ -21,9 +21,12 @@
 #include "orvane/generation/star.h"
 #include "orvane/survey/html.h"
 #include "orvane/survey/sector.h"
+#include "temp_dir.h"
 
 namespace orvane {
 namespace {
+
+using test_support::TempDir;
 
 namespace fs = std::filesystem;
 using test_support::Attributes;
@@ -57,16 +60,9 @@ constexpr char kMeasure[] =
 class Browser : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/orvane-html-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    dir_ = pattern;
     browser_.emplace(dir_);
     if (!browser_->found()) GTEST_SKIP() << HeadlessBrowser::kMissing;
   }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
-
   // orvane-roll's stdout for `args`, in a file of the temporary folder.
   fs::path roll(const std::vector<std::string>& args, const std::string& name) {
     std::vector<std::string> all{ORVANE_ROLL_PATH};
@@ -100,7 +96,8 @@ class Browser : public ::testing::Test {
     return browser_->printedText(onPaper(page, paper));
   }
 
-  fs::path dir_;
+  TempDir temp_{"orvane-html"};
+  const fs::path dir_ = temp_.path();
   std::optional<HeadlessBrowser> browser_;
 };
 

@@ -14,9 +14,12 @@
 #include <vector>
 
 #include "files.h"
+#include "temp_dir.h"
 
 namespace orvane {
 namespace {
+
+using test_support::TempDir;
 
 using test_support::readFile;
 using test_support::writeFile;
@@ -30,13 +33,7 @@ using Lines = std::vector<std::string>;
 
 class ViewerCatalogueFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/orvane-viewer-catalogue-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    dir_ = pattern;
-    path_ = dir_ + "/campaign.sqlite3";
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void SetUp() override { path_ = dir_ + "/campaign.sqlite3"; }
 
   // A catalogue with these names, written as orvane-catalogue would write it.
   void write(const std::vector<std::pair<int32_t, std::string>>& entries) {
@@ -48,7 +45,8 @@ class ViewerCatalogueFile : public ::testing::Test {
     }
   }
 
-  std::string dir_;
+  TempDir temp_{"orvane-viewer-catalogue"};
+  const std::string dir_ = temp_.path();
   std::string path_;
 };
 
@@ -130,8 +128,7 @@ TEST_F(ViewerCatalogueFile, AFileThatCannotBeUsedIsSaidAboutOnceAndLeftAsItIs) {
   };
   static const char kRandom[] = "\x8f\x01\xfe\x33 not a database\x00\x7f";
   const Case cases[] = {
-      {"random bytes", std::string(kRandom, sizeof kRandom - 1),
-       "is not an Orvane catalogue"},
+      {"random bytes", std::string(kRandom, sizeof kRandom - 1), "is not an Orvane catalogue"},
       {"an empty file", "", "it is empty"},
       {"a newer catalogue", newer, "newer Orvane"},
   };
