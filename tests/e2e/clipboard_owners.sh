@@ -26,15 +26,6 @@ as_other() {
   return $rc
 }
 
-# Waits (up to 10 s) until file $1 holds a line with the text $2.
-wait_line() {
-  for _ in $(seq 100); do
-    grep -qF -- "$2" "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 # Room for two windows side by side: one covering the other would spoil its screenshots.
 start_x 1400x600
 start_viewer --windowed --no-vsync --key "$KEY"
@@ -44,7 +35,7 @@ settled_shot "$win" "$E2E_TMP/start.png"
 
 # The viewer's own key: Ctrl+C, Enter (another system), Ctrl+V gives the copied key's system.
 press "$win" ctrl+c
-wait_line "$E2E_TMP/stderr" "copied key $KEY" || fail "Ctrl+C said nothing"
+file_says "$E2E_TMP/stderr" "copied key $KEY" || fail "Ctrl+C said nothing"
 press "$win" Return
 changed_shot "$win" "$E2E_TMP/start.png" "$E2E_TMP/rolled.png" || fail "Enter changed nothing"
 press "$win" ctrl+v
@@ -70,7 +61,7 @@ as_other settled_shot "$other" "$E2E_TMP/other-start.png"
 
 # The second viewer copies, the first pastes; then the other way round.
 as_other press "$other" ctrl+c
-wait_line "$OTHER_TMP/stderr" "copied key $OTHER" || fail "the second viewer's Ctrl+C said nothing"
+file_says "$OTHER_TMP/stderr" "copied key $OTHER" || fail "the second viewer's Ctrl+C said nothing"
 press "$win" ctrl+v
 changed_shot "$win" "$E2E_TMP/own.png" "$E2E_TMP/from-other.png" ||
   fail "the first viewer did not paste the second's key: $(tail -1 "$E2E_TMP/stderr")"
@@ -79,7 +70,7 @@ same_picture "$E2E_TMP/other-start.png" "$E2E_TMP/from-other.png" ||
 press "$win" BackSpace
 changed_shot "$win" "$E2E_TMP/from-other.png" "$E2E_TMP/back.png" || fail "Backspace changed nothing"
 press "$win" ctrl+c
-wait_line "$E2E_TMP/stderr" "copied key $KEY" || fail "Ctrl+C after Backspace said nothing"
+file_says "$E2E_TMP/stderr" "copied key $KEY" || fail "Ctrl+C after Backspace said nothing"
 as_other press "$other" ctrl+v
 as_other changed_shot "$other" "$E2E_TMP/other-start.png" "$E2E_TMP/to-other.png" ||
   fail "the second viewer did not paste the first's key: $(tail -1 "$OTHER_TMP/stderr")"
@@ -90,10 +81,10 @@ same_picture "$E2E_TMP/start.png" "$E2E_TMP/to-other.png" ||
 # gives up; the first, going on, answers a window that no longer exists.
 kill -STOP "$VIEWER_PID"
 as_other press "$other" ctrl+v
-wait_line "$OTHER_TMP/stderr" "the program that holds it never answered" ||
+file_says "$OTHER_TMP/stderr" "the program that holds it never answered" ||
   fail "the second viewer did not give up on a stopped owner"
 kill -CONT "$VIEWER_PID"
-wait_line "$E2E_TMP/stderr" "orvane: X error, going on: BadWindow" ||
+file_says "$E2E_TMP/stderr" "orvane: X error, going on: BadWindow" ||
   fail "the late answer's error was not reported (viewer $(viewer_running && echo running || echo gone))"
 viewer_running || fail "an X error ended the first viewer"
 grep -qF "X Error of failed request" "$E2E_TMP/stderr" && fail "Xlib's own handler ran"
@@ -101,11 +92,11 @@ grep -qF "X Error of failed request" "$E2E_TMP/stderr" && fail "Xlib's own handl
 # An owner that vanishes when asked: the first viewer waits for it in vain, and goes on.
 "$OWNER" >"$E2E_TMP/owner.out" &
 owner=$!
-wait_line "$E2E_TMP/owner.out" ready || fail "the vanishing owner did not take the clipboard"
+file_says "$E2E_TMP/owner.out" ready || fail "the vanishing owner did not take the clipboard"
 press "$win" ctrl+v
-wait_line "$E2E_TMP/owner.out" asked || fail "the first viewer never asked the owner"
+file_says "$E2E_TMP/owner.out" asked || fail "the first viewer never asked the owner"
 wait "$owner"
-wait_line "$E2E_TMP/stderr" "orvane: cannot read the clipboard: the program that holds it never answered" ||
+file_says "$E2E_TMP/stderr" "orvane: cannot read the clipboard: the program that holds it never answered" ||
   fail "an owner that vanished got no line"
 settled_shot "$win" "$E2E_TMP/after-vanished.png"
 same_picture "$E2E_TMP/back.png" "$E2E_TMP/after-vanished.png" || fail "a vanished owner changed the picture"

@@ -167,14 +167,17 @@ stdout_grows() {
   return 1
 }
 
-# Waits (up to 20 s) for the viewer's stderr to hold the text $1, taken as it is.
-stderr_says() {
-  for _ in $(seq 100); do
-    grep -qF -- "$1" "$E2E_TMP/stderr" && return 0
-    sleep 0.2
+# Waits (up to $3 s, 10 by default) for file $1 to hold the text $2, taken as it is.
+file_says() {
+  for _ in $(seq $((${3:-10} * 10))); do
+    grep -qF -- "$2" "$1" && return 0
+    sleep 0.1
   done
   return 1
 }
+
+# Waits (up to 20 s) for the viewer's stderr to hold the text $1, taken as it is.
+stderr_says() { file_says "$E2E_TMP/stderr" "$1" 20; }
 
 # Waits (up to 10 s) for window $1 to be titled $2; TITLE is the last title seen.
 title_becomes() {
