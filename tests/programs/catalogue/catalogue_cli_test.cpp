@@ -201,6 +201,17 @@ TEST_F(CatalogueProgram, BadUsageIsOneLineAndStatus2) {
       {{"add", "1", "--note", std::string(65537, 'n')},
        "notes are at most 64 KiB (65536 bytes); these have 65537"},
       {{"add", "1", "--name", "\xC3("}, "a name must be valid UTF-8 text"},
+      {{"add", "1", "--name",
+        "evil \xE2\x80\xAE"
+        "eman"},
+       "a name may not hold control characters such as a newline or a tab"},
+      {{"edit", "1", "--name", "Kep\xE2\x80\x8Bler"},
+       "a name may not hold control characters such as a newline or a tab"},
+      {{"add", "1", "--tag",
+        "a\xE2\x81\xA6"
+        "b"},
+       "a tag is 1 to 40 of the letters A-Z and a-z, digits, '-', '_' and '.'; this one holds "
+       "other characters"},
       {{"add", "1", "--untag", "x"}, "unknown option '--untag'; see --help"},
       {{"edit", "1"}, "edit needs a change: --name, --note, --note-file, --tag or --untag"},
       {{"edit", "1", "2", "--name", "x"}, "edit takes one key"},
@@ -223,6 +234,19 @@ TEST_F(CatalogueProgram, BadUsageIsOneLineAndStatus2) {
     EXPECT_EQ("", o.out);
   }
   EXPECT_FALSE(exists(file_)) << "bad usage must not create the catalogue";
+}
+
+// An import refuses what add refuses: a name that would turn the words around it backwards.
+TEST_F(CatalogueProgram, ImportRefusesANameThatReordersText) {
+  const Outcome o = run({"import", "-"},
+                        "{\"key\": 1, \"name\": \"fine\"}\n"
+                        "{\"key\": 2, \"name\": \"evil \\u202eeman\"}\n");
+  EXPECT_EQ(2, o.status);
+  EXPECT_EQ(
+      "orvane-catalogue: standard input line 2: a name may not hold control characters such as a "
+      "newline or a tab\n",
+      o.err);
+  EXPECT_TRUE(entries(file_).empty()) << "a bad line imports nothing";
 }
 
 TEST_F(CatalogueProgram, HelpAndVersion) {
