@@ -621,6 +621,37 @@ TEST_F(CatalogueProgram, CtrlCDuringAnAddAddsNothing) {
   EXPECT_EQ(1u, entries(file_).size());
 }
 
+// The game master's copy of a sector holds every note of it, sheet or not; the players' none.
+TEST_F(CatalogueProgram, ASectorsNotesAreAllInTheGameMastersCopy) {
+  std::string lines;
+  for (int key = 0; key < 12; ++key) {
+    lines += "{\"key\":" + std::to_string(key) + ",\"name\":\"name " + std::to_string(key) +
+             "\",\"notes\":\"secret of key " + std::to_string(key) + ".\"}\n";
+  }
+  ASSERT_EQ(0, run({"import", "-"}, lines).status);
+  const std::vector<std::string> sector = {"--sector", "0",    "--size",      "2x6",
+                                           "-f",       "html", "--catalogue", file_};
+  std::vector<std::string> withNotes = sector;
+  withNotes.push_back("--notes");
+  const Outcome master = roll(withNotes);
+  ASSERT_EQ(0, master.status) << master.err;
+  const Outcome players = roll(sector);
+  ASSERT_EQ(0, players.status) << players.err;
+  for (int key = 0; key < 12; ++key) {
+    const std::string secret = "secret of key " + std::to_string(key) + ".";
+    EXPECT_NE(std::string::npos, master.out.find(secret)) << key;
+    EXPECT_EQ(std::string::npos, players.out.find(secret)) << key;
+  }
+  // The same with a filter that leaves some systems out of the table.
+  withNotes.insert(withNotes.end(), {"--min-slots", "6"});
+  const Outcome filtered = roll(withNotes);
+  ASSERT_EQ(0, filtered.status) << filtered.err;
+  for (int key = 0; key < 12; ++key) {
+    EXPECT_NE(std::string::npos, filtered.out.find("secret of key " + std::to_string(key) + "."))
+        << key;
+  }
+}
+
 // orvane-roll's pages name catalogued systems; its text, JSON and CSV never change.
 TEST_F(CatalogueProgram, RollPagesNameCataloguedSystems) {
   ASSERT_EQ(
@@ -632,9 +663,10 @@ TEST_F(CatalogueProgram, RollPagesNameCataloguedSystems) {
   Outcome o = roll({"-f", "html", "1765500179"}, withCatalogue);
   ASSERT_EQ(0, o.status) << o.err;
   EXPECT_NE(std::string::npos,
-            o.out.find("<h1><span class=\"name\">Kepler&#39;s &lt;Rest&gt;</span> &middot; System "
+            o.out.find("<h1><bdi class=\"name\">Kepler&#39;s &lt;Rest&gt;</bdi> &middot; System "
                        "1765500179:"));
-  EXPECT_NE(std::string::npos, o.out.find("<title>Kepler&#39;s &lt;Rest&gt; (System 1765500179)"));
+  EXPECT_NE(std::string::npos,
+            o.out.find("<title>\u2068Kepler&#39;s &lt;Rest&gt;\u2069 (System 1765500179)"));
   EXPECT_EQ(std::string::npos, o.out.find("Secret base.")) << "notes only with --notes";
   o = roll({"-f", "html", "1765500179", "--notes", "--catalogue", file_});
   EXPECT_NE(std::string::npos, o.out.find("Secret base."));
@@ -645,25 +677,25 @@ TEST_F(CatalogueProgram, RollPagesNameCataloguedSystems) {
 
   o = roll({"--find", "--earthlike", "--limit", "2", "-f", "html"}, withCatalogue);
   ASSERT_EQ(0, o.status) << o.err;
+  EXPECT_NE(std::string::npos, o.out.find("<td><bdi class=\"name\">Haven</bdi> &middot; class F"));
   EXPECT_NE(std::string::npos,
-            o.out.find("<td><span class=\"name\">Haven</span> &middot; class F"));
-  EXPECT_NE(std::string::npos,
-            o.out.find("<h2><span class=\"name\">Haven</span> &middot; System 506:"));
+            o.out.find("<h2><bdi class=\"name\">Haven</bdi> &middot; System 506:"));
 
   // A sector's map names the system in its hex, cut to the hex's width; its table and its sheet
   // give the whole name. Key 506 is hex 0107 of the sector from 500.
   ASSERT_EQ(0, run({"edit", "506", "--name", "Haven of the <Long> Night"}).status);
   o = roll({"--sector", "500", "--size", "2x8", "-f", "html"}, withCatalogue);
   ASSERT_EQ(0, o.status) << o.err;
-  EXPECT_NE(std::string::npos, o.out.find(">Haven of the\u2026</text>"));
+  EXPECT_NE(std::string::npos, o.out.find(">\u2068Haven of the\u2026\u2069</text>"));
   EXPECT_NE(std::string::npos,
-            o.out.find("<title>hex 0107, key 506: Haven of the &lt;Long&gt; Night, class F"));
-  EXPECT_NE(std::string::npos,
-            o.out.find("<td><span class=\"name\">Haven of the &lt;Long&gt; Night</span> &middot; "
+            o.out.find("<title>hex 0107, key 506: \u2068Haven of the &lt;Long&gt; Night\u2069, "
                        "class F"));
   EXPECT_NE(std::string::npos,
-            o.out.find("<h2>Hex 0107 \u00b7 <span class=\"name\">Haven of the &lt;Long&gt; "
-                       "Night</span> &middot; System 506:"));
+            o.out.find("<td><bdi class=\"name\">Haven of the &lt;Long&gt; Night</bdi> &middot; "
+                       "class F"));
+  EXPECT_NE(std::string::npos,
+            o.out.find("<h2>Hex 0107 \u00b7 <bdi class=\"name\">Haven of the &lt;Long&gt; "
+                       "Night</bdi> &middot; System 506:"));
   EXPECT_EQ(
       roll({"--sector", "500", "--size", "2x8", "-f", "html"}, without).out,
       roll({"--sector", "500", "--size", "2x8", "-f", "html", "--no-catalogue"}, withCatalogue)
