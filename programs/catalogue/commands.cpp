@@ -38,6 +38,9 @@ bool openCatalogue(const CatalogueRequest& r, CatalogueAccess access, Catalogue&
   std::string reason;
   if (locateCatalogue(r.catalogueFile, location, reason) &&
       catalogue.open(location, access, reason)) {
+    // An empty list is also what a typo in the catalogue's name gives: a reader says which it is.
+    const std::string note = access == CatalogueAccess::Read ? catalogue.absentNote() : "";
+    if (!note.empty()) std::fprintf(stderr, "orvane-catalogue: %s\n", note.c_str());
     return true;
   }
   failed(reason);

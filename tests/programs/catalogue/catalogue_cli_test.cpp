@@ -621,6 +621,97 @@ TEST_F(CatalogueProgram, CtrlCDuringAnAddAddsNothing) {
   EXPECT_EQ(1u, entries(file_).size());
 }
 
+// Where the catalogue's file is missing, a link, in a folder that is not there or on a full disk,
+// the user is told in one sentence of our own, and a read makes nothing.
+TEST_F(CatalogueProgram, TheCatalogueFileIsSaidPlainly) {
+  // A link made ahead of its catalogue gets one at its target.
+  ASSERT_EQ(0, symlink("real.sqlite3", (dir_ + "/link").c_str()));
+  Outcome o = run({"add", "5", "--catalogue", dir_ + "/link"}, "", {{"UNUSED", ""}});
+  EXPECT_EQ(0, o.status) << o.err;
+  EXPECT_EQ("", o.err);
+  EXPECT_EQ(1u, entries(dir_ + "/real.sqlite3").size());
+  ASSERT_EQ(0, symlink("gone/c.sqlite3", (dir_ + "/dangling").c_str()));
+  o = run({"add", "5", "--catalogue", dir_ + "/dangling"}, "", {{"UNUSED", ""}});
+  EXPECT_EQ(1, o.status);
+  EXPECT_EQ("orvane-catalogue: cannot create the catalogue " + dir_ +
+                "/dangling: it is a link to " + dir_ + "/gone/c.sqlite3, and the folder " + dir_ +
+                "/gone is missing\n",
+            o.err);
+  o = run({"add", "5", "--catalogue", dir_ + "/campaigns/rim.sqlite3"}, "", {{"UNUSED", ""}});
+  EXPECT_EQ(1, o.status);
+  EXPECT_EQ("orvane-catalogue: cannot create the catalogue " + dir_ +
+                "/campaigns/rim.sqlite3: the folder " + dir_ + "/campaigns is missing\n",
+            o.err);
+
+  // A named catalogue that is not there: the status of an empty catalogue, and one line that says
+  // so, whether it was named by the option or the environment.
+  const std::string typo = dir_ + "/campain.sqlite3";
+  const std::string note = "there is no catalogue at " + typo + " yet";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"list"}, 0, "orvane-catalogue: " + note + "\n"},
+      {{"list", "-f", "html"}, 0, "orvane-catalogue: " + note + "\n"},
+      {{"export"}, 0, "orvane-catalogue: " + note + "\n"},
+      {{"show", "5"},
+       1,
+       "orvane-catalogue: " + note + "\norvane-catalogue: 5 is not in the catalogue " + typo +
+           "\n"},
+  };
+  for (const Case& c : cases) {
+    for (bool byOption : {true, false}) {
+      std::vector<std::string> args = c.args;
+      if (byOption) args.insert(args.end(), {"--catalogue", typo});
+      o = run(args, "", {{"ORVANE_CATALOGUE", byOption ? std::nullopt : std::optional(typo)}});
+      EXPECT_EQ(c.status, o.status) << c.args[0];
+      EXPECT_EQ(c.err, o.err) << c.args[0];
+    }
+  }
+  o = roll({"-f", "html", "5", "--catalogue", typo});
+  EXPECT_EQ(0, o.status);
+  EXPECT_EQ("orvane-roll: " + note + "; the page names no systems\n", o.err);
+  EXPECT_NE(std::string::npos, o.out.find("</html>"));
+  EXPECT_FALSE(exists(typo));
+  // The default catalogue is missing until its first change: nothing to say.
+  const Environment defaults = {{"ORVANE_CATALOGUE", std::nullopt},
+                                {"XDG_DATA_HOME", dir_ + "/data"}};
+  EXPECT_EQ("", run({"list"}, "", defaults).err);
+  EXPECT_EQ("", roll({"-f", "html", "5"}, defaults).err);
+  EXPECT_FALSE(exists(dir_ + "/data"));
+
+  // A page's title from a file name in another encoding is UTF-8 all the same.
+  const std::string latin1 = dir_ + "/r\xE9union.sqlite3";
+  ASSERT_EQ(0, run({"add", "5", "--catalogue", latin1}, "", {{"UNUSED", ""}}).status);
+  o = run({"list", "-f", "html", "--catalogue", latin1}, "", {{"UNUSED", ""}});
+  EXPECT_EQ(0, o.status) << o.err;
+  EXPECT_NE(std::string::npos, o.out.find("<title>Atlas of \u2068r\uFFFDunion\u2069</title>"));
+  EXPECT_EQ(std::string::npos, o.out.find("\xE9"));
+}
+
+// A disk that fills while the catalogue is first made: the system's words, not SQLite's.
+TEST_F(CatalogueProgram, ADiskFullAtCreationSaysSo) {
+  const std::string small = mountTmpfs("full", "64k");
+  if (small.empty()) {
+    GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno)
+                 << "); run as root to test a full file system";
+  }
+  {
+    std::ofstream filler(small + "/filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), block.size()) && filler.flush()) {
+    }
+  }
+  file_ = small + "/c.sqlite3";
+  const Outcome o = run({"add", "1"});
+  EXPECT_EQ(1, o.status);
+  EXPECT_EQ(
+      "orvane-catalogue: cannot create the catalogue " + file_ + ": No space left on device\n",
+      o.err);
+  EXPECT_FALSE(exists(file_));
+}
+
 // The game master's copy of a sector holds every note of it, sheet or not; the players' none.
 TEST_F(CatalogueProgram, ASectorsNotesAreAllInTheGameMastersCopy) {
   std::string lines;

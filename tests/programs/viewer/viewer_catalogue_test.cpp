@@ -173,7 +173,9 @@ TEST_F(ViewerCatalogueFile, AFailedSaveSaysWhyNamingTheFile) {
   EXPECT_FALSE(catalogue.saveName(8, "Lost"));
   const Lines said = catalogue.takeLines();
   ASSERT_EQ(1u, said.size());
-  EXPECT_EQ("cannot create the catalogue " + nowhere + ": No such file or directory", said[0]);
+  EXPECT_EQ("cannot create the catalogue " + nowhere + ": the folder " + dir_ +
+                "/no such folder is missing",
+            said[0]);
   EXPECT_FALSE(catalogue.saveName(8, "a\nb"));
   EXPECT_EQ((Lines{"a name may not hold control characters such as a newline or a tab"}),
             catalogue.takeLines());
