@@ -116,12 +116,10 @@ bool creationTarget(const std::string& path, std::string& target, std::string& r
 // they differ).
 std::string cannotMakeBeside(const std::string& path, const std::string& target, int error) {
   const std::string start = "cannot create the catalogue " + path + ": ";
-  if (error == ENOENT) {
-    const std::string folder = folderOf(target);
-    if (target == path) return start + "the folder " + folder + " is missing";
-    return start + "it is a link to " + target + ", and the folder " + folder + " is missing";
-  }
-  return start + std::strerror(error);
+  const std::string link = target == path ? "" : "it is a link to " + target + ", and ";
+  if (error == ENOENT) return start + link + "the folder " + folderOf(target) + " is missing";
+  if (link.empty()) return start + std::strerror(error);
+  return start + link + "that cannot be made: " + std::strerror(error);
 }
 
 }  // namespace
