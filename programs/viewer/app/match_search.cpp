@@ -3,8 +3,7 @@
 namespace orvane {
 
 std::optional<int32_t> findMatch(int32_t from, bool includeFrom, Direction direction,
-                                 const Filter& filter, const ScanControl& control,
-                                 ScanEnd& end) {
+                                 const Filter& filter, const ScanControl& control, ScanEnd& end) {
   end = ScanEnd::Complete;
   if (includeFrom) {
     Star star;

@@ -19,8 +19,7 @@ namespace orvane {
 // does or the scan was interrupted (`end` says which). Called on any thread; control.progress,
 // if set, is called on that thread with the keys scanned so far.
 std::optional<int32_t> findMatch(int32_t from, bool includeFrom, Direction direction,
-                                 const Filter& filter, const ScanControl& control,
-                                 ScanEnd& end);
+                                 const Filter& filter, const ScanControl& control, ScanEnd& end);
 
 class MatchSearch {
  public:

@@ -35,8 +35,7 @@ void SearchActions::step(Direction direction) {
     case StepPlan::Kind::Search:
       first_ = false;
       from_ = shown;
-      search_.start(shown, false, direction, plan.range.count(), settings_.filter,
-                    settings_.jobs);
+      search_.start(shown, false, direction, plan.range.count(), settings_.filter, settings_.jobs);
       break;
   }
 }

@@ -45,8 +45,7 @@ std::string nothingFoundMessage(int32_t start) {
          std::to_string(kLastKey) + ", passes the filters";
 }
 
-std::string searchingTitle(const char* base, Direction direction, uint64_t done,
-                           uint64_t total) {
+std::string searchingTitle(const char* base, Direction direction, uint64_t done, uint64_t total) {
   char text[160];
   const double percent =
       total > 0 ? 100.0 * static_cast<double>(done) / static_cast<double>(total) : 100.0;

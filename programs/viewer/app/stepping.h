@@ -34,7 +34,6 @@ std::string nothingFurtherMessage(int32_t shown, Direction direction);
 std::string nothingFoundMessage(int32_t start);
 
 // The window's title while a scan runs: what it looks for and how far it has got.
-std::string searchingTitle(const char* base, Direction direction, uint64_t done,
-                           uint64_t total);
+std::string searchingTitle(const char* base, Direction direction, uint64_t done, uint64_t total);
 
 }  // namespace orvane

@@ -91,8 +91,7 @@ TEST(SectorWalk, StepsThroughThePassingHexesAndStopsAtTheEnds) {
               pastLast.why);
   }
   std::vector<int32_t> backward{shown};
-  for (SectorStep step;
-       (step = stepInSector(sector, shown, Direction::Backward, filter)).key;) {
+  for (SectorStep step; (step = stepInSector(sector, shown, Direction::Backward, filter)).key;) {
     backward.insert(backward.begin(), *step.key);
     shown = *step.key;
   }

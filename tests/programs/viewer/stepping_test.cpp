@@ -77,8 +77,7 @@ TEST(Stepping, SaysWhyThereIsNothingFurther) {
 }
 
 // The nearest passing key, walked one key at a time (the answer must be close by).
-int32_t walkTo(int32_t from, bool includeFrom, Direction direction,
-               const Filter& filter) {
+int32_t walkTo(int32_t from, bool includeFrom, Direction direction, const Filter& filter) {
   Star star;
   const int32_t step = direction == Direction::Forward ? 1 : -1;
   for (int32_t key = includeFrom ? from : from + step;; key += step) {
