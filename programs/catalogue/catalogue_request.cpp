@@ -35,8 +35,9 @@ const char kCatalogueCommands[] =
     "                 star as orvane-roll --find prints it\n"
     "  show KEY       one entry with its notes\n"
     "  export [FILE]  every entry as a line of JSON, to FILE or standard output (-)\n"
-    "  import FILE    adds the entries of an export and changes those already there (tags\n"
-    "                 are merged), all in one change; - reads standard input\n";
+    "  import FILE    adds the entries of an export and merges the others, all in one change:\n"
+    "                 tags are merged, a name and notes taken only from a line changed later\n"
+    "                 than the entry; - reads standard input\n";
 
 const char kCatalogueAfterOptions[] =
     "\n"

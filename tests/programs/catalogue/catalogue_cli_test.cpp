@@ -369,6 +369,23 @@ TEST_F(CatalogueProgram, AddFromInputIsOneChange) {
   EXPECT_EQ(5u, entries(file_).size());
 }
 
+TEST_F(CatalogueProgram, NoteFilesLoseTheirMarkAndAreReadOnlyToTheLimit) {
+  ASSERT_EQ(0, run({"add", "1"}).status);
+  writeFile(dir_ + "/marked.txt", "\xEF\xBB\xBFsecret\n");
+  ASSERT_EQ(0, run({"edit", "1", "--note-file", dir_ + "/marked.txt"}).status);
+  EXPECT_EQ("secret\n", entries(file_)[0]["notes"]);
+  writeFile(dir_ + "/long.txt", std::string(65537, 'x'));
+  // The size is not known when reading stops early, so it is not given.
+  for (const std::string& file : {dir_ + "/long.txt", std::string("/dev/zero"), std::string("-")}) {
+    const Outcome o = run({"edit", "1", "--note-file", file}, std::string(200000, 'y'));
+    EXPECT_EQ(2, o.status);
+    EXPECT_EQ("orvane-catalogue: --note-file " + file +
+                  ": notes are at most 64 KiB (65536 bytes); it holds more than 64 KiB\n",
+              o.err);
+  }
+  EXPECT_EQ("secret\n", entries(file_)[0]["notes"]);
+}
+
 TEST_F(CatalogueProgram, CsvQuotesAndJsonKeepEveryText) {
   const std::vector<std::string> names = {
       "\"Quoted\", with a comma",
