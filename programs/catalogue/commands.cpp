@@ -15,7 +15,6 @@
 #include "orvane/cli/command_line.h"
 #include "orvane/cli/key_list.h"
 #include "orvane/cli/signals.h"
-#include "orvane/generation/key_text.h"
 #include "orvane/generation/star.h"
 #include "orvane/output/output_file.h"
 #include "orvane/survey/export.h"
