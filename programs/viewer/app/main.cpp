@@ -81,7 +81,7 @@ int run(const Options& options) {
   stepping.sector = options.sector;
   stepping.jobs = defaultJobs();
   // Before the window, so that it opens with the first system's title.
-  ViewerCatalogue catalogue(options.catalogueFile);
+  ViewerCatalogue catalogue(options.catalogueFile, !options.noCatalogue);
   catalogue.open();
   MainLoop loop(*star, window, catalogue, status, stepping);
   if (!window.create(fullscreen)) return kFailed;

@@ -17,7 +17,7 @@ namespace {
 constexpr char kProgram[] = "orvane";
 
 constexpr char kSynopsis[] =
-    "Usage: orvane [--windowed | --fullscreen] [--no-vsync] [--key KEY] [FILTER ...]";
+    "usage: orvane [--windowed | --fullscreen] [--no-vsync] [--key KEY] [FILTER ...]";
 constexpr char kSectorSynopsis[] =
     "       orvane [--windowed | --fullscreen] [--no-vsync] --sector KEY [--size CxR]\n"
     "              [FILTER ...]\n";
@@ -49,6 +49,7 @@ struct CommandLine {
   CLI::Option* keyOption = nullptr;
   std::string catalogueFile;
   CLI::Option* catalogueOption = nullptr;
+  bool noCatalogue = false;
   std::unique_ptr<SectorOptions> sectorOptions;
   std::unique_ptr<FilterOptions> filters;
 
@@ -66,6 +67,10 @@ struct CommandLine {
         set.add({"--catalogue", "the catalogue that B names systems in and [ and ] step through",
                  "FILE", "a file name", "", "$ORVANE_CATALOGUE, or else the default catalogue"},
                 catalogueFile);
+    set.flag({"--no-catalogue", "the window leaves the catalogue out: no names, and B, [ and ] "
+                                "say there is none"},
+             noCatalogue)
+        ->excludes(catalogueOption);
     sectorOptions = std::make_unique<SectorOptions>(set, "Sectors:");
     keyOption->excludes(sectorOptions->sectorOption());
     // orvane-roll's own filter options, so that their values mean the same and bad ones get the
@@ -97,6 +102,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
       {"--windowed", "--fullscreen", "--windowed and --fullscreen cannot be used together"},
       {"--key", "--sector",
        "--key and --sector do not go together; a sector starts on its first key"},
+      {"--no-catalogue", "--catalogue", "--catalogue and --no-catalogue do not go together"},
       SectorOptions::sizeNeedsSector()};
   rules.positionalsAllowed = false;
   rules.strayHint = "give the key as --key KEY (orvane-roll KEY ... replays several keys)";
@@ -117,6 +123,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     return failure("--catalogue needs a file name");
   }
   options.catalogueFile = line.catalogueFile;
+  options.noCatalogue = line.noCatalogue;
   options.filter = line.filters->filter();
   return ParsedOptions{options, {}};
 }
