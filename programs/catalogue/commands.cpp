@@ -38,6 +38,9 @@ bool openCatalogue(const CatalogueRequest& r, CatalogueAccess access, Catalogue&
   std::string reason;
   if (locateCatalogue(r.catalogueFile, location, reason) &&
       catalogue.open(location, access, reason)) {
+    // An empty list is also what a typo in the catalogue's name gives: a reader says which it is.
+    const std::string note = access == CatalogueAccess::Read ? catalogue.absentNote() : "";
+    if (!note.empty()) std::fprintf(stderr, "orvane-catalogue: %s\n", note.c_str());
     return true;
   }
   failed(reason);
@@ -193,14 +196,6 @@ SystemLabel labelOf(const CatalogueEntry& e, bool notes) {
   return label;
 }
 
-// "Atlas of campaign", from the catalogue's file name; "..., tag T" for a list of one tag.
-std::string atlasTitle(const std::string& path, const std::string& tag) {
-  std::string name = path.substr(path.rfind('/') + 1);
-  const std::size_t dot = name.rfind('.');
-  if (dot != std::string::npos && dot > 0) name.erase(dot);
-  return "Atlas of " + name + (tag.empty() ? "" : ", tag " + tag);
-}
-
 // The atlas in two passes over the catalogue: the index first, then the sections, so that only
 // the index's rows are held, never every sheet.
 int writeAtlas(const CatalogueRequest& r, Catalogue& catalogue) {
@@ -217,7 +212,7 @@ int writeAtlas(const CatalogueRequest& r, Catalogue& catalogue) {
     return failed(reason);
   }
   if (SignalCatcher::caught()) return SignalCatcher::status(kInterrupted);
-  writeOut(atlasStart(atlasTitle(catalogue.path(), r.tag), systems, rows));
+  writeOut(atlasStart(catalogue.path(), r.tag, systems, rows));
   if (!catalogue.forEach(
           r.tag,
           [&](const CatalogueEntry& e) {
