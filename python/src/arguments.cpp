@@ -30,11 +30,17 @@ struct FilterTable {
   OptionSet options{"orvane-roll"};
   FilterOptions filters{options, "Filters (all given must hold):"};
 
-  const CLI::Option* byKeyword(const std::string& keyword) const {
-    for (const CLI::Option* option : filters.options()) {
-      if (FilterOptions::keyword(option->get_name()) == keyword) return option;
+  const OptionSet::Described* byKeyword(const std::string& keyword) const {
+    for (const OptionSet::Described& d : options.described()) {
+      if (isFilter(d) && FilterOptions::keyword(d.option->get_name()) == keyword) return &d;
     }
     return nullptr;
+  }
+  bool isFilter(const OptionSet::Described& d) const {
+    for (const CLI::Option* option : filters.options()) {
+      if (option == d.option) return true;
+    }
+    return false;
   }
   std::string keywords() const {
     std::string list;
@@ -47,11 +53,11 @@ struct FilterTable {
 
 // One keyword's value as the option's command-line word: a flag is given by True, a list
 // (stellar_type=[4, 5]) is written with commas, None is left out.
-void addFilterWords(const CLI::Option& option, const std::string& keyword,
+void addFilterWords(const OptionSet::Described& option, const std::string& keyword,
                     const py::handle& value, std::vector<std::string>& words) {
   if (value.is_none()) return;
-  const std::string name = option.get_name();
-  if (option.get_type_size() == 0) {
+  const std::string name = option.option->get_name();
+  if (option.text.value.empty()) {
     if (!py::isinstance<py::bool_>(value)) {
       throw py::value_error(keyword + " is True or False, not " + spelled(py::repr(value)));
     }
@@ -111,7 +117,7 @@ Filter filterArgument(const py::kwargs& given) {
   std::vector<std::string> words{"orvane-roll"};
   for (const auto& [key, value] : given) {
     const std::string keyword = spelled(key);
-    const CLI::Option* option = table.byKeyword(keyword);
+    const OptionSet::Described* option = table.byKeyword(keyword);
     if (option == nullptr) {
       throw py::value_error("unknown filter '" + keyword + "'; the filters are " +
                             table.keywords());
@@ -147,12 +153,9 @@ Sector sectorArgument(int32_t first, const py::handle& size) {
 
 std::string filterHelp() {
   FilterTable table;
-  const auto& filterOptions = table.filters.options();
   std::string text, section;
   for (const OptionSet::Described& d : table.options.described()) {
-    bool isFilter = false;
-    for (const CLI::Option* option : filterOptions) isFilter = isFilter || option == d.option;
-    if (!isFilter) continue;
+    if (!table.isFilter(d)) continue;
     if (d.section != section) {
       section = d.section;
       text += "\n" + section + "\n";
