@@ -151,6 +151,18 @@ Sector sectorArgument(int32_t first, const py::handle& size) {
   return Sector(first, read);
 }
 
+std::vector<std::tuple<std::string, std::string, std::string>> filterTable() {
+  FilterTable table;
+  std::vector<std::tuple<std::string, std::string, std::string>> rows;
+  for (const OptionSet::Described& d : table.options.described()) {
+    if (!table.isFilter(d)) continue;
+    const std::string tail = rangeAndDefault(d.text);
+    rows.emplace_back(FilterOptions::keyword(d.option->get_name()), d.text.value,
+                      d.text.help + (tail.empty() ? "" : " " + tail));
+  }
+  return rows;
+}
+
 std::string filterHelp() {
   FilterTable table;
   std::string text, section;

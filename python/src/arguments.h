@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "orvane/survey/scan.h"
 #include "orvane/survey/sector.h"
@@ -38,5 +40,8 @@ Sector sectorArgument(int32_t first, const pybind11::handle& size);
 // The filters' keywords with their descriptions, from the programs' --help texts: one paragraph
 // for each, under the programs' headings.
 std::string filterHelp();
+
+// Each filter as (keyword, value's name in --help or "" for a flag, its --help words).
+std::vector<std::tuple<std::string, std::string, std::string>> filterTable();
 
 }  // namespace orvane::python

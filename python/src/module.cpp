@@ -135,8 +135,8 @@ const char kFindHelp[] =
     "few chunks of them), stops when the iterator is closed or dropped, and raises\n"
     "KeyboardInterrupt on Ctrl+C.\n"
     "\n"
-    "Filters, as keyword arguments named after the options (all given must hold); a flag is\n"
-    "given as True, a list as a list or as text (stellar_type=[4, 5] or \"4,5\"):\n";
+    "The filters are keyword arguments named after orvane-roll's options, taking what they\n"
+    "take: a flag True, a list as a list or as text (stellar_type=[4, 5] or \"4,5\").\n";
 
 const char kCensusHelp[] =
     "The census of the systems that pass the filters, as orvane-roll --census -f json gives it.\n"
@@ -145,7 +145,7 @@ const char kCensusHelp[] =
     "jobs: worker threads (default: every core). Runs without the GIL and raises\n"
     "KeyboardInterrupt on Ctrl+C.\n"
     "\n"
-    "Filters, as for find():\n";
+    "The filters are find()'s.\n";
 
 const char kSectorHelp[] =
     "The hexes of the sector whose hex 0101 holds key, in hex order, as orvane-roll --sector\n"
@@ -153,7 +153,7 @@ const char kSectorHelp[] =
     "(whether its system passes the filters; the program prints only those that do).\n"
     "size: (columns, rows) or \"CxR\", 1 to 99 each (default (8, 10)).\n"
     "\n"
-    "Filters, as for find():\n";
+    "The filters are find()'s.\n";
 
 }  // namespace
 }  // namespace orvane::python
@@ -199,6 +199,7 @@ PYBIND11_MODULE(_orvane, m) {
         "jobs"_a = py::none(), (std::string(kCensusHelp) + filterHelp()).c_str());
   m.def("sector", &sector, "key"_a, "size"_a = py::make_tuple(8, 10), py::kw_only(),
         "jobs"_a = py::none(), (std::string(kSectorHelp) + filterHelp()).c_str());
-  m.def("_filter_help", &filterHelp);
+  m.def("_filters", &filterTable,
+        "The filters as (keyword, value's name or '' for a flag, description): the programs'.");
   bindCatalogue(m);
 }
