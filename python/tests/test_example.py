@@ -4,14 +4,17 @@ import os
 import subprocess
 import sys
 
+import orvane
+
 EXAMPLE = os.path.join(os.path.dirname(__file__), "..", "..", "examples", "orvane_tour.py")
 
 
 def test_the_example_runs_and_agrees_with_the_programs(roll_program, catalogue_program,
                                                        tmp_path):
     campaign = tmp_path / "campaign.sqlite3"
+    env = dict(os.environ, PYTHONPATH=os.path.dirname(os.path.dirname(orvane.__file__)))
     done = subprocess.run([sys.executable, EXAMPLE, str(campaign)], capture_output=True,
-                          text=True, cwd=tmp_path, check=False)
+                          text=True, cwd=tmp_path, env=env, check=False)
     assert done.returncode == 0, done.stderr
     assert done.stderr == ""
     out = done.stdout.splitlines()

@@ -32,7 +32,7 @@ def lines_of(systems):
 
 @pytest.mark.parametrize("filters,options", FILTERS)
 def test_find_yields_what_the_program_finds(roll_program, filters, options):
-    start, count = 20000, 60000
+    start, count = 68000, 6000  # holds the one sentient system of the first 100,000 keys
     expected = roll_program.json_lines("--find", *options, "--from", start, "--count", count,
                                        "--limit", 10**6, "-f", "json", "-j", 2)
     found = lines_of(orvane.find(start=start, count=count, jobs=2, **filters))
