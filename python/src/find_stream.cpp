@@ -51,19 +51,31 @@ bool FindStream::hand(const Star& star) {
 }
 
 std::unique_ptr<Star> FindStream::next() {
+  if (reading_) throw py::value_error("the search is being read by another thread");
+  struct Reading {
+    bool& flag;
+    explicit Reading(bool& f) : flag(f) { flag = true; }
+    ~Reading() { flag = false; }
+  } reading(reading_);
   while (taking_.empty()) {
+    if (stop_.load()) {
+      stopAndJoin();
+      return nullptr;
+    }
     bool over = false;
     {
       py::gil_scoped_release release;
       std::unique_lock<std::mutex> lock(mutex_);
-      produced_.wait_for(lock, kSignalLook, [this] { return !waiting_.empty() || finished_; });
+      produced_.wait_for(lock, kSignalLook,
+                         [this] { return !waiting_.empty() || finished_ || stop_.load(); });
       taking_.swap(waiting_);
+      if (stop_.load()) taking_.clear();  // closed meanwhile: nothing more is handed over
       over = taking_.empty() && finished_;
     }
     taken_.notify_one();
     if (!taking_.empty()) break;
     if (over) {
-      close();
+      stopAndJoin();
       std::exception_ptr failure;
       {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -73,7 +85,7 @@ std::unique_ptr<Star> FindStream::next() {
       return nullptr;
     }
     if (PyErr_CheckSignals() != 0) {
-      close();
+      stopAndJoin();
       throw py::error_already_set();
     }
   }
@@ -83,6 +95,19 @@ std::unique_ptr<Star> FindStream::next() {
 }
 
 void FindStream::close() {
+  if (!reading_) {
+    stopAndJoin();
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_.store(true);
+  }
+  taken_.notify_all();
+  produced_.notify_all();
+}
+
+void FindStream::stopAndJoin() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_.store(true);

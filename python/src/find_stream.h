@@ -21,7 +21,7 @@ namespace orvane::python {
 class FindStream {
  public:
   FindStream(const KeyRange& range, const Filter& filter, uint64_t limit, int jobs);
-  ~FindStream() { close(); }
+  ~FindStream() { stopAndJoin(); }
   FindStream(const FindStream&) = delete;
   FindStream& operator=(const FindStream&) = delete;
 
@@ -29,10 +29,12 @@ class FindStream {
   // lets it go while waiting, and throws pybind11::error_already_set when a signal's handler
   // raised (KeyboardInterrupt), after stopping the search.
   std::unique_ptr<Star> next();
-  // Ends the search and waits for its threads; further next() calls give null.
+  // Ends the search; further next() calls give null. From the thread that reads it (or with no
+  // reader), also waits for its threads; a next() waiting in another thread returns null.
   void close();
 
  private:
+  void stopAndJoin();
   void run(KeyRange range, Filter filter, uint64_t limit, int jobs);
   bool hand(const Star& star);
 
@@ -44,6 +46,7 @@ class FindStream {
   bool finished_ = false;
   std::exception_ptr failure_;
   std::atomic<bool> stop_{false};
+  bool reading_ = false;  // a next() is running; read and written with the GIL held
   std::thread thread_;
 };
 

@@ -191,6 +191,19 @@ def test_closing_or_dropping_a_find_ends_its_threads():
     assert threads() == idle
 
 
+def test_closing_a_find_another_thread_reads_ends_that_read():
+    idle = threads()
+    systems = orvane.find(min_slots=1000)
+    read = []
+    reader = threading.Thread(target=lambda: read.append(list(systems)))
+    reader.start()
+    wait_for(lambda: threads() > idle + 1)
+    systems.close()
+    reader.join()
+    assert read == [[]]
+    assert threads() == idle
+
+
 def interrupt_once_scanning(idle, work_done):
     """Once the scan's threads run, does some Python work (which needs the GIL the scan must have
     let go), then interrupts the main thread as Ctrl+C would."""
