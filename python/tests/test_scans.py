@@ -201,7 +201,7 @@ def test_closing_a_find_another_thread_reads_ends_that_read():
     systems.close()
     reader.join()
     assert read == [[]]
-    assert threads() == idle
+    wait_for(lambda: threads() == idle)  # a joined Python thread may still be leaving the kernel
 
 
 def interrupt_once_scanning(idle, work_done):
@@ -231,4 +231,4 @@ def test_ctrl_c_stops_a_long_scan_while_other_threads_run(scan):
         scan()  # every key: minutes, were it not stopped
     helper.join()
     assert work_done == [sum(range(200000))]
-    assert threads() == idle
+    wait_for(lambda: threads() == idle)  # a joined Python thread may still be leaving the kernel
