@@ -57,10 +57,10 @@ def main(catalogue_path):
     print(f"catalogued: {entry.key} {entry.name} [{' '.join(entry.tags)}] "
           f"added {entry.added:%Y-%m-%d %H:%M} UTC")
 
-    # Its sheet: what a notebook shows for `first`, and `orvane-roll -f html KEY` writes.
+    # Its sheet: what `orvane-roll -f html KEY` writes, and a notebook shows for `first`.
     sheet = os.path.join(os.path.dirname(os.path.abspath(catalogue_path)), f"{first.key}.html")
     with open(sheet, "w", encoding="utf-8") as out:
-        out.write(first._repr_html_())
+        out.write(first.sheet())
     print("sheet:", sheet)
 
 

@@ -47,6 +47,14 @@ py::list csvRowsOf(const Star& star) {
   return py::list(csv.attr("DictReader")(text));
 }
 
+// A notebook puts a cell's HTML into its own page: the sheet, a page with its own styles (for its
+// body, its headings...), goes into a frame of its own, where they cannot restyle the notebook.
+std::string framedSheet(const Star& star) {
+  return "<iframe title=\"" + htmlEscape("The sheet of " + std::to_string(star.key)) +
+         "\" srcdoc=\"" + htmlEscape(htmlSheet(star, {star.key})) +
+         "\" style=\"width: 100%; height: 60em; border: 1px solid #ccc\"></iframe>";
+}
+
 }  // namespace
 
 const Json& System::json() const {
@@ -132,8 +140,9 @@ void bindSystem(py::module_& m) {
            "The dice trace that orvane-roll KEY prints before the report.")
       .def("sheet", [](const System& s) { return htmlSheet(s.star(), {s.star().key}); },
            "The system's sheet, as orvane-roll -f html --no-catalogue KEY writes it.")
-      .def("_repr_html_", [](const System& s) { return htmlSheet(s.star(), {s.star().key}); },
-           "The sheet, which a notebook shows when a System is a cell's value.")
+      .def("_repr_html_", [](const System& s) { return framedSheet(s.star()); },
+           "The sheet in a frame of its own, which a notebook shows when a System is a cell's\n"
+           "value.")
       .def("__repr__", [](const System& s) {
         return "<orvane.System " + summaryLine(s.star(), Filter{}) + ">";
       });

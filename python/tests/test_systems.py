@@ -1,6 +1,7 @@
 """roll(): each view of a system equals what orvane-roll prints for the same key."""
 
 import csv
+import html.parser
 import io
 import json
 
@@ -24,8 +25,21 @@ def test_every_view_equals_the_program(roll_program, key):
     rows = list(csv.DictReader(io.StringIO(roll_program.out("-f", "csv", key), newline="")))
     assert system.csv_rows() == rows
     page = roll_program.out("-f", "html", "--no-catalogue", key)
-    assert system._repr_html_() == page
     assert system.sheet() == page
+    assert framed_page(system._repr_html_()) == page
+
+
+def framed_page(cell):
+    """The page a notebook cell's frame shows: its one iframe's srcdoc."""
+    frames = []
+
+    class Frames(html.parser.HTMLParser):
+        def handle_starttag(self, tag, attrs):
+            frames.append((tag, dict(attrs)))
+
+    Frames().feed(cell)
+    assert [tag for tag, _ in frames] == ["iframe"]
+    return frames[0][1]["srcdoc"]
 
 
 @pytest.mark.parametrize("key", [1765500179, 48, 110])
