@@ -6,7 +6,6 @@
 #include "orvane/cli/command_line.h"
 #include "orvane/cli/filter_options.h"
 #include "orvane/cli/options.h"
-#include "orvane/generation/key_text.h"
 
 namespace py = pybind11;
 
