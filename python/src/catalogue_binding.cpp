@@ -267,6 +267,10 @@ void bindCatalogue(py::module_& m) {
     }
   });
 
+  // Keys and files are taken as more than one type: the signatures help() shows are written out
+  // rather than pybind11's "handle".
+  py::options options;
+  options.disable_function_signatures();
   py::class_<PyCatalogue>(
       m, "Catalogue",
       "The campaign catalogue that orvane-catalogue and the viewer read and write: path, else\n"
@@ -274,29 +278,40 @@ void bindCatalogue(py::module_& m) {
       "create nothing; the first change creates the file. Each change is one transaction. A\n"
       "file that is not a catalogue, or that a newer Orvane wrote, is refused (CatalogueError)\n"
       "and left as it was. A context manager: `with orvane.Catalogue() as c: ...` closes it.")
-      .def(py::init<const py::handle&>(), "path"_a = py::none())
+      .def(py::init<const py::handle&>(), "path"_a = py::none(),
+           "__init__(self, path: str | os.PathLike | None = None)")
       .def_property_readonly("path", &PyCatalogue::path, "the catalogue's file")
       .def("entries", &PyCatalogue::entries, "tag"_a = py::none(),
+           "entries(self, tag: str | None = None) -> list[Entry]\n\n"
            "Every entry in key order, or those with `tag`; each an Entry.")
-      .def("get", &PyCatalogue::get, "key"_a, "The entry of `key`, or None.")
+      .def("get", &PyCatalogue::get, "key"_a,
+           "get(self, key: int | str) -> Entry | None\n\nThe entry of `key`, or None.")
       .def("add", &PyCatalogue::add, "key"_a, py::kw_only(), "name"_a = py::none(),
            "notes"_a = py::none(), "tags"_a = py::none(),
+           "add(self, key: int | str, *, name: str | None = None, notes: str | None = None, "
+           "tags: str | list[str] | None = None) -> Entry\n\n"
            "Adds `key`, or changes its entry with the fields given (tags are added to its\n"
            "tags), as orvane-catalogue add does; returns the entry.")
       .def("edit", &PyCatalogue::edit, "key"_a, py::kw_only(), "name"_a = py::none(),
            "notes"_a = py::none(), "add_tags"_a = py::none(), "remove_tags"_a = py::none(),
+           "edit(self, key: int | str, *, name: str | None = None, notes: str | None = None, "
+           "add_tags: str | list[str] | None = None, remove_tags: str | list[str] | None = "
+           "None) -> Entry\n\n"
            "Changes the entry of `key` (KeyError when it is not there); returns the entry.")
       .def("remove", &PyCatalogue::remove,
+           "remove(self, *keys: int | str | list[int | str]) -> None\n\n"
            "Removes the entries of the keys given; KeyError names those that were not there,\n"
            "after the others are removed.")
       .def("export", &PyCatalogue::exportTo, "file"_a,
+           "export(self, file: str | os.PathLike) -> None\n\n"
            "Writes every entry to `file`, one JSON object a line, as orvane-catalogue export\n"
            "does: whole or not at all.")
       .def("import_", &PyCatalogue::importFrom, "file"_a,
+           "import_(self, file: str | os.PathLike) -> dict\n\n"
            "Adds the entries of an export and changes those already there, as\n"
            "orvane-catalogue import does, in one transaction: a bad line (ValueError naming it)\n"
            "changes nothing. Returns {'added': N, 'updated': M}.")
-      .def("close", &PyCatalogue::close, "Closes the catalogue.")
+      .def("close", &PyCatalogue::close, "close(self) -> None\n\nCloses the catalogue.")
       .def("__enter__", [](PyCatalogue& c) -> PyCatalogue& { return c; })
       .def("__exit__", [](PyCatalogue& c, const py::args&) { c.close(); })
       .def("__repr__", [](const PyCatalogue& c) { return "<orvane.Catalogue " + c.path() + ">"; });

@@ -189,16 +189,34 @@ PYBIND11_MODULE(_orvane, m) {
                orvane::sectorLine({h.column, h.row}, h.system->star(), orvane::Filter{}) + ">";
       });
 
-  m.def("roll", &roll, "key"_a,
-        "The system of a key, as orvane-roll KEY prints it and orvane --key KEY shows it.\n"
-        "key: a whole number from -2147483648 to 2147483647, or its text.");
-  m.def("find", &find, py::kw_only(), "start"_a = 0, "count"_a = py::none(),
-        "limit"_a = py::none(), "jobs"_a = py::none(),
-        (std::string(kFindHelp) + filterHelp()).c_str());
-  m.def("census", &census, py::kw_only(), "start"_a = 0, "count"_a = py::none(),
-        "jobs"_a = py::none(), (std::string(kCensusHelp) + filterHelp()).c_str());
-  m.def("sector", &sector, "key"_a, "size"_a = py::make_tuple(8, 10), py::kw_only(),
-        "jobs"_a = py::none(), (std::string(kSectorHelp) + filterHelp()).c_str());
+  {
+    // Their arguments take more than one type (a key as a number or as text): the signatures
+    // help() shows are written out rather than pybind11's "handle".
+    py::options options;
+    options.disable_function_signatures();
+    m.def("roll", &roll, "key"_a,
+          "roll(key: int | str) -> System\n\n"
+          "The system of a key, as orvane-roll KEY prints it and orvane --key KEY shows it.\n"
+          "key: a whole number from -2147483648 to 2147483647, or its text.");
+    m.def("find", &find, py::kw_only(), "start"_a = 0, "count"_a = py::none(),
+          "limit"_a = py::none(), "jobs"_a = py::none(),
+          (std::string("find(*, start: int | str = 0, count: int | None = None, limit: int | "
+                       "None = None, jobs: int | None = None, **filters) -> Finder\n\n") +
+           kFindHelp + filterHelp())
+              .c_str());
+    m.def("census", &census, py::kw_only(), "start"_a = 0, "count"_a = py::none(),
+          "jobs"_a = py::none(),
+          (std::string("census(*, start: int | str = 0, count: int | None = None, jobs: int | "
+                       "None = None, **filters) -> dict\n\n") +
+           kCensusHelp + filterHelp())
+              .c_str());
+    m.def("sector", &sector, "key"_a, "size"_a = py::make_tuple(8, 10), py::kw_only(),
+          "jobs"_a = py::none(),
+          (std::string("sector(key: int | str, size: tuple[int, int] | str = (8, 10), *, jobs: "
+                       "int | None = None, **filters) -> list[Hex]\n\n") +
+           kSectorHelp + filterHelp())
+              .c_str());
+  }
   m.def("_filters", &filterTable,
         "The filters as (keyword, value's name or '' for a flag, description): the programs'.");
   bindCatalogue(m);
