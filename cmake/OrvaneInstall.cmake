@@ -185,6 +185,11 @@ set(CPACK_PACKAGE_DESCRIPTION
     "keeps a campaign's systems with names, notes and tags. The generation and\n"
     "survey libraries come with their headers, a CMake package and a pkg-config\n"
     "file, for C++ programs of your own.")
+if(ORVANE_PYTHON)
+  list(APPEND CPACK_PACKAGE_DESCRIPTION
+       "\nThe Python module orvane rolls, finds, counts and catalogues systems from\n"
+       "scripts and notebooks.")
+endif()
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 # Its menu entry's categories are Science and Astronomy; the manual pages stay in section 6.
@@ -192,6 +197,14 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, fonts-liberation")
+# The Python module is built for one version of Python 3, whose interpreter it needs (Debian's own
+# modules depend on it so).
+if(ORVANE_PYTHON)
+  math(EXPR ORVANE_PYTHON_NEXT "${Python3_VERSION_MINOR} + 1")
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
+         ", python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}~)"
+         ", python3 (<< ${Python3_VERSION_MAJOR}.${ORVANE_PYTHON_NEXT})")
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

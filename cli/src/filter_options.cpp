@@ -142,6 +142,16 @@ Filter FilterOptions::filter() const {
   return f;
 }
 
+std::string FilterOptions::keyword(const std::string& option) {
+  if (option == "--class") return "star_class";
+  if (option == "--type") return "world_type";
+  std::string word = option.substr(option.find_first_not_of('-'));
+  for (char& c : word) {
+    if (c == '-') c = '_';
+  }
+  return word;
+}
+
 std::vector<std::string> FilterOptions::given() const {
   std::vector<std::string> names;
   for (const CLI::Option* option : options_) {

@@ -2,7 +2,8 @@
 # Installs the build into a temporary prefix, moves the prefix, and checks what a user gets there:
 # exactly the expected files (no tests, benchmarks or painters), a valid desktop entry, icons of
 # their stated sizes, manual pages that render without warnings, --version on every program, and
-# programs that still run from the moved prefix: orvane-roll prints what the build's prints, and the
+# programs that still run from the moved prefix: orvane-roll (and the Python module, when built)
+# prints what the build's prints, and the
 # viewer, started through a symlink from a folder without images, finds its installed images.
 #   installed.sh BUILD_DIR VERSION PROGRAM...
 # With ORVANE_INSTALLED_TREE set to an installed tree (e.g. the usr/ of an unpacked .deb), that tree
@@ -49,6 +50,11 @@ expected=$E2E_TMP/expected
     echo "share/orvane/Data/$map.bmp"
   done
   echo "share/applications/orvane.desktop"
+  if [ "$(cached ORVANE_PYTHON)" = ON ]; then
+    for file in __init__.py __init__.pyi py.typed $(cd "$BUILD/python/orvane" && ls _orvane*.so); do
+      echo "lib/python3/dist-packages/orvane/$file"
+    done
+  fi
   for size in 16 24 32 48 64 128 256; do
     echo "share/icons/hicolor/${size}x${size}/apps/orvane.png"
   done
@@ -96,6 +102,19 @@ if [ -x "$P/bin/orvane-catalogue" ]; then
   [ "$("$P/bin/orvane-catalogue" list --catalogue "$catalogue")" = \
     "$("$BUILD/orvane-catalogue" list --catalogue "$catalogue")" ] ||
     fail "the moved orvane-catalogue lists otherwise"
+fi
+
+# The Python module, imported from the prefix by the Python it was built for, rolls what the
+# build's orvane-roll prints.
+if [ "$(cached ORVANE_PYTHON)" = ON ]; then
+  site=$P/lib/python3/dist-packages
+  PYTHONPATH=$site "$(cached _Python3_EXECUTABLE)" -B -c '
+import sys, orvane
+assert orvane.__file__.startswith(sys.argv[1]), orvane.__file__
+system = orvane.roll(1)
+sys.stdout.write(system.trace() + system.report())' "$site" >"$E2E_TMP/python-roll" ||
+    fail "the installed Python module could not roll"
+  cmp -s "$E2E_TMP/roll" "$E2E_TMP/python-roll" || fail "the installed Python module rolls otherwise"
 fi
 
 start_x

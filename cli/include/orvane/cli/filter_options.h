@@ -44,6 +44,13 @@ class FilterOptions {
   Filter filter() const;
   // The filter options given on the command line, in the order above ("--class", ...).
   std::vector<std::string> given() const;
+  // Every filter option, in the order above: for a caller that describes or sets them by name.
+  const std::vector<CLI::Option*>& options() const { return options_; }
+
+  // A filter as a script passes it, as a keyword argument: the option's long name without its
+  // dashes and with '_' for '-' ("min_slots"), but star_class and world_type for --class and
+  // --type, whose bare words are a scripting language's own.
+  static std::string keyword(const std::string& option);
 
  private:
   std::string classes_;       // upper case once parsed
