@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include "orvane/catalogue/catalogue.h"
 #include "orvane/catalogue/entry_json.h"
+#include "orvane/catalogue/import.h"
 #include "orvane/cli/command_line.h"
 #include "orvane/cli/key_list.h"
 #include "orvane/cli/signals.h"
@@ -49,85 +51,6 @@ bool openCatalogue(const CatalogueRequest& r, CatalogueAccess access, Catalogue&
 
 std::string notThere(int32_t key, const Catalogue& catalogue) {
   return std::to_string(key) + " is not in the catalogue " + catalogue.path();
-}
-
-// A file read line by line in blocks of what is there, holding at most `longest` bytes of a line: a longer line is
-// refused as soon as it passes that length, however long it goes on. "-" is standard input.
-class LineReader {
- public:
-  LineReader(const std::string& path, std::size_t longest) : path_(path), longest_(longest) {
-    file_ = path == "-" ? stdin : std::fopen(path.c_str(), "re");
-    if (file_ == nullptr) error_ = errno;
-  }
-  ~LineReader() {
-    if (file_ != nullptr && file_ != stdin) std::fclose(file_);
-  }
-  LineReader(const LineReader&) = delete;
-  LineReader& operator=(const LineReader&) = delete;
-
-  bool opened() const { return file_ != nullptr; }
-  // The next line without its line feed; false at the end, on a failure (see error()) or on a
-  // line longer than `longest` (see tooLong()).
-  bool next(std::string_view& line) {
-    line_.clear();
-    for (;;) {
-      if (at_ == end_ && !fill()) {
-        if (error_ != 0 || line_.empty()) return false;
-        break;  // the last line, without a line feed
-      }
-      const char* feed = static_cast<const char*>(std::memchr(block_ + at_, '\n', end_ - at_));
-      const std::size_t upTo = feed != nullptr ? static_cast<std::size_t>(feed - block_) : end_;
-      if (line_.size() + (upTo - at_) > longest_) {
-        tooLong_ = true;
-        ++number_;
-        return false;
-      }
-      line_.append(block_ + at_, upTo - at_);
-      at_ = feed != nullptr ? upTo + 1 : upTo;
-      if (feed != nullptr) break;
-    }
-    ++number_;
-    line = line_;
-    return true;
-  }
-  std::size_t number() const { return number_; }
-  int error() const { return error_; }
-  bool tooLong() const { return tooLong_; }
-  // "standard input" or the file's name, for messages.
-  std::string name() const { return path_ == "-" ? "standard input" : path_; }
-
- private:
-  // read(2), not fread: what a pipe holds is taken at once, so that a line too long is refused
-  // as soon as it is, even when its writer has not finished it.
-  bool fill() {
-    at_ = end_ = 0;
-    ssize_t got = 0;
-    while ((got = ::read(fileno(file_), block_, sizeof block_)) < 0 && errno == EINTR &&
-           !SignalCatcher::caught()) {
-    }
-    if (got < 0) error_ = errno;
-    if (got <= 0) return false;
-    end_ = static_cast<std::size_t>(got);
-    return true;
-  }
-
-  std::string path_;
-  std::size_t longest_;
-  std::FILE* file_ = nullptr;
-  char block_[1 << 16];
-  std::size_t at_ = 0, end_ = 0;
-  std::string line_;
-  std::size_t number_ = 0;
-  int error_ = 0;
-  bool tooLong_ = false;
-};
-
-std::string cannotRead(const LineReader& in) {
-  return "cannot read " + in.name() + ": " + std::strerror(in.error());
-}
-
-bool isBlankLine(std::string_view line) {
-  return line.find_first_not_of(" \t\r\v\f") == std::string_view::npos;
 }
 
 // After a signal the batch is dropped: a change is whole or absent.
@@ -448,55 +371,30 @@ int exportEntries(const CatalogueRequest& r) {
 }
 
 int importEntries(const CatalogueRequest& r) {
-  LineReader in(r.file, kLongestEntryLine);
-  if (!in.opened()) return failed(cannotRead(in));
+  const bool fromStdin = r.file == "-";
+  const int fd = fromStdin ? STDIN_FILENO : ::open(r.file.c_str(), O_RDONLY | O_CLOEXEC);
+  const std::string name = fromStdin ? "standard input" : r.file;
+  if (fd < 0) return failed("cannot read " + name + ": " + std::strerror(errno));
   Catalogue catalogue;
   std::string reason;
-  if (!openCatalogue(r, CatalogueAccess::Write, catalogue) || !catalogue.begin(reason)) {
-    return reason.empty() ? kFailed : failed(reason);
+  ImportCounts counts;
+  ImportResult result = ImportResult::Failed;
+  if (openCatalogue(r, CatalogueAccess::Write, catalogue)) {
+    result = importLines(catalogue, fd, name, counts, reason, [] { return SignalCatcher::caught(); });
   }
-  uint64_t added = 0, updated = 0, kept = 0, unchanged = 0;
-  std::string_view line;
-  ImportedEntry imported;
-  while (!SignalCatcher::caught() && in.next(line)) {
-    if (isBlankLine(line)) continue;
-    if (!readEntryJson(line, imported, reason)) {
-      catalogue.rollback();
-      return badUsage(in.name() + " line " + std::to_string(in.number()) + ": " + reason);
-    }
-    Catalogue::Imported result;
-    if (!catalogue.import(imported, result, reason)) return failed(reason);
-    switch (result) {
-      case Catalogue::Imported::Added:
-        ++added;
-        break;
-      case Catalogue::Imported::Updated:
-        ++updated;
-        break;
-      case Catalogue::Imported::Kept:
-        ++kept;
-        break;
-      case Catalogue::Imported::Unchanged:
-        ++unchanged;
-        break;
-    }
+  if (!fromStdin) ::close(fd);
+  switch (result) {
+    case ImportResult::Imported:
+      writeOut(importSummary(counts) + "\n");
+      return finishOutput();
+    case ImportResult::BadLine:
+      return badUsage(reason);
+    case ImportResult::Stopped:
+      return SignalCatcher::status(kInterrupted);
+    case ImportResult::Failed:
+      break;
   }
-  if (SignalCatcher::caught()) return interrupted(catalogue);
-  if (in.tooLong()) {
-    catalogue.rollback();
-    return badUsage(in.name() + " line " + std::to_string(in.number()) +
-                    ": longer than any entry can be (over " + std::to_string(kLongestEntryLine) +
-                    " bytes); it is not a line of an export");
-  }
-  if (in.error() != 0) {
-    catalogue.rollback();
-    return failed(cannotRead(in));
-  }
-  if (!catalogue.commit(reason)) return failed(reason);
-  const auto count = [](uint64_t n) { return std::to_string(n); };
-  writeOut(count(added) + " added, " + count(updated) + " updated, " + count(kept) +
-           " kept (the catalogue's were newer), " + count(unchanged) + " unchanged\n");
-  return finishOutput();
+  return reason.empty() ? kFailed : failed(reason);
 }
 
 }  // namespace orvane

@@ -1,8 +1,11 @@
 #include "catalogue_binding.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -11,6 +14,7 @@
 #include "arguments.h"
 #include "orvane/catalogue/catalogue.h"
 #include "orvane/catalogue/entry_json.h"
+#include "orvane/catalogue/import.h"
 #include "orvane/output/output_file.h"
 
 namespace py = pybind11;
@@ -183,40 +187,36 @@ class PyCatalogue {
     }
   }
 
-  // Adds the entries of an export and changes those already there, all in one transaction: a bad
-  // line changes nothing.
+  // Adds the entries of an export and changes those already there by import's rules, all in one
+  // transaction: a bad line changes nothing.
   py::dict importFrom(const py::handle& file) {
     const std::string source = pathText(file);
-    std::ifstream in(source);
-    if (!in) throw CatalogueFailure("cannot read " + source, source);
-    uint64_t added = 0, updated = 0, number = 0;
-    std::string badLine;
-    call([&](std::string& reason) {
-      if (!catalogue_.begin(reason)) return false;
-      std::string line;
-      ImportedEntry imported;
-      while (std::getline(in, line)) {
-        ++number;
-        if (line.find_first_not_of(" \t\r\v\f") == std::string::npos) continue;
-        if (!readEntryJson(line, imported, reason)) {
-          catalogue_.rollback();
-          badLine = source + " line " + std::to_string(number) + ": " + reason;
-          return true;
-        }
-        Catalogue::Put result;
-        if (!catalogue_.import(imported, result, reason)) return false;
-        ++(result == Catalogue::Put::Added ? added : updated);
-      }
-      if (in.bad()) {
-        catalogue_.rollback();
-        reason = "cannot read " + source;
-        return false;
-      }
-      return catalogue_.commit(reason);
-    });
-    if (!badLine.empty()) throw py::value_error(badLine);
-    return py::dict("added"_a = added, "updated"_a = updated);
+    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      throw CatalogueFailure("cannot read " + source + ": " + std::strerror(errno), source);
+    }
+    ImportCounts counts;
+    ImportResult result = ImportResult::Failed;
+    std::string reason;
+    if (catalogue_.isOpen()) {
+      py::gil_scoped_release release;
+      result = importLines(catalogue_, fd, source, counts, reason);
+    }
+    ::close(fd);
+    switch (result) {
+      case ImportResult::Imported:
+        return py::dict("added"_a = counts.added, "updated"_a = counts.updated,
+                        "kept"_a = counts.kept, "unchanged"_a = counts.unchanged);
+      case ImportResult::BadLine:
+        throw py::value_error(reason);
+      case ImportResult::Stopped:
+      case ImportResult::Failed:
+        break;
+    }
+    if (!catalogue_.isOpen()) throw py::value_error("the catalogue " + path_ + " is closed");
+    fail(reason);
   }
+
 
  private:
   [[noreturn]] void fail(const std::string& reason) const { throw CatalogueFailure(reason, path_); }
@@ -310,7 +310,8 @@ void bindCatalogue(py::module_& m) {
            "import_(self, file: str | os.PathLike) -> dict\n\n"
            "Adds the entries of an export and changes those already there, as\n"
            "orvane-catalogue import does, in one transaction: a bad line (ValueError naming it)\n"
-           "changes nothing. Returns {'added': N, 'updated': M}.")
+           "changes nothing. Returns the counts that import prints: {'added': N, 'updated': M,\n"
+           "'kept': K, 'unchanged': J} ('kept': the catalogue's name or notes were newer).")
       .def("close", &PyCatalogue::close, "close(self) -> None\n\nCloses the catalogue.")
       .def("__enter__", [](PyCatalogue& c) -> PyCatalogue& { return c; })
       .def("__exit__", [](PyCatalogue& c, const py::args&) { c.close(); })

@@ -77,12 +77,16 @@ def test_export_and_import_are_the_programs(catalogue_program, campaign, tmp_pat
     other = str(tmp_path / "other.sqlite3")
     catalogue_program.run("add", 3, "--name", "Three", "--tag", "b", "--catalogue", other)
     with orvane.Catalogue(other) as copy:
-        assert copy.import_(exported) == {"added": 2, "updated": 1}
+        counts = copy.import_(exported)
         three = copy.get(3)
-    assert three.tags == ["a", "b"] and three.name == ""  # the export's empty name is taken
+    assert counts["added"] == 2
+    assert three.tags == ["a", "b"]  # tags are merged whichever side is newer
     by_program = str(tmp_path / "by-program.sqlite3")
     catalogue_program.run("add", 3, "--name", "Three", "--tag", "b", "--catalogue", by_program)
-    catalogue_program.run("import", exported, "--catalogue", by_program)
+    summary = catalogue_program.out("import", exported, "--catalogue", by_program)
+    assert summary == (
+        "{added} added, {updated} updated, {kept} kept (the catalogue's were newer), "
+        "{unchanged} unchanged\n".format(**counts))
     strip = lambda rows: [{k: v for k, v in r.items() if k != "changed"} for r in rows]
     assert strip(listed(catalogue_program, other)) == strip(listed(catalogue_program, by_program))
 
