@@ -97,7 +97,13 @@ class OptionSet {
   CLI::Option* key(OptionText text, int32_t& into);
   CLI::Option* keyList(OptionText text, std::vector<int32_t>& into);
 
-  // parse() from command_line.h with this set's missing-value sentences.
+  // `a` and `b` may not be given together; `message` says so in place of CLI11's words.
+  void exclude(CLI::Option* a, CLI::Option* b, std::string message);
+  // `a` is taken only with `b`; `message` says so when `a` comes alone.
+  void require(CLI::Option* a, CLI::Option* b, std::string message);
+
+  // parse() from command_line.h with this set's missing-value sentences and the sentences of
+  // exclude() and require().
   std::vector<std::string> parse(int argc, const char* const* argv, ParseRules rules = {});
 
   bool helpAsked() const { return help_; }
@@ -122,6 +128,7 @@ class OptionSet {
   CLI::App app_;
   std::string section_;
   std::vector<Described> described_;
+  std::vector<PairMessage> pairs_;
   bool help_ = false;
   bool version_ = false;
 };
