@@ -36,8 +36,7 @@ class LinePrinter : public Printer {
   std::string header() const override { return ""; }
   bool end(const Write&) const override { return true; }
 
-  bool entries(const EntryWalk& walk, const std::string&, bool,
-               const Write& write) const override {
+  bool entries(const EntryWalk& walk, const std::string&, bool, const Write& write) const override {
     const std::string first = entryHeader();
     if (!first.empty() && !write(first)) return true;
     Star star;
@@ -86,9 +85,7 @@ class JsonPrinter : public LinePrinter {
                      const SystemLabel*) const override {
     return systemJson(star).dump() + "\n";
   }
-  std::string census(const Tally& tally) const override {
-    return censusJson(tally).dump(2) + "\n";
-  }
+  std::string census(const Tally& tally) const override { return censusJson(tally).dump(2) + "\n"; }
   std::string found(const Star& star, const SystemLabel*) override {
     if (scope_.sector) return sectorJson(hexOf(star), star).dump() + "\n";
     return systemJson(star).dump() + "\n";
@@ -109,9 +106,7 @@ class CsvPrinter : public LinePrinter {
     return csvHeader() + csvRows(star);
   }
   std::string census(const Tally& tally) const override { return censusCsv(tally); }
-  std::string header() const override {
-    return scope_.sector ? sectorCsvHeader() : csvHeader();
-  }
+  std::string header() const override { return scope_.sector ? sectorCsvHeader() : csvHeader(); }
   std::string found(const Star& star, const SystemLabel*) override {
     return scope_.sector ? sectorCsvRows(hexOf(star), star) : csvRows(star);
   }
@@ -201,8 +196,7 @@ const char* formatName(Format format) {
   return "";
 }
 
-FormatOption::FormatOption(OptionSet& options, const std::string& help,
-                           std::vector<Format> formats)
+FormatOption::FormatOption(OptionSet& options, const std::string& help, std::vector<Format> formats)
     : formats_(std::move(formats)), name_(formatName(formats_.front())) {
   std::vector<std::string> names;
   std::string listed;  // "text, json or csv"
@@ -211,10 +205,10 @@ FormatOption::FormatOption(OptionSet& options, const std::string& help,
     if (i > 0) listed += i + 1 == formats_.size() ? " or " : ", ";
     listed += names.back();
   }
-  option_ = options
-                .add({"-f,--format", help, "FORMAT", "a format: " + listed, listed, names.front()},
-                     name_)
-                ->check(oneOf(names, listed));
+  option_ =
+      options
+          .add({"-f,--format", help, "FORMAT", "a format: " + listed, listed, names.front()}, name_)
+          ->check(oneOf(names, listed));
 }
 
 Format FormatOption::format() const {

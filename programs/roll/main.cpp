@@ -16,8 +16,8 @@
 #include "orvane/catalogue/catalogue.h"
 #include "orvane/cli/command_line.h"
 #include "orvane/cli/filter_options.h"
-#include "orvane/cli/out_of_memory.h"
 #include "orvane/cli/options.h"
+#include "orvane/cli/out_of_memory.h"
 #include "orvane/cli/printer.h"
 #include "orvane/cli/progress_line.h"
 #include "orvane/cli/record_output.h"
@@ -125,13 +125,14 @@ Request readRequest(OptionSet& options, int argc, const char* const* argv) {
       options.number({"--count", "keys scanned; the range may not run past 2147483647", "N", "", "",
                       "up to the last key for --find, 1000000 for --census"},
                      count, 1, KeyRange::kEveryKey);
-  CLI::Option* allOption = options.flag({"--all", "every key, from -2147483648 to 2147483647"}, all);
+  CLI::Option* allOption =
+      options.flag({"--all", "every key, from -2147483648 to 2147483647"}, all);
   for (CLI::Option* o : {fromOption, countOption}) {
     options.exclude(allOption, o, "--all scans every key; leave out --from and --count");
   }
-  CLI::Option* limitOption = options.number(
-      {"--limit", "--find stops after M systems", "M", "", "", "10"}, r.scope.limit, 1,
-      UINT64_MAX / 2);
+  CLI::Option* limitOption =
+      options.number({"--limit", "--find stops after M systems", "M", "", "", "10"}, r.scope.limit,
+                     1, UINT64_MAX / 2);
   options.require(limitOption, findOption, "--limit is for --find");
   CLI::Option* jobsOption = options.number(
       {"-j,--jobs",
