@@ -23,7 +23,7 @@ SectorOptions::SectorOptions(OptionSet& options, const std::string& heading) {
                                       "CxR", "a size such as 8x10", "1 to 99 each", "8x10"},
                                      size_)
                                 ->check(sectorSize());
-  options.require(sizeOption, sectorOption_, sizeNeedsSector().message);
+  options.require(sizeOption, sectorOption_, "--size is for --sector");
   options.section("");
 }
 

@@ -12,9 +12,10 @@
 //   options.number({"-j,--jobs", "worker threads", "N", "", "", "every core"}, jobs, 1, 1024);
 //   options.flag({"--find", "print each system that passes the filters"}, find);
 //   options.add({"--format", "what to print", "FORMAT", "a format", "text, json or csv", "text"},
-//               format)->check(oneOf(...));    // the returned CLI::Option takes checks, excludes
+//               format)->check(oneOf(...));    // the returned CLI::Option takes checks
+//   options.exclude(findOption, censusOption, "--find and --census do not go together");
 //   try {
-//     keys = options.parse(argc, argv, rules);   // rules: excludes in our words, stray words
+//     keys = options.parse(argc, argv, rules);   // rules: what to do with stray words
 //   } catch (const UsageError& e) {
 //     return usageError("orvane-roll", e.what(), synopsis);
 //   }

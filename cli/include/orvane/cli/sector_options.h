@@ -33,8 +33,6 @@ class SectorOptions {
   SectorOptions(const SectorOptions&) = delete;  // the App writes into this object
   SectorOptions& operator=(const SectorOptions&) = delete;
 
-  // The sentence for --size without --sector, which the set's parse() says.
-  static PairMessage sizeNeedsSector() { return {"--size", "--sector", "--size is for --sector"}; }
   CLI::Option* sectorOption() const { return sectorOption_; }
   bool given() const { return sectorOption_->count() > 0; }
 
