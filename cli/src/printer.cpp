@@ -58,6 +58,7 @@ class TextPrinter : public LinePrinter {
  public:
   using LinePrinter::LinePrinter;
 
+  bool showsTrace() const override { return true; }
   std::string system(const Star& star, const std::vector<int32_t>&,
                      const SystemLabel*) const override {
     return reportText(star);
@@ -130,6 +131,7 @@ class HtmlPrinter : public Printer {
     }
   }
 
+  bool showsLabels() const override { return true; }
   std::string system(const Star& star, const std::vector<int32_t>& keys,
                      const SystemLabel* label) const override {
     return htmlSheet(star, keys, label);

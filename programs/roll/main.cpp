@@ -93,7 +93,7 @@ struct Request {
 
 Request readRequest(OptionSet& options, int argc, const char* const* argv) {
   Request r;
-  r.scope.limit = 10;
+  r.scope.limit = 10;  // --limit when not given
   options.section("Output:");
   const FormatOption format(
       options,
@@ -256,8 +256,8 @@ class Progress {
 // read fails the run; the default one only costs the page its names, with a line saying why.
 class PageLabels {
  public:
-  bool open(const Request& r) {
-    if (r.format != Format::Html || r.noCatalogue) return true;
+  bool open(const Request& r, const Printer& printer) {
+    if (!printer.showsLabels() || r.noCatalogue) return true;
     notes_ = r.notes;
     CatalogueLocation location;
     std::string reason;
@@ -308,7 +308,7 @@ int rollKeys(const Request& r, const Printer& printer, PageLabels& labels) {
   static char buffer[1 << 16];
   if (!isatty(STDOUT_FILENO)) std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
 
-  std::FILE* const trace = r.format == Format::Text ? stdout : nullptr;
+  std::FILE* const trace = printer.showsTrace() ? stdout : nullptr;
   Star star;
   if (r.keys.empty()) {
     star.regenerate(trace);
@@ -385,9 +385,9 @@ static int start(int argc, char** argv) {
                                        options.help() + kHelpAfterFilters);
   }
   if (options.versionAsked()) return printToStdout(kProgram, versionLine(kProgram));
-  PageLabels labels;
-  if (!labels.open(request)) return kFailed;
   const std::unique_ptr<Printer> printer = makePrinter(request.format, request.scope);
+  PageLabels labels;
+  if (!labels.open(request, *printer)) return kFailed;
   switch (request.mode) {
     case Mode::Roll:
       return rollKeys(request, *printer, labels);

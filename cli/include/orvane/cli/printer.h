@@ -75,8 +75,14 @@ class Printer {
  public:
   virtual ~Printer() = default;
 
-  // The system reached by rolling `keys` in turn (orvane-roll KEY...). The text format's trace is
-  // the generation's own, printed as the keys are rolled; this is what follows it.
+  // True when the dice of each roll are shown as they fall (the generation's own trace), before
+  // the system.
+  virtual bool showsTrace() const { return false; }
+  // True when the output names the systems of a catalogue (the pages).
+  virtual bool showsLabels() const { return false; }
+
+  // The system reached by rolling `keys` in turn (orvane-roll KEY...), after the trace when there
+  // is one.
   virtual std::string system(const Star& star, const std::vector<int32_t>& keys,
                              const SystemLabel* label) const = 0;
 
