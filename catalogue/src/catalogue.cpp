@@ -119,15 +119,10 @@ struct Catalogue::State {
         why = "another program has been changing it for over " +
               std::to_string(kBusyTimeoutMs / 1000) + " seconds; try again";
         break;
-      case SQLITE_CORRUPT:
-      case SQLITE_NOTADB:
-        why = std::string("it is damaged (") + failure.what() + ")";
-        break;
-      case SQLITE_FULL:
-        why = std::strerror(failure.systemError != 0 ? failure.systemError : ENOSPC);
-        break;
+      case SQLITE_NOTADB:  // an SQLite header over something SQLite cannot read
+        return notACatalogue(path, failureWords(failure));
       default:
-        why = failure.systemError != 0 ? std::strerror(failure.systemError) : failure.what();
+        why = failureWords(failure);
     }
     return (writing ? "cannot change the catalogue " : "cannot read the catalogue ") + path + ": " +
            why;
@@ -160,6 +155,13 @@ Catalogue::Catalogue(Catalogue&&) noexcept = default;
 Catalogue& Catalogue::operator=(Catalogue&&) noexcept = default;
 
 bool Catalogue::isOpen() const { return !state_->location.path.empty(); }
+
+std::string Catalogue::absentNote() const {
+  // Only the default place makes its folders: a catalogue there is missing until its first change,
+  // which is no one's typo.
+  if (!isOpen() || state_->db || state_->location.makeFolders) return {};
+  return "there is no catalogue at " + state_->location.path + " yet";
+}
 const std::string& Catalogue::path() const { return state_->location.path; }
 void Catalogue::setClock(std::function<int64_t()> clock) { state_->clock = std::move(clock); }
 
@@ -278,7 +280,10 @@ bool Catalogue::begin(std::string& reason) {
       // Another program may have made the file meanwhile: whatever is there now is checked.
       const FileCheck check = checkCatalogueFile(s.location.path);
       if (check.state != FileState::Catalogue) {
-        reason = check.reason;
+        reason = check.state == FileState::Missing
+                     ? "cannot create the catalogue " + s.location.path +
+                           ": it was removed as soon as it was made; try again"
+                     : check.reason;
         return false;
       }
       s.connect();

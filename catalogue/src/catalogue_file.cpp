@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "orvane/catalogue/catalogue.h"
@@ -48,10 +49,6 @@ std::string unreadable(const std::string& path, int error) {
   return "cannot read the catalogue " + path + ": " + std::strerror(error);
 }
 
-std::string notACatalogue(const std::string& path, const std::string& why) {
-  return path + " is not an Orvane catalogue (" + why + "); it is left as it is";
-}
-
 // mkdir -p, each folder made with mode 0700.
 bool makeFolders(const std::string& file, std::string& reason) {
   const std::size_t slash = file.rfind('/');
@@ -69,12 +66,13 @@ bool makeFolders(const std::string& file, std::string& reason) {
   return true;
 }
 
-void syncFolderOf(const std::string& path) {
+std::string folderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "."
-                             : slash == 0               ? "/"
-                                                        : path.substr(0, slash);
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void syncFolderOf(const std::string& path) {
+  const int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     fsync(fd);
     ::close(fd);
@@ -95,7 +93,65 @@ bool placeUnlessTaken(const std::string& from, const std::string& to, int& error
   return false;
 }
 
+// Where a new catalogue for `path` is made: `path` itself, or, when it is a link whose target
+// does not exist yet, that target (through links to links), so that a link made ahead of the
+// catalogue gets one. False with the reason when the links go round in circles.
+bool creationTarget(const std::string& path, std::string& target, std::string& reason) {
+  target = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = readlink(target.c_str(), link.data(), link.size());
+    if (n < 0) return true;  // gone meanwhile: the rename below sees what is there now
+    link.resize(static_cast<std::size_t>(n));
+    const bool here = link[0] == '/' || target.find('/') == std::string::npos;
+    target = here ? link : folderOf(target) + "/" + link;
+  }
+  reason = "cannot create the catalogue " + path + ": its links lead round in a circle";
+  return false;
+}
+
+// Why mkstemp could not make a file beside `target`, for the catalogue `path` (a link to it when
+// they differ).
+std::string cannotMakeBeside(const std::string& path, const std::string& target, int error) {
+  const std::string start = "cannot create the catalogue " + path + ": ";
+  const std::string link = target == path ? "" : "it is a link to " + target + ", and ";
+  if (error == ENOENT) return start + link + "the folder " + folderOf(target) + " is missing";
+  if (link.empty()) return start + std::strerror(error);
+  return start + link + "that cannot be made: " + std::strerror(error);
+}
+
 }  // namespace
+
+std::string notACatalogue(const std::string& path, const std::string& why) {
+  return path + " is not an Orvane catalogue (" + why + "); it is left as it is";
+}
+
+std::string failureWords(const sql::Failure& failure) {
+  const int error = failure.systemError;
+  switch (failure.code & 0xFF) {
+    case SQLITE_CORRUPT:
+      return "it is damaged";
+    case SQLITE_NOTADB:
+      return "it is not an SQLite database";
+    case SQLITE_FULL:
+      return std::strerror(error != 0 ? error : ENOSPC);
+    case SQLITE_IOERR:
+      return std::strerror(error != 0 ? error : EIO);
+    case SQLITE_NOMEM:
+      return std::strerror(ENOMEM);
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return std::strerror(error != 0 ? error : EACCES);
+    case SQLITE_CANTOPEN:
+      return error != 0 ? std::strerror(error) : "it cannot be opened";
+    default:
+      return error != 0 ? std::strerror(error)
+                        : "an unexpected failure (SQLite result code " +
+                              std::to_string(failure.code) + ")";
+  }
+}
 
 FileCheck checkCatalogueFile(const std::string& path) {
   FileCheck check;
@@ -167,10 +223,12 @@ void upgradeSchema(sqlite3* db, int version) {
 bool createCatalogueFile(const CatalogueLocation& location, std::string& reason) {
   const std::string& path = location.path;
   if (location.makeFolders && !makeFolders(path, reason)) return false;
-  std::string temporary = path + ".new-XXXXXX";
+  std::string target;
+  if (!creationTarget(path, target, reason)) return false;
+  std::string temporary = target + ".new-XXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) {
-    reason = "cannot create the catalogue " + path + ": " + std::strerror(errno);
+    reason = cannotMakeBeside(path, target, errno);
     return false;
   }
   // As any new file: readable by others unless the umask says no (mkstemp gives 0600).
@@ -189,22 +247,23 @@ bool createCatalogueFile(const CatalogueLocation& location, std::string& reason)
     }
     // A journal left beside a catalogue that was since deleted would be played back into the new
     // one as if it were its own: with no catalogue there, no program can be writing it.
-    if (access(path.c_str(), F_OK) != 0 && errno == ENOENT) unlink((path + "-journal").c_str());
+    if (access(target.c_str(), F_OK) != 0 && errno == ENOENT) {
+      unlink((target + "-journal").c_str());
+    }
     int error = 0;
-    if (!placeUnlessTaken(temporary, path, error)) {
+    if (!placeUnlessTaken(temporary, target, error)) {
       reason = "cannot create the catalogue " + path + ": " + std::strerror(error);
       unlink(temporary.c_str());
       return false;
     }
   } catch (const sql::Failure& failure) {
-    reason = "cannot create the catalogue " + path + ": " +
-             (failure.systemError != 0 ? std::strerror(failure.systemError) : failure.what());
+    reason = "cannot create the catalogue " + path + ": " + failureWords(failure);
     unlink(temporary.c_str());
     unlink((temporary + "-journal").c_str());
     return false;
   }
   unlink(temporary.c_str());  // still there when another program's catalogue took the name
-  syncFolderOf(path);
+  syncFolderOf(target);
   return true;
 }
 

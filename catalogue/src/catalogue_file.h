@@ -8,6 +8,7 @@
 #include <string>
 
 #include "orvane/catalogue/location.h"
+#include "sqlite.h"
 
 namespace orvane {
 
@@ -34,8 +35,16 @@ FileCheck checkCatalogueFile(const std::string& path);
 
 // Makes a new catalogue at `location`: written whole under a temporary name in the same folder,
 // then renamed to the path only if nothing is there (a catalogue another program made meanwhile
-// is kept). The default place's missing folders are made with mode 0700.
+// is kept). The default place's missing folders are made with mode 0700; a named file's missing
+// folder is named in the reason. A link to a file that does not exist yet gets its target made.
 bool createCatalogueFile(const CatalogueLocation& location, std::string& reason);
+
+// "PATH is not an Orvane catalogue (WHY); it is left as it is".
+std::string notACatalogue(const std::string& path, const std::string& why);
+
+// A failed SQLite call in words of the catalogue's own ("it is damaged", the system's words for
+// its errno, "No space left on device" for a full disk): SQLite's messages never reach a user.
+std::string failureWords(const sql::Failure& failure);
 
 // Brings the schema from `version` to kCatalogueVersion, inside the caller's transaction.
 void upgradeSchema(sqlite3* db, int version);

@@ -38,13 +38,50 @@ bool nextCharacter(std::string_view text, std::size_t& at, char32_t& c) {
 // C0 controls, DEL and the C1 controls.
 bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
+struct Range {
+  char32_t first, last;
+};
+
+// Characters that show nothing of their own but reorder the text around them or hide text: a
+// name holding one reads as something else, or turns the words a program writes after it
+// backwards (U+202E in a heading). Refused in names and tags as control characters are. The
+// zero-width non-joiner and joiner (U+200C, U+200D) stay allowed: Persian, the Indic scripts and
+// emoji sequences need them. Notes keep whatever they hold; the pages isolate them.
+constexpr Range kHidingCharacters[] = {
+    {0x00AD, 0x00AD},    // soft hyphen
+    {0x061C, 0x061C},    // Arabic letter mark
+    {0x180E, 0x180E},    // Mongolian vowel separator
+    {0x200B, 0x200B},    // zero-width space
+    {0x200E, 0x200F},    // left-to-right and right-to-left marks
+    {0x2028, 0x2029},    // line and paragraph separators: line ends, as a newline is
+    {0x202A, 0x202E},    // embeddings, pop, overrides
+    {0x2060, 0x2064},    // word joiner, invisible operators
+    {0x2066, 0x2069},    // isolates
+    {0x206A, 0x206F},    // deprecated shaping and digit controls
+    {0xFEFF, 0xFEFF},    // zero-width no-break space (the byte-order mark)
+    {0xFFF9, 0xFFFB},    // interlinear annotation, which hides the annotated text
+    {0x1D173, 0x1D17A},  // musical formatting
+    {0xE0000, 0xE007F},  // tag characters: a whole hidden text in ASCII's shadow
+};
+
+bool hidesOrReorders(char32_t c) {
+  for (const Range& r : kHidingCharacters) {
+    if (c >= r.first && c <= r.last) return true;
+  }
+  return false;
+}
+
 struct TextScan {
   bool valid = true;
   std::size_t characters = 0;
-  bool control = false;  // a control character other than those allowed
+  bool control = false;  // a control character other than those allowed, or a hiding one
 };
 
-TextScan scan(std::string_view text, bool allowLineEnds) {
+// Notes may hold line ends, tabs and every visible or invisible character; names and tags are one
+// line with nothing hidden in it.
+enum class Field { OneLine, Notes };
+
+TextScan scan(std::string_view text, Field field) {
   TextScan s;
   for (std::size_t at = 0; at < text.size(); ++s.characters) {
     char32_t c = 0;
@@ -53,7 +90,9 @@ TextScan scan(std::string_view text, bool allowLineEnds) {
       return s;
     }
     // A carriage return belongs to a line end as Windows writes it.
-    if (isControl(c) && !(allowLineEnds && (c == '\n' || c == '\r' || c == '\t'))) s.control = true;
+    const bool notes = field == Field::Notes;
+    if (isControl(c) && !(notes && (c == '\n' || c == '\r' || c == '\t'))) s.control = true;
+    if (!notes && hidesOrReorders(c)) s.control = true;
   }
   return s;
 }
@@ -65,10 +104,10 @@ bool isTagCharacter(char c) {
 
 }  // namespace
 
-bool isValidUtf8(std::string_view text) { return scan(text, true).valid; }
+bool isValidUtf8(std::string_view text) { return scan(text, Field::Notes).valid; }
 
 std::string checkName(std::string_view name) {
-  const TextScan s = scan(name, false);
+  const TextScan s = scan(name, Field::OneLine);
   if (!s.valid) return "a name must be valid UTF-8 text";
   if (s.characters > kMaxNameCharacters) {
     return "a name is at most " + std::to_string(kMaxNameCharacters) +
@@ -82,7 +121,7 @@ std::string checkNotes(std::string_view notes) {
   if (notes.size() > kMaxNotesBytes) {
     return "notes are at most 64 KiB (65536 bytes); these have " + std::to_string(notes.size());
   }
-  const TextScan s = scan(notes, true);
+  const TextScan s = scan(notes, Field::Notes);
   if (!s.valid) return "notes must be valid UTF-8 text";
   if (s.control) return "notes may hold line ends and tabs but no other control characters";
   return {};
@@ -95,7 +134,7 @@ std::string checkTag(std::string_view tag) {
   const std::string rule = "a tag is 1 to " + std::to_string(kMaxTagCharacters) +
                            " of the letters A-Z and a-z, digits, '-', '_' and '.'";
   // The tag is shown only when it is printable text; otherwise it would garble the message.
-  const TextScan s = scan(tag, false);
+  const TextScan s = scan(tag, Field::OneLine);
   if (!s.valid || s.control) return rule + "; this one holds other characters";
   return "'" + std::string(tag) + "' is not a tag; " + rule;
 }

@@ -36,7 +36,7 @@ class LinePrinter : public Printer {
   std::string header() const override { return ""; }
   bool end(const Write&) const override { return true; }
 
-  bool entries(const EntryWalk& walk, const std::string&, bool, const Write& write) const override {
+  bool entries(const EntryWalk& walk, const Listing&, const Write& write) const override {
     const std::string first = entryHeader();
     if (!first.empty() && !write(first)) return true;
     Star star;
@@ -154,8 +154,7 @@ class HtmlPrinter : public Printer {
   bool showsEverySystem() const override { return sectorPage_.has_value(); }
 
   // The atlas: the index is made in a first pass, the sections written in a second.
-  bool entries(const EntryWalk& walk, const std::string& title, bool notes,
-               const Write& write) const override {
+  bool entries(const EntryWalk& walk, const Listing& listing, const Write& write) const override {
     std::string rows;
     uint64_t systems = 0;
     Star star;
@@ -166,9 +165,9 @@ class HtmlPrinter : public Printer {
         }))) {
       return false;
     }
-    if (!write(atlasStart(title, systems, rows))) return true;
+    if (!write(atlasStart(listing.cataloguePath, listing.tag, systems, rows))) return true;
     if (!walk(withSystem(star, [&](const CatalogueEntry& entry, const Star& system) {
-          return write(atlasSection(system, catalogueLabel(entry, notes)));
+          return write(atlasSection(system, catalogueLabel(entry, listing.notes)));
         }))) {
       return false;
     }

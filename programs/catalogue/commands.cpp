@@ -41,6 +41,9 @@ bool openCatalogue(const CatalogueRequest& r, CatalogueAccess access, Catalogue&
   std::string reason;
   if (locateCatalogue(r.catalogueFile, location, reason) &&
       catalogue.open(location, access, reason)) {
+    // An empty list is also what a typo in the catalogue's name gives: a reader says which it is.
+    const std::string note = access == CatalogueAccess::Read ? catalogue.absentNote() : "";
+    if (!note.empty()) std::fprintf(stderr, "orvane-catalogue: %s\n", note.c_str());
     return true;
   }
   failed(reason);
@@ -154,14 +157,6 @@ std::string joined(const std::vector<std::string>& words, const char* separator)
   return out;
 }
 
-// "Atlas of campaign", from the catalogue's file name; "..., tag T" for a list of one tag.
-std::string atlasTitle(const std::string& path, const std::string& tag) {
-  std::string name = path.substr(path.rfind('/') + 1);
-  const std::size_t dot = name.rfind('.');
-  if (dot != std::string::npos && dot > 0) name.erase(dot);
-  return "Atlas of " + name + (tag.empty() ? "" : ", tag " + tag);
-}
-
 }  // namespace
 
 int addKeys(const CatalogueRequest& r) {
@@ -249,8 +244,8 @@ int listEntries(const CatalogueRequest& r) {
   const Write write = [](const std::string& text) {
     return !SignalCatcher::caught() && writeText(text);
   };
-  const std::string title = atlasTitle(catalogue.path(), r.tag);
-  if (!makePrinter(r.format)->entries(walk, title, r.notes, write)) return failed(reason);
+  const Listing listing{catalogue.path(), r.tag, r.notes};
+  if (!makePrinter(r.format)->entries(walk, listing, write)) return failed(reason);
   return finishOutput(kProgram);
 }
 

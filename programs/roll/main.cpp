@@ -264,6 +264,9 @@ class PageLabels {
     if (locateCatalogue(r.catalogueFile, location, reason) &&
         catalogue_.open(location, CatalogueAccess::Read, reason)) {
       open_ = true;
+      if (const std::string note = catalogue_.absentNote(); !note.empty()) {
+        std::fprintf(stderr, "orvane-roll: %s; the page names no systems\n", note.c_str());
+      }
       return true;
     }
     std::fprintf(stderr, "orvane-roll: %s%s\n", reason.c_str(),

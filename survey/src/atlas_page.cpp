@@ -2,6 +2,7 @@
 // the search page's; the index adds the name and tags beside the star and its worlds.
 #include "html_page.h"
 #include "orvane/survey/html.h"
+#include "page_text.h"
 #include "system_section.h"
 
 namespace orvane {
@@ -11,9 +12,9 @@ using namespace html;
 std::string atlasIndexRow(const Star& star, const SystemLabel& label) {
   std::string row = format("<tr data-key=\"%d\"><td class=\"n\"><a href=\"#key-%d\">%d</a></td>",
                            star.key, star.key, star.key);
-  row += "<td class=\"name\">" + esc(label.name) + "</td><td>";
+  row += "<td class=\"name\"><bdi>" + esc(label.name) + "</bdi></td><td>";
   for (std::size_t i = 0; i < label.tags.size(); ++i) {
-    row += (i > 0 ? " " : "") + esc(label.tags[i]);
+    row += (i > 0 ? " <bdi>" : "<bdi>") + esc(label.tags[i]) + "</bdi>";
   }
   row += "</td><td>" + esc(format("class %c, type %d, ", star.starClass, star.stellarType)) +
          esc(star.description) + "</td>";
@@ -21,10 +22,15 @@ std::string atlasIndexRow(const Star& star, const SystemLabel& label) {
   return row;
 }
 
-std::string atlasStart(const std::string& title, uint64_t systems, const std::string& indexRows) {
-  std::string out = pageStart(title, "orvane-catalogue");
-  out += "<div class=\"summary\">\n<h1>" + esc(title) + "</h1>\n<p>" + counted(systems, "system") +
-         ".</p>\n";
+std::string atlasStart(const std::string& cataloguePath, const std::string& tag, uint64_t systems,
+                       const std::string& indexRows) {
+  std::string name = cataloguePath.substr(cataloguePath.rfind('/') + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  const std::string ofTag = tag.empty() ? "" : ", tag " + tag;
+  std::string out = pageStart("Atlas of " + isolatedText(name) + ofTag, "orvane-catalogue");
+  out += "<div class=\"summary\">\n<h1>Atlas of <bdi>" + esc(name) + "</bdi>" + esc(ofTag) +
+         "</h1>\n<p>" + counted(systems, "system") + ".</p>\n";
   if (systems > 0) {
     out +=
         "<table class=\"summary atlas\">\n<thead><tr><th class=\"n\">Key</th><th>Name</th>"

@@ -9,13 +9,14 @@
 #include <cstdio>
 
 #include "orvane/generation/star_colour.h"
+#include "page_text.h"
 
 namespace orvane {
 
 std::string htmlEscape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
+  for (char c : html::validUtf8(text)) {
     switch (c) {
       case '&':
         out += "&amp;";

@@ -8,6 +8,7 @@
 #include "html_page.h"
 #include "orbit_diagram.h"
 #include "orvane/survey/html.h"
+#include "page_text.h"
 #include "system_sheet.h"
 
 namespace orvane {
@@ -122,21 +123,21 @@ const char kMapLegend[] =
     "life, <b>S</b> sentient beings. Greyed hexes hold systems that fail the filters. A hex with "
     "a sheet links to it.</p>\n";
 
-// A name as a hex has room for: its first 12 characters (UTF-8 code points), then an ellipsis
-// in place of the rest.
-// The whole name is in the hex's tooltip and the table.
+// A name as a hex has room for: its first 12 characters as a reader counts them, then an ellipsis
+// in place of the rest. The ellipsis is inside the isolate, so that it ends a right-to-left name
+// on its left. The whole name is in the hex's tooltip and the table.
 std::string nameInHex(const std::string& name) {
-  constexpr int kMostCharacters = 12;
-  int characters = 0;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const bool starts = (static_cast<unsigned char>(name[i]) & 0xC0) != 0x80;
-    if (starts && ++characters > kMostCharacters) {
-      std::string cut = name.substr(0, i);
-      while (!cut.empty() && cut.back() == ' ') cut.pop_back();
-      return cut + "\u2026";
-    }
-  }
-  return name;
+  constexpr std::size_t kMostCharacters = 12;
+  return isolatedText(cutToCharacters(name, kMostCharacters));
+}
+
+// The notes of a labelled system that gets no sheet, under the sector's table.
+std::string notesWithoutSheet(const std::string& hex, const Star& star, const SystemLabel& label) {
+  if (!label.notes || label.notes->empty()) return "";
+  return format("<div class=\"notes\" data-hex=\"%s\" data-key=\"%d\"><h3>Hex %s \u00b7 ",
+                hex.c_str(), star.key, hex.c_str()) +
+         nameBefore(&label) + format("System %d</h3><p dir=\"auto\">", star.key) +
+         esc(*label.notes) + "</p></div>\n";
 }
 
 // "80 systems", or with a filter "11 systems pass", "1 system passes".
@@ -163,7 +164,7 @@ void HtmlSectorPage::add(const Star& star, const SystemLabel* label) {
   if (sheet) hexes_ += format("<a href=\"#key-%d\">", star.key);
   const std::string name = label != nullptr ? label->name : std::string();
   hexes_ += format("<title>hex %s, key %d: ", number.c_str(), star.key) +
-            (name.empty() ? std::string() : esc(name) + ", ") +
+            (name.empty() ? std::string() : esc(isolatedText(name)) + ", ") +
             format("class %c, type %d, ", star.starClass, star.stellarType) +
             esc(star.description) + ", " + counted(static_cast<uint64_t>(slots), "slot") +
             "</title>";
@@ -185,6 +186,7 @@ void HtmlSectorPage::add(const Star& star, const SystemLabel* label) {
   hexes_ += "</g>";
   if (sheet) hexes_ += "</a>";
   hexes_ += "</g>\n";
+  if (!sheet && label != nullptr) notes_ += notesWithoutSheet(number, star, *label);
 
   if (!passes) return;
   ++listed_;
@@ -230,6 +232,9 @@ std::string HtmlSectorPage::page() const {
         rows_ + "</tbody>\n</table>\n";
   } else {
     out += "<p>No system in the sector passes the filters.</p>\n";
+  }
+  if (!notes_.empty()) {
+    out += "<h2>Notes of the systems without a sheet</h2>\n" + notes_;
   }
   out += "</div>\n" + sections_ + pageEnd();
   return out;

@@ -10,6 +10,7 @@
 #include "orvane/generation/slot_figures.h"
 #include "orvane/survey/export.h"
 #include "orvane/survey/html.h"
+#include "page_text.h"
 #include "system_section.h"
 
 namespace orvane {
@@ -150,11 +151,12 @@ std::string labelText(const SystemLabel& label) {
   std::string out;
   if (!label.tags.empty()) {
     out += "<p class=\"tags\">Tags:";
-    for (const std::string& tag : label.tags) out += " <span class=\"tag\">" + esc(tag) + "</span>";
+    for (const std::string& tag : label.tags) out += " <bdi class=\"tag\">" + esc(tag) + "</bdi>";
     out += "</p>\n";
   }
   if (label.notes && !label.notes->empty()) {
-    out += "<div class=\"notes\"><h3>Notes</h3><p>" + esc(*label.notes) + "</p></div>\n";
+    out +=
+        "<div class=\"notes\"><h3>Notes</h3><p dir=\"auto\">" + esc(*label.notes) + "</p></div>\n";
   }
   return out;
 }
@@ -183,7 +185,7 @@ std::string systemSection(const Star& star, const std::vector<int32_t>& keys, bo
 
 std::string nameBefore(const SystemLabel* label) {
   if (label == nullptr || label->name.empty()) return "";
-  return "<span class=\"name\">" + esc(label->name) + "</span> &middot; ";
+  return "<bdi class=\"name\">" + esc(label->name) + "</bdi> &middot; ";
 }
 
 std::string starCells(const Star& star, const Filter& filter, const SystemLabel* label) {
@@ -211,7 +213,9 @@ std::string worldsCell(const Star& star, const Filter& filter) {
 std::string htmlSheet(const Star& star, const std::vector<int32_t>& keys,
                       const SystemLabel* label) {
   std::string title = format("System %d", star.key);
-  if (label != nullptr && !label->name.empty()) title = label->name + " (" + title + ")";
+  if (label != nullptr && !label->name.empty()) {
+    title = isolatedText(label->name) + " (" + title + ")";
+  }
   return pageStart(title) + systemSection(star, keys, true, label) + pageEnd();
 }
 

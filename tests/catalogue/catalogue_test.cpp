@@ -346,8 +346,80 @@ TEST_F(CatalogueFile, TheDefaultPlaceGetsPrivateFoldersOnFirstWrite) {
   Catalogue named;
   ASSERT_TRUE(named.open(dir_ + "/nowhere/c.sqlite3", CatalogueAccess::Write, reason));
   EXPECT_FALSE(named.setName(1, "x", reason));
-  EXPECT_EQ("cannot create the catalogue " + dir_ + "/nowhere/c.sqlite3: No such file or directory",
+  EXPECT_EQ("cannot create the catalogue " + dir_ + "/nowhere/c.sqlite3: the folder " + dir_ +
+                "/nowhere is missing",
             reason);
+}
+
+// A link made ahead of its catalogue gets the catalogue at its target; where that cannot be, the
+// reason says why. Never a failure without one.
+TEST_F(CatalogueFile, ALinkToAFileNotYetThereGetsItsTargetMade) {
+  ASSERT_EQ(0, symlink("real.sqlite3", (dir_ + "/link").c_str()));
+  ASSERT_EQ(0, symlink("link", (dir_ + "/link-to-link").c_str()));
+  {
+    Catalogue catalogue = writable(dir_ + "/link-to-link");
+    EXPECT_EQ("there is no catalogue at " + dir_ + "/link-to-link yet", catalogue.absentNote());
+    change(catalogue, 1, named("through two links"));
+  }
+  struct stat st {};
+  ASSERT_EQ(0, lstat((dir_ + "/link").c_str(), &st));
+  EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+  Catalogue direct = writable(dir_ + "/real.sqlite3");
+  EXPECT_EQ("through two links", get(direct, 1)->name);
+  EXPECT_EQ("", direct.absentNote());
+
+  const std::string dangling = dir_ + "/dangling";
+  ASSERT_EQ(0, symlink("gone/c.sqlite3", dangling.c_str()));
+  Catalogue catalogue = writable(dangling);
+  std::string reason;
+  EXPECT_FALSE(catalogue.setName(1, "x", reason));
+  EXPECT_EQ("cannot create the catalogue " + dangling + ": it is a link to " + dir_ +
+                "/gone/c.sqlite3, and the folder " + dir_ + "/gone is missing",
+            reason);
+}
+
+// An empty read is also what a typo in a catalogue's name gives: a named file that is not there
+// says so; the default place, empty until its first change, does not.
+TEST_F(CatalogueFile, ANamedCatalogueThatIsNotThereSaysSo) {
+  Catalogue named;
+  std::string reason;
+  ASSERT_TRUE(named.open(path_, CatalogueAccess::Read, reason)) << reason;
+  EXPECT_EQ("there is no catalogue at " + path_ + " yet", named.absentNote());
+  CatalogueLocation place;
+  place.path = dir_ + "/data/orvane/catalogue.sqlite3";
+  place.makeFolders = true;
+  Catalogue byDefault;
+  ASSERT_TRUE(byDefault.open(place, CatalogueAccess::Read, reason)) << reason;
+  EXPECT_EQ("", byDefault.absentNote());
+  EXPECT_FALSE(exists(path_));
+  EXPECT_FALSE(exists(dir_ + "/data"));
+}
+
+// What SQLite says of a file it cannot read is said in the catalogue's own words.
+TEST_F(CatalogueFile, SqlitesOwnWordsNeverReachTheReason) {
+  {
+    Catalogue catalogue = writable(path_);
+    change(catalogue, 1, named("one"));
+  }
+  // A page size of 3 in the header: the first bytes are a catalogue's, the rest is unreadable.
+  std::string bytes = readFile(path_);
+  bytes[16] = 0, bytes[17] = 3;
+  std::ofstream(path_, std::ios::binary | std::ios::trunc) << bytes;
+  const std::string notOurs =
+      path_ + " is not an Orvane catalogue (it is not an SQLite database); it is left as it is";
+  for (CatalogueAccess access : {CatalogueAccess::Read, CatalogueAccess::Write}) {
+    Catalogue catalogue;
+    std::string reason;
+    std::optional<CatalogueEntry> entry;
+    EXPECT_FALSE(catalogue.open(path_, access, reason) && catalogue.get(1, entry, reason));
+    EXPECT_EQ(notOurs, reason);
+  }
+  Catalogue catalogue;
+  std::string reason;
+  EXPECT_FALSE(catalogue.open(path_, CatalogueAccess::Write, reason) &&
+               catalogue.setName(2, "x", reason));
+  EXPECT_EQ(notOurs, reason);
+  EXPECT_EQ(bytes, readFile(path_));
 }
 
 // Another program's SQLite database.

@@ -90,6 +90,40 @@ TEST(CatalogueText, LimitsSayWhatIsWrongInOneSentence) {
   for (const Case& c : cases) EXPECT_EQ(c.expected, c.reason);
 }
 
+// A name or tag may not reorder the words around it nor hide text, but right-to-left names,
+// combining marks and emoji sequences are welcome.
+TEST(CatalogueText, InvisibleCharactersThatReorderOrHideTextAreRefused) {
+  const std::string refused = "a name may not hold control characters such as a newline or a tab";
+  const char* const hiding[] = {
+      "\xE2\x80\xAA",      // U+202A left-to-right embedding
+      "\xE2\x80\xAE",      // U+202E right-to-left override
+      "\xE2\x81\xA6",      // U+2066 left-to-right isolate
+      "\xE2\x81\xA9",      // U+2069 pop directional isolate
+      "\xE2\x80\x8F",      // U+200F right-to-left mark
+      "\xD8\x9C",          // U+061C Arabic letter mark
+      "\xE2\x80\x8B",      // U+200B zero-width space
+      "\xE2\x81\xA0",      // U+2060 word joiner
+      "\xEF\xBB\xBF",      // U+FEFF byte-order mark
+      "\xE1\xA0\x8E",      // U+180E Mongolian vowel separator
+      "\xE2\x80\xA8",      // U+2028 line separator
+      "\xF3\xA0\x81\x81",  // U+E0041 tag letter A
+  };
+  for (const char* c : hiding) {
+    EXPECT_EQ(refused, checkName(std::string("evil ") + c + "eman")) << c;
+    const std::string tagReason = checkTag(std::string("a") + c);
+    EXPECT_EQ(std::string::npos, tagReason.find(c)) << "the tag is not echoed: " << tagReason;
+    EXPECT_FALSE(tagReason.empty());
+    EXPECT_EQ("", checkNotes(std::string("notes keep ") + c + " whatever they hold")) << c;
+  }
+  const char* const welcome[] = {
+      "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D 42",                                   // Hebrew, a number
+      "\xD9\x85\xDB\x8C\xE2\x80\x8C\xD8\xAE\xD9\x88\xD8\xA7\xD9\x87\xD9\x85",  // Persian, ZWNJ
+      "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x9A\x80",  // emoji joined by ZWJ
+      "Cafe\xCC\x81 \xE2\x9D\xA4\xEF\xB8\x8F",         // combining accent, VS16
+  };
+  for (const char* name : welcome) EXPECT_EQ("", checkName(name)) << name;
+}
+
 TEST(CatalogueText, IsoTimesAreRealTimes) {
   EXPECT_EQ("2026-12-12T21:04:08Z", isoTime(1797109448));
   EXPECT_EQ("1970-01-01T00:00:00Z", isoTime(0));

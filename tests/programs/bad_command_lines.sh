@@ -2,7 +2,8 @@
 # What a user can type wrong, run through every program: each mistake gets one line on
 # stderr that starts with the program's name (under a usage error, the program's synopsis line
 # may follow), never CLI11's own words, nothing on stdout, and the exit status of the table
-# (2 bad usage, 1 when --help or --version cannot be written).
+# (2 bad usage, 1 when --help or --version cannot be written or the catalogue cannot be made, 0 for
+# a catalogue named but not there, which reads as empty).
 set -u
 ROLL=$1 RENDER=$2 VIEWER=$3 CATALOGUE=$4
 TMP=$(mktemp -d)
@@ -14,6 +15,7 @@ export ORVANE_CATALOGUE=$TMP/campaign.sqlite3
 unset DISPLAY WAYLAND_DISPLAY
 mkdir folder
 echo 5 >keys.txt
+ln -s nowhere/c.sqlite3 dangling
 
 failures=0
 fail() {
@@ -117,6 +119,12 @@ catalogue|-|2|'x' is not a key; $KEY_RANGE|add x
 catalogue|-|2|'--name' is not a key; $KEY_RANGE|add 1 -- --name
 catalogue|-|2|unexpected argument 'b'; see --help|export a b
 catalogue|-|2|'no way' is not a tag; a tag is 1 to 40 of the letters A-Z and a-z, digits, '-', '_' and '.'|add 1 --tag 'no way'
+catalogue|-|2|a name may not hold control characters such as a newline or a tab|add 1 --name $'evil \xe2\x80\xaeeman'
+catalogue|-|2|a name may not hold control characters such as a newline or a tab|edit 1 --name $'Kep\xe2\x80\x8bler'
+catalogue|-|1|cannot create the catalogue nowhere/c.sqlite3: the folder nowhere is missing|add 1 --catalogue nowhere/c.sqlite3
+catalogue|-|1|cannot create the catalogue dangling: it is a link to nowhere/c.sqlite3, and the folder nowhere is missing|add 1 --catalogue dangling
+catalogue|-|0|there is no catalogue at typo.sqlite3 yet|list --catalogue typo.sqlite3
+catalogue|-|0|there is no catalogue at typo.sqlite3 yet|export --catalogue typo.sqlite3
 catalogue|closed|1|cannot write to standard output: Bad file descriptor|--help
 catalogue|full|1|cannot write to standard output: No space left on device|list -h
 catalogue|full|1|cannot write to standard output: No space left on device|--version

@@ -57,6 +57,51 @@ TEST(Html, EscapesEveryCharacterThatCouldOpenMarkup) {
   EXPECT_EQ("&lt;b&gt;&amp;amp;&quot;&#39;", htmlEscape("<b>&amp;\"'"));
   EXPECT_EQ("", htmlEscape(""));
   EXPECT_EQ("Ümlaut ✓", htmlEscape("Ümlaut ✓"));  // UTF-8 passes through untouched
+  // Bytes that are not UTF-8 (a file name in Latin-1, a stray byte) become U+FFFD, one each.
+  EXPECT_EQ("r\uFFFDunion \uFFFD\uFFFD( &lt;", htmlEscape("r\xE9union \xED\xA0( <"));
+}
+
+// A hex has room for 12 characters of a name, counted as a reader counts them: a cut never parts
+// a letter from its accent, nor an emoji from what joins it.
+TEST(HtmlSectorPage, AHexCutsANameBetweenWholeCharacters) {
+  const std::string eleven = "Abcdefghijk";
+  const std::string family =
+      "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
+  const std::string accented = "e\xCC\x81\xCC\xA3";              // e, acute, dot below
+  const std::string flag = "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7";   // FR
+  const std::string heart = "\xE2\x9D\xA4\xEF\xB8\x8F";          // with its emoji selector
+  const std::string thumb = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";  // with a skin tone
+  const std::string ki = "\xE0\xA4\x95\xE0\xA4\xBF";             // ka and the vowel sign i
+  std::string twelveAccented;
+  for (int i = 0; i < 12; ++i) twelveAccented += accented;
+  struct Case {
+    std::string name, shown;
+  } cases[] = {
+      {"Haven of the Long Night", "Haven of the\u2026"},
+      {eleven + "l", eleven + "l"},
+      {twelveAccented, twelveAccented},
+      {eleven + accented + "z", eleven + accented + "\u2026"},
+      {eleven + family + "z", eleven + family + "\u2026"},
+      {eleven + flag + flag, eleven + flag + "\u2026"},
+      {eleven + heart + "z", eleven + heart + "\u2026"},
+      {eleven + thumb + "z", eleven + thumb + "\u2026"},
+      {eleven + ki + "z", eleven + ki + "\u2026"},
+  };
+  const Sector sector(0, {1, 1});
+  Star star;
+  star.rollFresh(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HtmlSectorPage page(sector, Filter{});
+    SystemLabel label;
+    label.name = c.name;
+    page.add(star, &label);
+    const std::string html = page.page();
+    const std::size_t at = html.find("<text class=\"name\"");
+    ASSERT_NE(std::string::npos, at);
+    const std::size_t from = html.find('>', at) + 1;
+    EXPECT_EQ("\u2068" + c.shown + "\u2069", html.substr(from, html.find("</text>", from) - from));
+  }
 }
 
 TEST(Html, SheetEscapesTheTextsItShows) {

@@ -7,6 +7,7 @@
 #include "app/main_loop.h"
 #include "app/messages.h"
 #include "app/options.h"
+#include "app/status_channel.h"
 #include "app/viewer_catalogue.h"
 #include "app/viewer_window.h"
 #include "orvane/assets/data_dir.h"
@@ -46,20 +47,20 @@ int run(const Options& options) {
     std::fflush(stdout);
   }
 
+  StatusChannel status(programName(), platform::milliseconds);
   std::string error;
   std::optional<platform::Session> session = platform::Session::start(error);
   if (!session) {
-    std::fprintf(stderr,
-                 "orvane: cannot open a window: %s\n"
-                 "orvane: the viewer needs a graphical display; check that DISPLAY (X11) or "
-                 "WAYLAND_DISPLAY names a running display server.\n",
-                 error.c_str());
-    return kExitFailure;
+    status.say("cannot open a window: " + error);
+    status.say(
+        "the viewer needs a graphical display; check that DISPLAY (X11) or WAYLAND_DISPLAY "
+        "names a running display server.");
+    return kFailed;
   }
 
   const bool fullscreen = options.fullscreen ? *options.fullscreen : askFullscreen();
   // Ctrl+C while the question was up: do not open a window only to close it.
-  if (platform::quitRequested()) return kExitOk;
+  if (platform::quitRequested()) return kDone;
   WindowSettings settings;
   settings.vsync = options.vsync;
   std::string programDir = realExecutableDir();
@@ -69,13 +70,11 @@ int run(const Options& options) {
   // The window still opens and reports the failure in a box: a program started from a menu has
   // nobody reading stderr. Without a folder holding all six, it draws what the first folder there
   // is holds, a surface without its image untextured.
-  if (!data.found) std::fprintf(stderr, "orvane: %s\n", describeMissingData(data).c_str());
-  if (const std::string passed = describePassedOver(data); !passed.empty()) {
-    std::fprintf(stderr, "orvane: %s\n", passed.c_str());
-  }
+  if (!data.found) status.say(describeMissingData(data));
+  if (const std::string passed = describePassedOver(data); !passed.empty()) status.say(passed);
   settings.dataDir = data.dir;
   settings.imageProblemsSaid = !data.found;
-  ViewerWindow window(settings);
+  ViewerWindow window(settings, status);
 
   StepSettings stepping;
   stepping.filter = options.filter;
@@ -84,10 +83,10 @@ int run(const Options& options) {
   // Before the window, so that it opens with the first system's title.
   ViewerCatalogue catalogue(options.catalogueFile);
   catalogue.open();
-  MainLoop loop(*star, window, catalogue, stepping);
-  if (!window.create(fullscreen)) return kExitFailure;
+  MainLoop loop(*star, window, catalogue, status, stepping);
+  if (!window.create(fullscreen)) return kFailed;
   if (filtered) loop.searchFirstFrom(star->key);
-  const int code = loop.run();
+  const Status code = loop.run();
   window.destroy();
   return code;
 }

@@ -2,9 +2,8 @@
 
 namespace orvane {
 
-std::optional<int32_t> findMatch(int32_t from, bool includeFrom, StepDirection direction,
-                                 const Filter& filter, const ScanControl& control,
-                                 ScanEnd& end) {
+std::optional<int32_t> findMatch(int32_t from, bool includeFrom, Direction direction,
+                                 const Filter& filter, const ScanControl& control, ScanEnd& end) {
   end = ScanEnd::Complete;
   if (includeFrom) {
     Star star;
@@ -16,7 +15,7 @@ std::optional<int32_t> findMatch(int32_t from, bool includeFrom, StepDirection d
   return nearest.key;
 }
 
-void MatchSearch::start(int32_t from, bool includeFrom, StepDirection direction, uint64_t total,
+void MatchSearch::start(int32_t from, bool includeFrom, Direction direction, uint64_t total,
                         const Filter& filter, int jobs) {
   stop();
   interrupted_.store(false);

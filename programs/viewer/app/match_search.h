@@ -18,9 +18,8 @@ namespace orvane {
 // `includeFrom`, whose system passes `filter`, up to the last (or first) key; nothing when none
 // does or the scan was interrupted (`end` says which). Called on any thread; control.progress,
 // if set, is called on that thread with the keys scanned so far.
-std::optional<int32_t> findMatch(int32_t from, bool includeFrom, StepDirection direction,
-                                 const Filter& filter, const ScanControl& control,
-                                 ScanEnd& end);
+std::optional<int32_t> findMatch(int32_t from, bool includeFrom, Direction direction,
+                                 const Filter& filter, const ScanControl& control, ScanEnd& end);
 
 class MatchSearch {
  public:
@@ -31,7 +30,7 @@ class MatchSearch {
 
   // Starts findMatch with `jobs` workers; `total` is the number of keys it may scan, for the
   // progress. A search already running is stopped first.
-  void start(int32_t from, bool includeFrom, StepDirection direction, uint64_t total,
+  void start(int32_t from, bool includeFrom, Direction direction, uint64_t total,
              const Filter& filter, int jobs);
   // From start until its outcome is taken (or it is stopped).
   bool running() const { return thread_.joinable(); }
@@ -44,7 +43,7 @@ class MatchSearch {
   // Interrupts the scan and waits for its thread: a chunk of keys per worker at most.
   void stop();
 
-  StepDirection direction() const { return direction_; }
+  Direction direction() const { return direction_; }
   uint64_t keysDone() const { return done_.load(std::memory_order_relaxed); }
   uint64_t keysTotal() const { return total_; }
 
@@ -54,7 +53,7 @@ class MatchSearch {
   std::atomic<bool> finished_{false};
   std::atomic<uint64_t> done_{0};
   std::optional<int32_t> found_;  // written by the thread before finished_, read after it
-  StepDirection direction_ = StepDirection::Forward;
+  Direction direction_ = Direction::Forward;
   uint64_t total_ = 0;
 };
 

@@ -43,11 +43,11 @@ SectorStep moveInSector(const Sector& sector, int32_t shown, HexMove move) {
   return {};
 }
 
-SectorStep stepInSector(const Sector& sector, int32_t shown, StepDirection direction,
+SectorStep stepInSector(const Sector& sector, int32_t shown, Direction direction,
                         const Filter& filter) {
   const std::optional<Hex> from = sector.hexOf(shown);
   if (!from) return {std::nullopt, notInSector(sector, shown)};
-  const bool forward = direction == StepDirection::Forward;
+  const bool forward = direction == Direction::Forward;
   const int64_t end = forward ? int64_t{sector.first()} + static_cast<int64_t>(sector.hexCount())
                               : int64_t{sector.first()} - 1;
   Star star;

@@ -27,7 +27,7 @@ SectorStep moveInSector(const Sector& sector, int32_t shown, HexMove move);
 
 // The next (Forward) or previous hex in hex order from the one holding `shown` whose system
 // passes `filter` (every hex passes an empty one), or why there is none: the sector ends there.
-SectorStep stepInSector(const Sector& sector, int32_t shown, StepDirection direction,
+SectorStep stepInSector(const Sector& sector, int32_t shown, Direction direction,
                         const Filter& filter);
 
 // "Orvane - hex 0304 (1765500023)" while a hex of the sector is shown; `base` otherwise.

@@ -10,9 +10,9 @@ constexpr int64_t kLastKey = KeyRange::kLastKey;
 
 }  // namespace
 
-StepPlan planStep(int32_t shown, StepDirection direction, bool filtered) {
+StepPlan planStep(int32_t shown, Direction direction, bool filtered) {
   StepPlan plan;
-  const bool forward = direction == StepDirection::Forward;
+  const bool forward = direction == Direction::Forward;
   if (shown == (forward ? kLastKey : kFirstKey)) return plan;
   if (!filtered) {
     plan.kind = StepPlan::Kind::Show;
@@ -27,8 +27,8 @@ StepPlan planStep(int32_t shown, StepDirection direction, bool filtered) {
 
 KeyRange startRange(int32_t start) { return KeyRange::upToLast(start); }
 
-std::string nothingFurtherMessage(int32_t shown, StepDirection direction) {
-  const bool forward = direction == StepDirection::Forward;
+std::string nothingFurtherMessage(int32_t shown, Direction direction) {
+  const bool forward = direction == Direction::Forward;
   const std::string key = std::to_string(shown);
   if (shown == (forward ? kLastKey : kFirstKey)) {
     return key + (forward ? " is the last key; there is nothing further"
@@ -45,13 +45,12 @@ std::string nothingFoundMessage(int32_t start) {
          std::to_string(kLastKey) + ", passes the filters";
 }
 
-std::string searchingTitle(const char* base, StepDirection direction, uint64_t done,
-                           uint64_t total) {
+std::string searchingTitle(const char* base, Direction direction, uint64_t done, uint64_t total) {
   char text[160];
   const double percent =
       total > 0 ? 100.0 * static_cast<double>(done) / static_cast<double>(total) : 100.0;
   std::snprintf(text, sizeof text, "%s - searching %s: %llu of %llu keys (%.1f%%)", base,
-                direction == StepDirection::Forward ? "forward" : "back",
+                direction == Direction::Forward ? "forward" : "back",
                 static_cast<unsigned long long>(done), static_cast<unsigned long long>(total),
                 percent);
   return text;

@@ -9,9 +9,6 @@
 
 namespace orvane {
 
-// N walks forward, Shift+N backward, as the survey library's single-match search does.
-using StepDirection = Direction;
-
 struct StepPlan {
   enum class Kind {
     Show,            // show `key` at once: without filters, the next key is the next system
@@ -24,20 +21,19 @@ struct StepPlan {
 };
 
 // The step from the shown system's key.
-StepPlan planStep(int32_t shown, StepDirection direction, bool filtered);
+StepPlan planStep(int32_t shown, Direction direction, bool filtered);
 
 // The first system of a filtered start: the scan from `start` (included) up to the last key.
 KeyRange startRange(int32_t start);
 
 // The line (without the program's name) when a step finds nothing: at the first or last key, or
 // after a scan in which no system passed the filters.
-std::string nothingFurtherMessage(int32_t shown, StepDirection direction);
+std::string nothingFurtherMessage(int32_t shown, Direction direction);
 
 // The line when the filtered start scanned every key from `start` on and none passed.
 std::string nothingFoundMessage(int32_t start);
 
 // The window's title while a scan runs: what it looks for and how far it has got.
-std::string searchingTitle(const char* base, StepDirection direction, uint64_t done,
-                           uint64_t total);
+std::string searchingTitle(const char* base, Direction direction, uint64_t done, uint64_t total);
 
 }  // namespace orvane

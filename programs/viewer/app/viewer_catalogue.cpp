@@ -79,7 +79,8 @@ bool ViewerCatalogue::startNaming(int32_t key, std::string& name) {
   return true;
 }
 
-std::optional<int32_t> ViewerCatalogue::neighbour(int32_t key, bool forward) {
+std::optional<int32_t> ViewerCatalogue::neighbour(int32_t key, Direction direction) {
+  const bool forward = direction == Direction::Forward;
   const std::size_t before = lines_.size();
   if (!usable()) {
     if (lines_.size() == before) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "orvane/catalogue/catalogue.h"
+#include "orvane/survey/scan.h"
 
 namespace orvane {
 
@@ -32,9 +33,9 @@ class ViewerCatalogue {
   // B: true when the catalogue can take a name for `key`, with `name` the one it has (empty when
   // it has none or is not catalogued); false, and a line that says why, when it cannot be used.
   bool startNaming(int32_t key, std::string& name);
-  // ] (forward) and [: the nearest catalogued key after or before `key`; nothing, and a line
+  // ] (Forward) and [: the nearest catalogued key after or before `key`; nothing, and a line
   // that says why, when there is none.
-  std::optional<int32_t> neighbour(int32_t key, bool forward);
+  std::optional<int32_t> neighbour(int32_t key, Direction direction);
   // Sets the name of `key`, adding its entry when it is not there: the first name saved creates
   // the catalogue. False when it was not saved; a line says why either way.
   bool saveName(int32_t key, const std::string& name);

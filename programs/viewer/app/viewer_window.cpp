@@ -1,7 +1,5 @@
 #include "app/viewer_window.h"
 
-#include <cstdio>
-
 #include "app/messages.h"
 #include "orvane/render/frame_capture.h"
 #include "orvane/render/projection.h"
@@ -21,7 +19,7 @@ bool ViewerWindow::acceptWindowed() {
 
 bool ViewerWindow::fail(const char* text, const std::string& reason) {
   destroy();
-  if (!reason.empty()) std::fprintf(stderr, "orvane: window system: %s\n", reason.c_str());
+  if (!reason.empty()) status_.say("window system: " + reason);
   showMessageBox(messages::setupError(text));
   return false;
 }
@@ -41,7 +39,7 @@ bool ViewerWindow::create(bool fullscreen) {
                                      settings_.width, settings_.height, gl, fullscreen_, error);
   if (!window_) return fail(messages::kWindowCreation, error);
   if (fullscreen_ && !window_->useDisplayMode(*mode, error)) {
-    std::fprintf(stderr, "orvane: display mode: %s\n", error.c_str());
+    status_.say("display mode: " + error);
     if (!acceptWindowed()) {
       destroy();
       return false;
@@ -77,7 +75,7 @@ bool ViewerWindow::create(bool fullscreen) {
   const std::string imagePrefix = settings_.dataDir + "/";
   for (const std::string& problem : scene_->problems()) {
     if (settings_.imageProblemsSaid && problem.rfind(imagePrefix, 0) == 0) continue;
-    std::fprintf(stderr, "orvane: %s\n", problem.c_str());
+    status_.say(problem);
   }
   if (!ready) return fail(messages::kInitFailed, {});
   return true;
@@ -93,7 +91,7 @@ void ViewerWindow::destroy() {
     scene_.reset();
     std::string error;
     if (!context_->release(error)) {
-      std::fprintf(stderr, "orvane: window system: %s\n", error.c_str());
+      status_.say("window system: " + error);
       showMessageBox(messages::kReleaseContextFailed);
     }
     context_.reset();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/status_channel.h"
 #include "orvane/image/png_file.h"
 #include "orvane/controls/view_state.h"
 #include "orvane/generation/star.h"
@@ -28,7 +29,9 @@ struct WindowSettings {
 
 class ViewerWindow {
  public:
-  explicit ViewerWindow(WindowSettings settings) : settings_(std::move(settings)) {}
+  // What the window system has to say beyond its boxes goes to `status`.
+  ViewerWindow(WindowSettings settings, StatusChannel& status)
+      : settings_(std::move(settings)), status_(status) {}
   ViewerWindow(const ViewerWindow&) = delete;
   ViewerWindow& operator=(const ViewerWindow&) = delete;
   ~ViewerWindow() { destroy(); }
@@ -64,6 +67,7 @@ class ViewerWindow {
   bool acceptWindowed();
 
   WindowSettings settings_;
+  StatusChannel& status_;
   std::string title_;  // empty: the settings' title
   bool fullscreen_ = false;
   // Declared in creation order so that they also go in reverse: the scene's GL objects need

@@ -201,6 +201,17 @@ TEST_F(CatalogueProgram, BadUsageIsOneLineAndStatus2) {
       {{"add", "1", "--note", std::string(65537, 'n')},
        "notes are at most 64 KiB (65536 bytes); these have 65537"},
       {{"add", "1", "--name", "\xC3("}, "a name must be valid UTF-8 text"},
+      {{"add", "1", "--name",
+        "evil \xE2\x80\xAE"
+        "eman"},
+       "a name may not hold control characters such as a newline or a tab"},
+      {{"edit", "1", "--name", "Kep\xE2\x80\x8Bler"},
+       "a name may not hold control characters such as a newline or a tab"},
+      {{"add", "1", "--tag",
+        "a\xE2\x81\xA6"
+        "b"},
+       "a tag is 1 to 40 of the letters A-Z and a-z, digits, '-', '_' and '.'; this one holds "
+       "other characters"},
       {{"add", "1", "--untag", "x"}, "unknown option '--untag'; see --help"},
       {{"edit", "1"}, "edit needs a change: --name, --note, --note-file, --tag or --untag"},
       {{"edit", "1", "2", "--name", "x"}, "edit takes one key"},
@@ -223,6 +234,19 @@ TEST_F(CatalogueProgram, BadUsageIsOneLineAndStatus2) {
     EXPECT_EQ("", o.out);
   }
   EXPECT_FALSE(exists(file_)) << "bad usage must not create the catalogue";
+}
+
+// An import refuses what add refuses: a name that would turn the words around it backwards.
+TEST_F(CatalogueProgram, ImportRefusesANameThatReordersText) {
+  const Outcome o = run({"import", "-"},
+                        "{\"key\": 1, \"name\": \"fine\"}\n"
+                        "{\"key\": 2, \"name\": \"evil \\u202eeman\"}\n");
+  EXPECT_EQ(2, o.status);
+  EXPECT_EQ(
+      "orvane-catalogue: standard input line 2: a name may not hold control characters such as a "
+      "newline or a tab\n",
+      o.err);
+  EXPECT_TRUE(entries(file_).empty()) << "a bad line imports nothing";
 }
 
 TEST_F(CatalogueProgram, HelpAndVersion) {
@@ -597,6 +621,128 @@ TEST_F(CatalogueProgram, CtrlCDuringAnAddAddsNothing) {
   EXPECT_EQ(1u, entries(file_).size());
 }
 
+// Where the catalogue's file is missing, a link, in a folder that is not there or on a full disk,
+// the user is told in one sentence of our own, and a read makes nothing.
+TEST_F(CatalogueProgram, TheCatalogueFileIsSaidPlainly) {
+  // A link made ahead of its catalogue gets one at its target.
+  ASSERT_EQ(0, symlink("real.sqlite3", (dir_ + "/link").c_str()));
+  Outcome o = run({"add", "5", "--catalogue", dir_ + "/link"}, "", {{"UNUSED", ""}});
+  EXPECT_EQ(0, o.status) << o.err;
+  EXPECT_EQ("", o.err);
+  EXPECT_EQ(1u, entries(dir_ + "/real.sqlite3").size());
+  ASSERT_EQ(0, symlink("gone/c.sqlite3", (dir_ + "/dangling").c_str()));
+  o = run({"add", "5", "--catalogue", dir_ + "/dangling"}, "", {{"UNUSED", ""}});
+  EXPECT_EQ(1, o.status);
+  EXPECT_EQ("orvane-catalogue: cannot create the catalogue " + dir_ +
+                "/dangling: it is a link to " + dir_ + "/gone/c.sqlite3, and the folder " + dir_ +
+                "/gone is missing\n",
+            o.err);
+  o = run({"add", "5", "--catalogue", dir_ + "/campaigns/rim.sqlite3"}, "", {{"UNUSED", ""}});
+  EXPECT_EQ(1, o.status);
+  EXPECT_EQ("orvane-catalogue: cannot create the catalogue " + dir_ +
+                "/campaigns/rim.sqlite3: the folder " + dir_ + "/campaigns is missing\n",
+            o.err);
+
+  // A named catalogue that is not there: the status of an empty catalogue, and one line that says
+  // so, whether it was named by the option or the environment.
+  const std::string typo = dir_ + "/campain.sqlite3";
+  const std::string note = "there is no catalogue at " + typo + " yet";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"list"}, 0, "orvane-catalogue: " + note + "\n"},
+      {{"list", "-f", "html"}, 0, "orvane-catalogue: " + note + "\n"},
+      {{"export"}, 0, "orvane-catalogue: " + note + "\n"},
+      {{"show", "5"},
+       1,
+       "orvane-catalogue: " + note + "\norvane-catalogue: 5 is not in the catalogue " + typo +
+           "\n"},
+  };
+  for (const Case& c : cases) {
+    for (bool byOption : {true, false}) {
+      std::vector<std::string> args = c.args;
+      if (byOption) args.insert(args.end(), {"--catalogue", typo});
+      o = run(args, "", {{"ORVANE_CATALOGUE", byOption ? std::nullopt : std::optional(typo)}});
+      EXPECT_EQ(c.status, o.status) << c.args[0];
+      EXPECT_EQ(c.err, o.err) << c.args[0];
+    }
+  }
+  o = roll({"-f", "html", "5", "--catalogue", typo});
+  EXPECT_EQ(0, o.status);
+  EXPECT_EQ("orvane-roll: " + note + "; the page names no systems\n", o.err);
+  EXPECT_NE(std::string::npos, o.out.find("</html>"));
+  EXPECT_FALSE(exists(typo));
+  // The default catalogue is missing until its first change: nothing to say.
+  const Environment defaults = {{"ORVANE_CATALOGUE", std::nullopt},
+                                {"XDG_DATA_HOME", dir_ + "/data"}};
+  EXPECT_EQ("", run({"list"}, "", defaults).err);
+  EXPECT_EQ("", roll({"-f", "html", "5"}, defaults).err);
+  EXPECT_FALSE(exists(dir_ + "/data"));
+
+  // A page's title from a file name in another encoding is UTF-8 all the same.
+  const std::string latin1 = dir_ + "/r\xE9union.sqlite3";
+  ASSERT_EQ(0, run({"add", "5", "--catalogue", latin1}, "", {{"UNUSED", ""}}).status);
+  o = run({"list", "-f", "html", "--catalogue", latin1}, "", {{"UNUSED", ""}});
+  EXPECT_EQ(0, o.status) << o.err;
+  EXPECT_NE(std::string::npos, o.out.find("<title>Atlas of \u2068r\uFFFDunion\u2069</title>"));
+  EXPECT_EQ(std::string::npos, o.out.find("\xE9"));
+}
+
+// A disk that fills while the catalogue is first made: the system's words, not SQLite's.
+TEST_F(CatalogueProgram, ADiskFullAtCreationSaysSo) {
+  const std::string small = mountTmpfs("full", "64k");
+  if (small.empty()) {
+    GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno)
+                 << "); run as root to test a full file system";
+  }
+  {
+    std::ofstream filler(small + "/filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), block.size()) && filler.flush()) {
+    }
+  }
+  file_ = small + "/c.sqlite3";
+  const Outcome o = run({"add", "1"});
+  EXPECT_EQ(1, o.status);
+  EXPECT_EQ(
+      "orvane-catalogue: cannot create the catalogue " + file_ + ": No space left on device\n",
+      o.err);
+  EXPECT_FALSE(exists(file_));
+}
+
+// The game master's copy of a sector holds every note of it, sheet or not; the players' none.
+TEST_F(CatalogueProgram, ASectorsNotesAreAllInTheGameMastersCopy) {
+  std::string lines;
+  for (int key = 0; key < 12; ++key) {
+    lines += "{\"key\":" + std::to_string(key) + ",\"name\":\"name " + std::to_string(key) +
+             "\",\"notes\":\"secret of key " + std::to_string(key) + ".\"}\n";
+  }
+  ASSERT_EQ(0, run({"import", "-"}, lines).status);
+  const std::vector<std::string> sector = {"--sector", "0",    "--size",      "2x6",
+                                           "-f",       "html", "--catalogue", file_};
+  std::vector<std::string> withNotes = sector;
+  withNotes.push_back("--notes");
+  const Outcome master = roll(withNotes);
+  ASSERT_EQ(0, master.status) << master.err;
+  const Outcome players = roll(sector);
+  ASSERT_EQ(0, players.status) << players.err;
+  for (int key = 0; key < 12; ++key) {
+    const std::string secret = "secret of key " + std::to_string(key) + ".";
+    EXPECT_NE(std::string::npos, master.out.find(secret)) << key;
+    EXPECT_EQ(std::string::npos, players.out.find(secret)) << key;
+  }
+  // The same with a filter that leaves some systems out of the table.
+  withNotes.insert(withNotes.end(), {"--min-slots", "6"});
+  const Outcome filtered = roll(withNotes);
+  ASSERT_EQ(0, filtered.status) << filtered.err;
+  for (int key = 0; key < 12; ++key) {
+    EXPECT_NE(std::string::npos, filtered.out.find("secret of key " + std::to_string(key) + "."))
+        << key;
+  }
+}
+
 // orvane-roll's pages name catalogued systems; its text, JSON and CSV never change.
 TEST_F(CatalogueProgram, RollPagesNameCataloguedSystems) {
   ASSERT_EQ(
@@ -608,9 +754,10 @@ TEST_F(CatalogueProgram, RollPagesNameCataloguedSystems) {
   Outcome o = roll({"-f", "html", "1765500179"}, withCatalogue);
   ASSERT_EQ(0, o.status) << o.err;
   EXPECT_NE(std::string::npos,
-            o.out.find("<h1><span class=\"name\">Kepler&#39;s &lt;Rest&gt;</span> &middot; System "
+            o.out.find("<h1><bdi class=\"name\">Kepler&#39;s &lt;Rest&gt;</bdi> &middot; System "
                        "1765500179:"));
-  EXPECT_NE(std::string::npos, o.out.find("<title>Kepler&#39;s &lt;Rest&gt; (System 1765500179)"));
+  EXPECT_NE(std::string::npos,
+            o.out.find("<title>\u2068Kepler&#39;s &lt;Rest&gt;\u2069 (System 1765500179)"));
   EXPECT_EQ(std::string::npos, o.out.find("Secret base.")) << "notes only with --notes";
   o = roll({"-f", "html", "1765500179", "--notes", "--catalogue", file_});
   EXPECT_NE(std::string::npos, o.out.find("Secret base."));
@@ -621,25 +768,25 @@ TEST_F(CatalogueProgram, RollPagesNameCataloguedSystems) {
 
   o = roll({"--find", "--earthlike", "--limit", "2", "-f", "html"}, withCatalogue);
   ASSERT_EQ(0, o.status) << o.err;
+  EXPECT_NE(std::string::npos, o.out.find("<td><bdi class=\"name\">Haven</bdi> &middot; class F"));
   EXPECT_NE(std::string::npos,
-            o.out.find("<td><span class=\"name\">Haven</span> &middot; class F"));
-  EXPECT_NE(std::string::npos,
-            o.out.find("<h2><span class=\"name\">Haven</span> &middot; System 506:"));
+            o.out.find("<h2><bdi class=\"name\">Haven</bdi> &middot; System 506:"));
 
   // A sector's map names the system in its hex, cut to the hex's width; its table and its sheet
   // give the whole name. Key 506 is hex 0107 of the sector from 500.
   ASSERT_EQ(0, run({"edit", "506", "--name", "Haven of the <Long> Night"}).status);
   o = roll({"--sector", "500", "--size", "2x8", "-f", "html"}, withCatalogue);
   ASSERT_EQ(0, o.status) << o.err;
-  EXPECT_NE(std::string::npos, o.out.find(">Haven of the\u2026</text>"));
+  EXPECT_NE(std::string::npos, o.out.find(">\u2068Haven of the\u2026\u2069</text>"));
   EXPECT_NE(std::string::npos,
-            o.out.find("<title>hex 0107, key 506: Haven of the &lt;Long&gt; Night, class F"));
-  EXPECT_NE(std::string::npos,
-            o.out.find("<td><span class=\"name\">Haven of the &lt;Long&gt; Night</span> &middot; "
+            o.out.find("<title>hex 0107, key 506: \u2068Haven of the &lt;Long&gt; Night\u2069, "
                        "class F"));
   EXPECT_NE(std::string::npos,
-            o.out.find("<h2>Hex 0107 \u00b7 <span class=\"name\">Haven of the &lt;Long&gt; "
-                       "Night</span> &middot; System 506:"));
+            o.out.find("<td><bdi class=\"name\">Haven of the &lt;Long&gt; Night</bdi> &middot; "
+                       "class F"));
+  EXPECT_NE(std::string::npos,
+            o.out.find("<h2>Hex 0107 \u00b7 <bdi class=\"name\">Haven of the &lt;Long&gt; "
+                       "Night</bdi> &middot; System 506:"));
   EXPECT_EQ(
       roll({"--sector", "500", "--size", "2x8", "-f", "html"}, without).out,
       roll({"--sector", "500", "--size", "2x8", "-f", "html", "--no-catalogue"}, withCatalogue)

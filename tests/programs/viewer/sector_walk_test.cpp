@@ -79,37 +79,36 @@ TEST(SectorWalk, StepsThroughThePassingHexesAndStopsAtTheEnds) {
 
   std::vector<int32_t> forward;
   int32_t shown = sector.first();
-  for (SectorStep step; (step = stepInSector(sector, shown, StepDirection::Forward, filter)).key;) {
+  for (SectorStep step; (step = stepInSector(sector, shown, Direction::Forward, filter)).key;) {
     forward.push_back(*step.key);
     shown = *step.key;
   }
   EXPECT_EQ(passing, forward);
-  const SectorStep pastLast = stepInSector(sector, shown, StepDirection::Forward, filter);
+  const SectorStep pastLast = stepInSector(sector, shown, Direction::Forward, filter);
   if (shown != sector.keyOf({9, 9})) {
     EXPECT_EQ("no hex after " + hexNumber(*sector.hexOf(shown)) +
                   " in the sector passes the filters; there is nothing further",
               pastLast.why);
   }
   std::vector<int32_t> backward{shown};
-  for (SectorStep step;
-       (step = stepInSector(sector, shown, StepDirection::Backward, filter)).key;) {
+  for (SectorStep step; (step = stepInSector(sector, shown, Direction::Backward, filter)).key;) {
     backward.insert(backward.begin(), *step.key);
     shown = *step.key;
   }
   EXPECT_EQ(passing, backward);
   EXPECT_EQ("no hex before " + hexNumber(*sector.hexOf(passing.front())) +
                 " in the sector passes the filters; there is nothing further back",
-            stepInSector(sector, passing.front(), StepDirection::Backward, filter).why);
+            stepInSector(sector, passing.front(), Direction::Backward, filter).why);
 
   // Without filters every hex passes: one key at a time, up to the last hex and no further.
   const Filter none;
   EXPECT_EQ(sector.first() + 1,
-            stepInSector(sector, sector.first(), StepDirection::Forward, none).key.value_or(0));
+            stepInSector(sector, sector.first(), Direction::Forward, none).key.value_or(0));
   EXPECT_EQ("hex 0909 is the sector's last hex; there is nothing further",
-            stepInSector(sector, sector.keyOf({9, 9}), StepDirection::Forward, none).why);
+            stepInSector(sector, sector.keyOf({9, 9}), Direction::Forward, none).why);
   EXPECT_EQ("hex 0101 is the sector's first hex; there is nothing further back",
-            stepInSector(sector, sector.first(), StepDirection::Backward, none).why);
-  EXPECT_FALSE(stepInSector(sector, 1000, StepDirection::Forward, none).key);
+            stepInSector(sector, sector.first(), Direction::Backward, none).why);
+  EXPECT_FALSE(stepInSector(sector, 1000, Direction::Forward, none).key);
 }
 
 TEST(SectorWalk, TheTitleNamesTheHexShown) {

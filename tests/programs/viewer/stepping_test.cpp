@@ -25,11 +25,11 @@ TEST(Stepping, PlansFromTheShownKey) {
     int64_t first;
     uint64_t count;
     int32_t shown;
-    StepDirection direction;
+    Direction direction;
     bool filtered;
   };
-  const auto F = StepDirection::Forward;
-  const auto B = StepDirection::Backward;
+  const auto F = Direction::Forward;
+  const auto B = Direction::Backward;
   const Case cases[] = {
       {"next key", Kind::Show, 6, 0, 0, 5, F, false},
       {"key before", Kind::Show, 4, 0, 0, 5, B, false},
@@ -63,24 +63,23 @@ TEST(Stepping, PlansFromTheShownKey) {
 
 TEST(Stepping, SaysWhyThereIsNothingFurther) {
   EXPECT_EQ("2147483647 is the last key; there is nothing further",
-            nothingFurtherMessage(kLast, StepDirection::Forward));
+            nothingFurtherMessage(kLast, Direction::Forward));
   EXPECT_EQ("-2147483648 is the first key; there is nothing further back",
-            nothingFurtherMessage(kFirst, StepDirection::Backward));
+            nothingFurtherMessage(kFirst, Direction::Backward));
   EXPECT_EQ("no system after key 12 passes the filters; there is nothing further",
-            nothingFurtherMessage(12, StepDirection::Forward));
+            nothingFurtherMessage(12, Direction::Forward));
   EXPECT_EQ("no system before key -3 passes the filters; there is nothing further back",
-            nothingFurtherMessage(-3, StepDirection::Backward));
+            nothingFurtherMessage(-3, Direction::Backward));
   EXPECT_EQ("no system from key 0 to the last key, 2147483647, passes the filters",
             nothingFoundMessage(0));
   EXPECT_EQ("Orvane - searching forward: 500 of 2000 keys (25.0%)",
-            searchingTitle("Orvane", StepDirection::Forward, 500, 2000));
+            searchingTitle("Orvane", Direction::Forward, 500, 2000));
 }
 
 // The nearest passing key, walked one key at a time (the answer must be close by).
-int32_t walkTo(int32_t from, bool includeFrom, StepDirection direction,
-               const Filter& filter) {
+int32_t walkTo(int32_t from, bool includeFrom, Direction direction, const Filter& filter) {
   Star star;
-  const int32_t step = direction == StepDirection::Forward ? 1 : -1;
+  const int32_t step = direction == Direction::Forward ? 1 : -1;
   for (int32_t key = includeFrom ? from : from + step;; key += step) {
     star.rollOutline(key);
     if (filter.matches(star)) return key;
@@ -97,11 +96,11 @@ TEST(Stepping, FindsTheNearestPassingKeyEitherWay) {
     const char* name;
     int32_t from;
     bool includeFrom;
-    StepDirection direction;
+    Direction direction;
     const Filter* filter;
   };
-  const auto F = StepDirection::Forward;
-  const auto B = StepDirection::Backward;
+  const auto F = Direction::Forward;
+  const auto B = Direction::Backward;
   const Case cases[] = {
       {"a frequent class, forward", -7000, false, F, &classG},
       {"a frequent class, back", 20, false, B, &classG},
@@ -143,7 +142,7 @@ TEST(Stepping, TheSearchRunsAsideReportsProgressAndStops) {
   none.countWorlds = true;
   none.minWorlds = 2;
   MatchSearch search;
-  search.start(0, true, StepDirection::Forward, startRange(0).count(), none, 2);
+  search.start(0, true, Direction::Forward, startRange(0).count(), none, 2);
   EXPECT_TRUE(search.running());
   EXPECT_EQ(uint64_t{1} << 31, search.keysTotal());
   ASSERT_TRUE(eventually([&] { return search.keysDone() > 0; }));
@@ -155,22 +154,22 @@ TEST(Stepping, TheSearchRunsAsideReportsProgressAndStops) {
   Filter earthlike;
   earthlike.traits = kEarthlike;
   earthlike.countWorlds = true;
-  search.start(506, false, StepDirection::Forward, 1000, earthlike, 2);
+  search.start(506, false, Direction::Forward, 1000, earthlike, 2);
   std::optional<MatchSearch::Outcome> outcome;
   ASSERT_TRUE(eventually([&] { return (outcome = search.take()).has_value(); }));
   EXPECT_EQ(852, outcome->key);
   EXPECT_FALSE(search.running());
-  search.start(852, false, StepDirection::Backward, 1000, earthlike, 2);
+  search.start(852, false, Direction::Backward, 1000, earthlike, 2);
   ASSERT_TRUE(eventually([&] { return (outcome = search.take()).has_value(); }));
   EXPECT_EQ(506, outcome->key);
   // Back from the first passing key: every key down to the first would be scanned. Starting
   // another search stops this one; the destructor stops the last.
-  search.start(506, false, StepDirection::Backward, 1000, earthlike, 2);
+  search.start(506, false, Direction::Backward, 1000, earthlike, 2);
   EXPECT_TRUE(search.running());
-  search.start(0, true, StepDirection::Forward, 1000, earthlike, 2);
+  search.start(0, true, Direction::Forward, 1000, earthlike, 2);
   ASSERT_TRUE(eventually([&] { return (outcome = search.take()).has_value(); }));
   EXPECT_EQ(506, outcome->key);
-  search.start(506, false, StepDirection::Backward, 1000, earthlike, 2);
+  search.start(506, false, Direction::Backward, 1000, earthlike, 2);
 }
 
 }  // namespace

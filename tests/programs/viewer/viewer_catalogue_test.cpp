@@ -57,7 +57,7 @@ TEST_F(ViewerCatalogueFile, NothingIsCreatedUntilTheFirstNameIsSaved) {
   std::string name = "left over";
   EXPECT_TRUE(catalogue.startNaming(42, name));
   EXPECT_EQ("", name);
-  EXPECT_FALSE(catalogue.neighbour(42, true));
+  EXPECT_FALSE(catalogue.neighbour(42, Direction::Forward));
   EXPECT_EQ((Lines{"the catalogue " + path_ + " holds no system yet; B adds the one shown"}),
             catalogue.takeLines());
   EXPECT_FALSE(exists(path_)) << "reading made the file";
@@ -83,7 +83,7 @@ TEST_F(ViewerCatalogueFile, ACatalogueMadeMeanwhileIsRead) {
   write({{5, "Later"}, {9, ""}});
   ASSERT_TRUE(catalogue.entry(5));
   EXPECT_EQ("Later", catalogue.entry(5)->name);
-  EXPECT_EQ(9, catalogue.neighbour(5, true));
+  EXPECT_EQ(9, catalogue.neighbour(5, Direction::Forward));
   EXPECT_TRUE(catalogue.takeLines().empty());
 }
 
@@ -93,24 +93,25 @@ TEST_F(ViewerCatalogueFile, BracketsStepInKeyOrderAndSaySoAtTheEnds) {
   catalogue.open();
   struct Case {
     int32_t shown;
-    bool forward;
+    Direction direction;
     std::optional<int32_t> expected;
     const char* said;
   };
+  const auto F = Direction::Forward;
+  const auto B = Direction::Backward;
   const Case cases[] = {
-      {20, true, 30, nullptr},
-      {20, false, -10, nullptr},
-      {15, true, 20, nullptr},  // from a key that is not catalogued
-      {15, false, -10, nullptr},
-      {30, true, std::nullopt, "no catalogued system after key 30; there is nothing further"},
-      {-10, false, std::nullopt,
-       "no catalogued system before key -10; there is nothing further back"},
-      {INT32_MAX, true, std::nullopt,
+      {20, F, 30, nullptr},
+      {20, B, -10, nullptr},
+      {15, F, 20, nullptr},  // from a key that is not catalogued
+      {15, B, -10, nullptr},
+      {30, F, std::nullopt, "no catalogued system after key 30; there is nothing further"},
+      {-10, B, std::nullopt, "no catalogued system before key -10; there is nothing further back"},
+      {INT32_MAX, F, std::nullopt,
        "no catalogued system after key 2147483647; there is nothing further"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.shown) + (c.forward ? " ]" : " ["));
-    EXPECT_EQ(c.expected, catalogue.neighbour(c.shown, c.forward));
+    SCOPED_TRACE(std::to_string(c.shown) + (c.direction == F ? " ]" : " ["));
+    EXPECT_EQ(c.expected, catalogue.neighbour(c.shown, c.direction));
     EXPECT_EQ(c.said ? Lines{c.said} : Lines{}, catalogue.takeLines());
   }
 }
@@ -148,7 +149,7 @@ TEST_F(ViewerCatalogueFile, AFileThatCannotBeUsedIsSaidAboutOnceAndLeftAsItIs) {
     EXPECT_TRUE(catalogue.takeLines().empty());
     std::string name;
     EXPECT_FALSE(catalogue.startNaming(1, name));
-    EXPECT_FALSE(catalogue.neighbour(1, true));
+    EXPECT_FALSE(catalogue.neighbour(1, Direction::Forward));
     EXPECT_FALSE(catalogue.saveName(1, "x"));
     EXPECT_EQ((Lines{"B has no catalogue to add the system to: " + path_ + " cannot be used",
                      "] has no catalogue to step through: " + path_ + " cannot be used",
@@ -173,7 +174,9 @@ TEST_F(ViewerCatalogueFile, AFailedSaveSaysWhyNamingTheFile) {
   EXPECT_FALSE(catalogue.saveName(8, "Lost"));
   const Lines said = catalogue.takeLines();
   ASSERT_EQ(1u, said.size());
-  EXPECT_EQ("cannot create the catalogue " + nowhere + ": No such file or directory", said[0]);
+  EXPECT_EQ("cannot create the catalogue " + nowhere + ": the folder " + dir_ +
+                "/no such folder is missing",
+            said[0]);
   EXPECT_FALSE(catalogue.saveName(8, "a\nb"));
   EXPECT_EQ((Lines{"a name may not hold control characters such as a newline or a tab"}),
             catalogue.takeLines());

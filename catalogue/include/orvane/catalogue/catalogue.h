@@ -52,6 +52,11 @@ class Catalogue {
   bool open(const std::string& path, CatalogueAccess access, std::string& reason);
   bool isOpen() const;
   const std::string& path() const;
+  // A catalogue named by --catalogue or $ORVANE_CATALOGUE that has no file yet reads as empty,
+  // as a typo in its name would: then the sentence a reader prints once to say so ("there is no
+  // catalogue at PATH yet"). Empty when the file is there, and for the default place, which has
+  // none until its first change.
+  std::string absentNote() const;
 
   // ---- reading
   // The entry of `key`, or nullopt when it is not catalogued.

@@ -33,11 +33,16 @@ struct CatalogueEntry {
 
 // Empty when `text` may be stored as that field; otherwise the one sentence that says why, e.g.
 // "a name is at most 200 characters; this one has 201".
-// Names: valid UTF-8, at most 200 characters, no control character.
+// Names: valid UTF-8, at most 200 characters, no control character, and none of the invisible
+// characters that reorder or hide text (the bidirectional controls U+202A-U+202E and
+// U+2066-U+2069, the marks U+200E, U+200F and U+061C, zero-width spaces, the byte-order mark,
+// the tag characters...), which are refused with the control characters' sentence. Right-to-left
+// letters, combining marks and the joiners U+200C and U+200D are welcome.
 std::string checkName(std::string_view name);
 // Notes: valid UTF-8, at most 64 KiB, no control character but line ends and tabs.
 std::string checkNotes(std::string_view notes);
-// Tags: 1 to 40 of the ASCII letters, digits, '-', '_' and '.'.
+// Tags: 1 to 40 of the ASCII letters, digits, '-', '_' and '.'. A refused tag is quoted in the
+// sentence only when it holds nothing that could garble or reorder the message.
 std::string checkTag(std::string_view tag);
 
 // True when `text` is well-formed UTF-8: no stray continuation byte, no overlong form, no

@@ -67,6 +67,14 @@ struct Scope {
 // Takes a piece of output; false once the output failed or stopped.
 using Write = std::function<bool(const std::string&)>;
 
+// A catalogue's entries as a command lists them: the catalogue's file, the one tag they have
+// ("" for every entry), and whether a page shows their notes.
+struct Listing {
+  std::string cataloguePath;
+  std::string tag;
+  bool notes = false;
+};
+
 // Hands every entry listed to `each`, in key order, until it returns false; false when the
 // catalogue could not be read.
 using EntryWalk = std::function<bool(const std::function<bool(const CatalogueEntry&)>& each)>;
@@ -100,10 +108,9 @@ class Printer {
   virtual bool showsEverySystem() const { return false; }
 
   // A catalogue's entries (orvane-catalogue list), read once or, for a page, twice: its index
-  // first, then its sections, so that no more than the index is ever held. `title` heads a page,
-  // which shows the entries' notes when `notes` is set. False when `walk` failed.
-  virtual bool entries(const EntryWalk& walk, const std::string& title, bool notes,
-                       const Write& write) const = 0;
+  // first, then its sections, so that no more than the index is ever held. False when `walk`
+  // failed.
+  virtual bool entries(const EntryWalk& walk, const Listing& listing, const Write& write) const = 0;
 };
 
 // The printer of `format`, for a run over `scope`.

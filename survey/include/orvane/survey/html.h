@@ -21,12 +21,14 @@
 namespace orvane {
 
 // `text` with &, <, >, " and ' written as character references: safe in content and in
-// attribute values.
+// attribute values. A byte that is not part of well-formed UTF-8 becomes U+FFFD.
 std::string htmlEscape(std::string_view text);
 
 // What a person wrote about a system (an entry of their catalogue), for the pages that show it:
 // the name heads the system's section and fills its summary row; the notes are shown only when
-// set, which a program does for the game master's copy alone.
+// set, which a program does for the game master's copy alone. Every piece of it is isolated on
+// the page (<bdi>, or U+2068...U+2069 where markup cannot go), so that a right-to-left name runs
+// into none of the words around it.
 struct SystemLabel {
   std::string name;  // empty: none
   std::vector<std::string> tags;
@@ -77,8 +79,11 @@ class HtmlFindPage {
 // to a section per system with the content of its sheet, each printed on its own page. Written in
 // pieces so that a long atlas is never held whole: atlasStart (the title and the index, whose rows
 // atlasIndexRow makes), one atlasSection per system in the index's order, then atlasEnd.
+// The title is "Atlas of NAME", NAME being the catalogue's file name without its folder and its
+// extension, with ", tag TAG" when the atlas holds the entries of one tag.
 std::string atlasIndexRow(const Star& star, const SystemLabel& label);
-std::string atlasStart(const std::string& title, uint64_t systems, const std::string& indexRows);
+std::string atlasStart(const std::string& cataloguePath, const std::string& tag, uint64_t systems,
+                       const std::string& indexRows);
 std::string atlasSection(const Star& star, const SystemLabel& label);
 std::string atlasEnd();
 
@@ -89,6 +94,8 @@ std::string htmlCensusPage(const Tally& tally, const KeyRange& range, const Filt
 // The page of a sector: its map on a hex grid (every hex, those whose systems fail `filter`
 // dimmed), a table of the hexes that pass, and a sheet for each of them; with no filter, each
 // system with a reported slot gets a sheet. Systems are added in hex order, every hex once.
+// Labelled systems with notes set but no sheet (no reported slot, or failing the filter) show
+// them under the table, so that the game master's copy holds every note of the sector.
 class HtmlSectorPage {
  public:
   HtmlSectorPage(const Sector& sector, const Filter& filter);
@@ -103,6 +110,7 @@ class HtmlSectorPage {
   std::string hexes_;     // the map's <g class="hex"> elements
   std::string rows_;      // of the table
   std::string sections_;  // one per sheet
+  std::string notes_;     // of labelled systems without a sheet
   uint64_t listed_ = 0;
 };
 

@@ -1,0 +1,76 @@
+#include "app/search_actions.h"
+
+#include "app/sector_walk.h"
+#include "app/stepping.h"
+
+namespace orvane {
+
+void SearchActions::searchFirstFrom(int32_t key) {
+  first_ = true;
+  from_ = key;
+  search_.start(key, true, Direction::Forward, startRange(key).count(), settings_.filter,
+                settings_.jobs);
+}
+
+void SearchActions::step(Direction direction) {
+  if (search_.running()) return;
+  const int32_t shown = context_.shown().key;
+  if (settings_.sector) {
+    const SectorStep to = stepInSector(*settings_.sector, shown, direction, settings_.filter);
+    if (to.key) {
+      context_.showKey(*to.key, History::Keep);
+    } else {
+      context_.status().say(to.why);
+    }
+    return;
+  }
+  const StepPlan plan = planStep(shown, direction, settings_.filter.any());
+  switch (plan.kind) {
+    case StepPlan::Kind::NothingFurther:
+      context_.status().say(nothingFurtherMessage(shown, direction));
+      break;
+    case StepPlan::Kind::Show:
+      context_.showKey(plan.key, History::Keep);
+      break;
+    case StepPlan::Kind::Search:
+      first_ = false;
+      from_ = shown;
+      search_.start(shown, false, direction, plan.range.count(), settings_.filter, settings_.jobs);
+      break;
+  }
+}
+
+void SearchActions::follow() {
+  if (!search_.running()) return;
+  if (std::optional<MatchSearch::Outcome> outcome = search_.take()) {
+    title_.clear();
+    const bool first = first_;
+    first_ = false;
+    if (outcome->key) {
+      // The start's system replaces the one shown while looking for it: there is no going
+      // back to a system that was never printed.
+      context_.showKey(*outcome->key, first ? History::Skip : History::Keep);
+    } else if (first) {
+      context_.status().say(nothingFoundMessage(from_));
+    } else {
+      context_.status().say(nothingFurtherMessage(from_, search_.direction()));
+    }
+    return;
+  }
+  const unsigned now = context_.now();
+  if (title_.empty() || static_cast<int>(now - titleMs_) >= kFollowMs) {
+    titleMs_ = now;
+    title_ = searchingTitle(context_.baseTitle(), search_.direction(), search_.keysDone(),
+                            search_.keysTotal());
+  }
+}
+
+void SearchActions::drop() {
+  if (!search_.running()) return;
+  search_.stop();
+  title_.clear();
+  context_.status().say("stopped searching: another system is shown");
+  first_ = false;
+}
+
+}  // namespace orvane

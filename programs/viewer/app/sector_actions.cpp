@@ -1,0 +1,26 @@
+#include "app/sector_actions.h"
+
+namespace orvane {
+
+void SectorActions::move(HexMove move) {
+  if (!sector_) {
+    context_.status().say(
+        "W, A, S and D move between the hexes of a sector; start orvane with --sector KEY");
+    return;
+  }
+  const SectorStep to = moveInSector(*sector_, context_.shown().key, move);
+  if (!to.key) {
+    context_.status().say(to.why);
+    return;
+  }
+  context_.showKey(*to.key, History::Keep);
+}
+
+std::string SectorActions::title(int32_t shown) const {
+  if (!sector_) return {};
+  const char* base = context_.baseTitle();
+  const std::string hex = sectorTitle(base, *sector_, shown);
+  return hex == base ? std::string() : hex;
+}
+
+}  // namespace orvane

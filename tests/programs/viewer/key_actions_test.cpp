@@ -1,0 +1,181 @@
+// The keys' actions against a stand-in for the loop: what each concern shows, keeps for
+// Backspace, says and puts in the title, without a window. The search runs for real; the
+// catalogue is a real file in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "app/action_context.h"
+#include "app/catalogue_actions.h"
+#include "app/search_actions.h"
+#include "app/sector_actions.h"
+#include "temp_dir.h"
+
+namespace orvane {
+namespace {
+
+unsigned fakeNow = 0;
+unsigned fakeClock() { return fakeNow; }
+
+// The loop as the concerns see it: it records what they ask and shows a key by taking it.
+class FakeLoop final : public ActionContext {
+ public:
+  FakeLoop() : sink_(open_memstream(&said_, &saidSize_)), status_("orvane", fakeClock, sink_) {}
+  ~FakeLoop() {
+    std::fclose(sink_);
+    std::free(said_);
+  }
+
+  const Star& shown() const override { return star_; }
+  void showKey(int32_t key, History history) override {
+    shows.emplace_back(key, history);
+    star_.key = key;
+  }
+  void retitle() override { ++retitles; }
+  StatusChannel& status() override { return status_; }
+  void redraw() override {}
+  const char* baseTitle() const override { return "Orvane"; }
+  unsigned now() const override { return fakeNow; }
+
+  void setShown(int32_t key) { star_.key = key; }
+  // Everything written to stderr so far, and forgotten.
+  std::string takeSaid() {
+    std::fflush(sink_);
+    std::string text(said_ + taken_, saidSize_ - taken_);
+    taken_ = saidSize_;
+    return text;
+  }
+
+  std::vector<std::pair<int32_t, History>> shows;
+  int retitles = 0;
+
+ private:
+  Star star_;
+  char* said_ = nullptr;
+  std::size_t saidSize_ = 0;
+  std::size_t taken_ = 0;
+  std::FILE* sink_;
+  StatusChannel status_;
+};
+
+using Shows = std::vector<std::pair<int32_t, History>>;
+
+// Follows the search once a pass, as the loop does, until it has ended (60 s at most).
+bool followToTheEnd(SearchActions& search) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (search.running()) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    search.follow();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+TEST(KeyActions, SearchesShowWhatTheyFindAndSayWhenThereIsNothing) {
+  FakeLoop loop;
+  StepSettings settings;
+  settings.filter.traits = kEarthlike;
+  settings.filter.countWorlds = true;
+  settings.jobs = 2;
+  SearchActions search(loop, settings);
+
+  // The start's system replaces the one shown while looking for it; a step's keeps it.
+  search.searchFirstFrom(507);
+  ASSERT_TRUE(followToTheEnd(search));
+  loop.setShown(506);
+  search.step(Direction::Forward);
+  ASSERT_TRUE(followToTheEnd(search));
+  EXPECT_EQ((Shows{{852, History::Skip}, {852, History::Keep}}), loop.shows);
+
+  // A long search has its progress in the title; another system shown ends it, and says so.
+  StepSettings rare;
+  rare.filter.traits = kSentient;
+  rare.filter.countWorlds = true;
+  rare.filter.minWorlds = 2;
+  SearchActions endless(loop, rare);
+  endless.step(Direction::Forward);
+  endless.follow();
+  EXPECT_EQ(0u, endless.title().rfind("Orvane - searching forward: ", 0)) << endless.title();
+  endless.drop();
+  EXPECT_FALSE(endless.running());
+  EXPECT_EQ("", endless.title());
+  EXPECT_EQ("orvane: stopped searching: another system is shown\n", loop.takeSaid());
+
+  // Without filters, the next key is the next system; at the last key there is none.
+  const StepSettings unfiltered;
+  SearchActions plain(loop, unfiltered);
+  loop.shows.clear();
+  loop.setShown(5);
+  plain.step(Direction::Backward);
+  loop.setShown(INT32_MAX);
+  plain.step(Direction::Forward);
+  EXPECT_EQ((Shows{{4, History::Keep}}), loop.shows);
+  EXPECT_EQ("orvane: 2147483647 is the last key; there is nothing further\n", loop.takeSaid());
+  EXPECT_EQ("", loop.status().windowLine()) << "said on stderr only";
+}
+
+TEST(KeyActions, HexMovesNeedASectorAndStopAtItsEdge) {
+  FakeLoop loop;
+  const std::optional<Sector> none;
+  SectorActions nowhere(loop, none);
+  nowhere.move(HexMove::Down);
+  EXPECT_EQ("", nowhere.title(1000));
+
+  const std::optional<Sector> sector = Sector(1000, {3, 4});
+  SectorActions actions(loop, sector);
+  loop.setShown(1000);
+  actions.move(HexMove::Up);
+  actions.move(HexMove::Right);
+  EXPECT_EQ((Shows{{1004, History::Keep}}), loop.shows);
+  EXPECT_EQ("Orvane - hex 0201 (1004)", actions.title(1004));
+  EXPECT_EQ("", actions.title(999)) << "outside the sector";
+  EXPECT_EQ(
+      "orvane: W, A, S and D move between the hexes of a sector; start orvane with --sector KEY\n"
+      "orvane: hex 0101 is in the sector's top row; there is no hex above it\n",
+      loop.takeSaid());
+}
+
+TEST(KeyActions, TheNameEditorKeepsItsKeysUntilTheyAreReleased) {
+  const test_support::TempDir dir("key-actions");
+  const std::string path = dir.path() + "/campaign.sqlite3";
+  FakeLoop loop;
+  ViewerCatalogue catalogue(path);
+  catalogue.open();
+  CatalogueActions actions(loop, catalogue);
+  loop.setShown(42);
+
+  EXPECT_FALSE(actions.keyDown(Key::N, "n")) << "the key table's, while the editor is closed";
+  EXPECT_TRUE(actions.keyDown(Key::B, "b"));
+  EXPECT_FALSE(actions.text().prompt.empty());
+  EXPECT_TRUE(actions.keyDown(Key::N, "N")) << "typed into the name";
+  actions.type("ova");
+  EXPECT_EQ("Nova", actions.text().field);
+  EXPECT_TRUE(actions.keyDown(Key::Return, ""));
+  EXPECT_TRUE(actions.text().prompt.empty()) << "saved and closed";
+  EXPECT_EQ(1, loop.retitles);
+  EXPECT_EQ("Orvane - Nova (42)", actions.title(42));
+  const std::string saved = "catalogued 42 as \"Nova\" in " + path;
+  EXPECT_EQ(saved, loop.status().windowLine());
+  // Enter's auto-repeat still belongs to the editor: it must not roll a system.
+  EXPECT_TRUE(actions.keyDown(Key::Return, ""));
+  actions.keyUp(Key::Return);
+  EXPECT_FALSE(actions.keyDown(Key::Return, ""));
+
+  // ] and [ show the catalogued neighbours, and tell when there is none.
+  loop.setShown(7);
+  actions.step(Direction::Forward);
+  actions.step(Direction::Forward);
+  EXPECT_EQ((Shows{{42, History::Keep}}), loop.shows);
+  const std::string nothing = "no catalogued system after key 42; there is nothing further";
+  EXPECT_EQ(nothing, loop.status().windowLine());
+  EXPECT_EQ("orvane: " + saved + "\norvane: " + nothing + "\n", loop.takeSaid());
+}
+
+}  // namespace
+}  // namespace orvane
