@@ -158,6 +158,11 @@ if(ORVANE_TESTS AND NOT ORVANE_SANITIZE)
                      ${CMAKE_BINARY_DIR} $<TARGET_FILE:orvane-roll>)
     set_tests_properties(install_example_${mode} PROPERTIES LABELS install TIMEOUT 300)
   endforeach()
+  # The README's C++ examples, as they stand, against the same kind of install.
+  add_test(NAME install_readme_cpp
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/example.sh readme
+                   ${CMAKE_BINARY_DIR} $<TARGET_FILE:orvane-roll>)
+  set_tests_properties(install_readme_cpp PROPERTIES LABELS install TIMEOUT 300)
 endif()
 
 # The Debian package. Its library dependencies are worked out by dpkg-shlibdeps (dpkg-dev) from

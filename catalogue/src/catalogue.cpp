@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <set>
 
 #include "catalogue_file.h"
 #include "sqlite.h"
@@ -82,11 +83,12 @@ struct Statements {
         addTag(db, "INSERT INTO tag (key, tag) VALUES (?1, ?2) ON CONFLICT DO NOTHING"),
         removeTag(db, "DELETE FROM tag WHERE key = ?1 AND tag = ?2"),
         touch(db, "UPDATE entry SET changed = ?2 WHERE key = ?1"),
+        replace(db, "UPDATE entry SET name = ?2, notes = ?3, changed = ?4 WHERE key = ?1"),
         removeTags(db, "DELETE FROM tag WHERE key = ?1"),
         removeEntry(db, "DELETE FROM entry WHERE key = ?1") {}
 
   sql::Statement entry, page, taggedPage, after, before, exists, insert, setName, setNotes, addTag,
-      removeTag, touch, removeTags, removeEntry;
+      removeTag, touch, replace, removeTags, removeEntry;
 };
 
 struct Catalogue::State {
@@ -364,37 +366,64 @@ bool Catalogue::put(int32_t key, const EntryChange& change, bool mustExist, Put&
   return true;
 }
 
-bool Catalogue::import(const ImportedEntry& imported, Put& result, std::string& reason) {
+bool Catalogue::import(const ImportedEntry& imported, Imported& result, std::string& reason) {
   State& s = *state_;
-  const CatalogueEntry& entry = imported.entry;
-  if (!s.inBatch) return put(entry.key, {}, false, result, reason);  // says why
+  const CatalogueEntry& line = imported.entry;
+  if (!s.inBatch) {
+    Put ignored;
+    return put(line.key, {}, false, ignored, reason);  // says why
+  }
+  const std::string& lineTime = imported.hasChanged ? line.changed
+                                : imported.hasAdded ? line.added
+                                                    : s.now;
   try {
     Statements& st = s.prepared();
     st.insert.start()
-        .bind(1, entry.key)
-        .bind(2, entry.name)
-        .bind(3, entry.notes)
-        .bind(4, imported.hasAdded ? entry.added : s.now)
-        .bind(5, imported.hasChanged ? entry.changed
-                 : imported.hasAdded ? entry.added
-                                     : s.now)
+        .bind(1, line.key)
+        .bind(2, line.name)
+        .bind(3, line.notes)
+        .bind(4, imported.hasAdded ? line.added : s.now)
+        .bind(5, lineTime)
         .run();
     if (sqlite3_changes(s.db.get()) == 1) {
-      for (const std::string& tag : entry.tags)
-        st.addTag.start().bind(1, entry.key).bind(2, tag).run();
-      result = Put::Added;
+      for (const std::string& tag : line.tags)
+        st.addTag.start().bind(1, line.key).bind(2, tag).run();
+      result = Imported::Added;
       return true;
     }
+    st.entry.start().bind(1, line.key);
+    if (!st.entry.step()) throw sql::Failure(SQLITE_INTERNAL, 0, "an entry vanished in a change");
+    const CatalogueEntry there = readEntry(st.entry);
+    st.entry.finish();
+
+    // Both times are written as isoTime writes them, so their text sorts as the times do.
+    const bool lineIsNewer = lineTime > there.changed;
+    bool kept = false;
+    const auto merged = [&](bool given, const std::string& theirs, const std::string& ours) {
+      if (!given || theirs == ours) return ours;
+      if (lineIsNewer) return theirs;
+      kept = true;
+      return ours;
+    };
+    const std::string name = merged(imported.hasName, line.name, there.name);
+    const std::string notes = merged(imported.hasNotes, line.notes, there.notes);
+    const std::string changed = std::max(lineTime, there.changed);
+    int changes = 0;
+    for (const std::string& tag : line.tags) {
+      st.addTag.start().bind(1, line.key).bind(2, tag).run();
+      changes += sqlite3_changes(s.db.get());
+    }
+    if (name != there.name || notes != there.notes || changed != there.changed) {
+      st.replace.start().bind(1, line.key).bind(2, name).bind(3, notes).bind(4, changed).run();
+      ++changes;
+    }
+    result = kept ? Imported::Kept : changes > 0 ? Imported::Updated : Imported::Unchanged;
   } catch (const sql::Failure& failure) {
     reason = s.reasonFor(failure, true);
     rollback();
     return false;
   }
-  EntryChange change;
-  if (imported.hasName) change.name = entry.name;
-  if (imported.hasNotes) change.notes = entry.notes;
-  change.addTags = entry.tags;
-  return put(entry.key, change, true, result, reason);
+  return true;
 }
 
 bool Catalogue::commit(std::string& reason) {
@@ -431,15 +460,21 @@ bool Catalogue::setName(int32_t key, const std::string& name, std::string& reaso
 bool Catalogue::remove(const std::vector<int32_t>& keys, std::vector<int32_t>& missing,
                        std::string& reason) {
   missing.clear();
+  // A key given twice is one key: it is removed once, not then reported missing.
+  std::vector<int32_t> once;
+  std::set<int32_t> seen;
+  for (int32_t key : keys) {
+    if (seen.insert(key).second) once.push_back(key);
+  }
   if (!state_->db && isOpen() && state_->access == CatalogueAccess::Write) {
-    missing = keys;  // nothing to remove from a catalogue that does not exist yet
+    missing = once;  // nothing to remove from a catalogue that does not exist yet
     return true;
   }
   if (!begin(reason)) return false;
   State& s = *state_;
   try {
     Statements& st = s.prepared();
-    for (int32_t key : keys) {
+    for (int32_t key : once) {
       st.removeTags.start().bind(1, key).run();
       st.removeEntry.start().bind(1, key).run();
       if (sqlite3_changes(s.db.get()) == 0) missing.push_back(key);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 namespace orvane {
@@ -26,10 +28,20 @@ bool readText(const nlohmann::json& object, const char* field,
   return problem.empty() || fail(reason, problem);
 }
 
+// A member's name that a message may quote as it is: short, printable ASCII, no quote.
+bool isPlainName(const std::string& name) {
+  if (name.empty() || name.size() > 40) return false;
+  for (const char c : name) {
+    if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
+
 std::string checkTime(std::string_view text) {
-  return isIsoTime(text)
-             ? std::string()
-             : "'" + std::string(text) + "' is not a UTC time such as 2026-12-12T21:04:08Z";
+  if (isIsoTime(text)) return {};
+  // Shown only when it is plain text: an escape sequence would act on the terminal.
+  return (isPlainName(std::string(text)) ? "'" + std::string(text) + "'" : std::string("a time")) +
+         " is not a UTC time such as 2026-12-12T21:04:08Z";
 }
 
 }  // namespace
@@ -46,8 +58,26 @@ std::string entryJson(const CatalogueEntry& entry) {
 }
 
 bool readEntryJson(std::string_view line, ImportedEntry& imported, std::string& reason) {
-  const nlohmann::json object = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
+  // A member named twice would be read as its last value by this parser and as its first by
+  // another: such a line means two things, so it is refused rather than guessed at.
+  std::vector<std::set<std::string>> membersSeen;  // one set per object being read
+  std::string twice;
+  const auto findTwice = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    using Event = nlohmann::json::parse_event_t;
+    if (event == Event::object_start) membersSeen.emplace_back();
+    if (event == Event::object_end && !membersSeen.empty()) membersSeen.pop_back();
+    if (event == Event::key && !membersSeen.empty() && twice.empty() &&
+        !membersSeen.back().insert(parsed.get<std::string>()).second) {
+      twice = parsed.get<std::string>();
+    }
+    return true;
+  };
+  const nlohmann::json object = nlohmann::json::parse(line, findTwice, /*allow_exceptions=*/false);
   if (object.is_discarded()) return fail(reason, "not a line of JSON");
+  if (!twice.empty()) {
+    return fail(reason, (isPlainName(twice) ? "\"" + twice + "\"" : std::string("a member")) +
+                            " is given twice in one object");
+  }
   if (!object.is_object()) return fail(reason, "not a JSON object");
   imported = ImportedEntry{};
   CatalogueEntry& entry = imported.entry;
@@ -72,6 +102,10 @@ bool readEntryJson(std::string_view line, ImportedEntry& imported, std::string& 
       !readText(object, "added", checkTime, entry.added, imported.hasAdded, reason) ||
       !readText(object, "changed", checkTime, entry.changed, imported.hasChanged, reason)) {
     return false;
+  }
+  if (imported.hasAdded && imported.hasChanged && entry.changed < entry.added) {
+    return fail(reason, "\"changed\" " + entry.changed + " is before \"added\" " + entry.added +
+                            "; an entry cannot be changed before it was added");
   }
   if (const auto tags = object.find("tags"); tags != object.end()) {
     if (!tags->is_array()) return fail(reason, "\"tags\" is not a list");

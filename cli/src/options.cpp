@@ -176,6 +176,30 @@ int usageError(const std::string& program, const std::string& message,
   return kBadUsage;
 }
 
+std::string usageLineFor(const std::string& usage, int argc, const char* const* argv) {
+  std::vector<std::string> lines;
+  std::istringstream in(usage);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) lines.push_back(line);
+  }
+  if (lines.empty()) return {};
+  std::string chosen = lines.front();
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    std::istringstream words(lines[i]);
+    std::string program, option;
+    if (!(words >> program >> option) || option.rfind("--", 0) != 0) continue;
+    for (int a = 1; a < argc; ++a) {
+      const std::string arg = argv[a];
+      if (arg == "--") break;
+      if (arg.substr(0, arg.find('=')) == option) {
+        chosen = "usage: " + lines[i].substr(lines[i].find_first_not_of(' '));
+        break;
+      }
+    }
+  }
+  return chosen;
+}
+
 int printToStdout(const std::string& program, const std::string& text) {
   errno = 0;
   const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();

@@ -36,8 +36,9 @@ const char kCatalogueCommands[] =
     "                 star as orvane-roll --find prints it\n"
     "  show KEY       one entry with its notes\n"
     "  export [FILE]  every entry as a line of JSON, to FILE or standard output (-)\n"
-    "  import FILE    adds the entries of an export and changes those already there (tags\n"
-    "                 are merged), all in one change; - reads standard input\n";
+    "  import FILE    adds the entries of an export and merges the others, all in one change:\n"
+    "                 tags are merged, a name and notes taken only from a line changed later\n"
+    "                 than the entry; - reads standard input\n";
 
 const char kCatalogueAfterOptions[] =
     "\n"
@@ -158,6 +159,50 @@ void registerOptions(OptionSet& set, std::optional<CatalogueCommand> command, Fi
   }
 }
 
+// "edit", "add and edit", "add, edit and list": the commands that take `option`.
+std::string commandsTaking(const std::string& option) {
+  std::vector<std::string> names;
+  for (const CommandName& c : kCommands) {
+    OptionSet set("orvane-catalogue");
+    Fields fields;
+    registerOptions(set, c.command, fields);
+    for (const OptionSet::Described& d : set.described()) {
+      const CLI::Option& o = *d.option;
+      bool takes = false;
+      for (const std::string& l : o.get_lnames()) takes = takes || option == "--" + l;
+      for (const std::string& n : o.get_snames()) takes = takes || option == "-" + n;
+      if (takes && option != "-h" && option != "--help" && option != "--version") {
+        names.push_back(c.name);
+      }
+    }
+  }
+  std::string listed;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    listed += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  }
+  return listed;
+}
+
+// An option that another command takes, given to this one, is named as such rather than as an
+// unknown option: "--note-file is an option of edit, not of add".
+void sayWhoseOption(const UsageError& e, const std::vector<const char*>& args,
+                    const std::string& word) {
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    std::string option = args[i];
+    if (option == "--") break;
+    option = option.substr(0, option.find('='));
+    const std::string said = e.what();
+    if (!looksLikeOption(option) ||
+        (said != unknownOption(args[i]) && said != unknownOption(option))) {
+      continue;
+    }
+    const std::string commands = commandsTaking(option);
+    if (!commands.empty()) {
+      throw UsageError(option + " is an option of " + commands + ", not of " + word);
+    }
+  }
+}
+
 std::vector<int32_t> readKeys(const std::vector<std::string>& texts) {
   std::vector<int32_t> keys;
   for (const std::string& text : texts) keys.push_back(readKey("", text));
@@ -230,11 +275,20 @@ CatalogueRequest readCatalogueRequest(OptionSet& options, int argc, const char* 
 
   Fields f;
   registerOptions(options, command, f);
-  const std::vector<std::string> positionals =
-      options.parse(static_cast<int>(args.size()), args.data());
+  std::vector<std::string> positionals;
+  try {
+    positionals = options.parse(static_cast<int>(args.size()), args.data());
+  } catch (const UsageError& e) {
+    if (command) sayWhoseOption(e, args, word);
+    throw;
+  }
+  // --version takes nothing more; --help takes a command, whose options it then lists.
+  if (options.versionAsked() && !options.helpAsked() && (at > 0 || !positionals.empty())) {
+    throw UsageError(unexpectedArgument(at > 0 ? word : positionals.front(), "see --help"));
+  }
+  if (at > 0 && !command) throw UsageError("unknown command '" + word + "'; it is " + kCommandList);
   if (options.helpAsked() || options.versionAsked()) return r;
   if (at < 0) throw UsageError(std::string("no command; give one of ") + kCommandList);
-  if (!command) throw UsageError("unknown command '" + word + "'; it is " + kCommandList);
   r.command = *command;
 
   if (given(f.catalogueOption) && f.catalogueFile.empty()) {

@@ -13,10 +13,10 @@
 #include "orvane/catalogue/catalogue.h"
 #include "orvane/catalogue/entry_json.h"
 #include "orvane/cli/command_line.h"
+#include "orvane/cli/key_list.h"
 #include "orvane/cli/printer.h"
 #include "orvane/cli/signals.h"
 #include "orvane/cli/standard_output.h"
-#include "orvane/generation/key_text.h"
 #include "orvane/generation/star.h"
 #include "orvane/output/output_file.h"
 #include "orvane/survey/export.h"
@@ -54,63 +54,83 @@ std::string notThere(int32_t key, const Catalogue& catalogue) {
   return std::to_string(key) + " is not in the catalogue " + catalogue.path();
 }
 
-// A file read line by line with getline(3), so that a line of any length is read whole and a
-// stream of any length is never held whole; "-" is standard input.
+// A file read line by line in blocks of what is there, holding at most `longest` bytes of a line: a longer line is
+// refused as soon as it passes that length, however long it goes on. "-" is standard input.
 class LineReader {
  public:
-  explicit LineReader(const std::string& path) : path_(path) {
+  LineReader(const std::string& path, std::size_t longest) : path_(path), longest_(longest) {
     file_ = path == "-" ? stdin : std::fopen(path.c_str(), "re");
     if (file_ == nullptr) error_ = errno;
   }
   ~LineReader() {
-    std::free(line_);
     if (file_ != nullptr && file_ != stdin) std::fclose(file_);
   }
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
   bool opened() const { return file_ != nullptr; }
-  // The next line without its line feed; false at the end or on a failure (see failed()).
+  // The next line without its line feed; false at the end, on a failure (see error()) or on a
+  // line longer than `longest` (see tooLong()).
   bool next(std::string_view& line) {
-    errno = 0;
-    const ssize_t length = getline(&line_, &capacity_, file_);
-    if (length < 0) {
-      if (std::ferror(file_)) error_ = errno != 0 ? errno : EIO;
-      return false;
+    line_.clear();
+    for (;;) {
+      if (at_ == end_ && !fill()) {
+        if (error_ != 0 || line_.empty()) return false;
+        break;  // the last line, without a line feed
+      }
+      const char* feed = static_cast<const char*>(std::memchr(block_ + at_, '\n', end_ - at_));
+      const std::size_t upTo = feed != nullptr ? static_cast<std::size_t>(feed - block_) : end_;
+      if (line_.size() + (upTo - at_) > longest_) {
+        tooLong_ = true;
+        ++number_;
+        return false;
+      }
+      line_.append(block_ + at_, upTo - at_);
+      at_ = feed != nullptr ? upTo + 1 : upTo;
+      if (feed != nullptr) break;
     }
     ++number_;
-    std::size_t size = static_cast<std::size_t>(length);
-    if (size > 0 && line_[size - 1] == '\n') --size;
-    line = std::string_view(line_, size);
+    line = line_;
     return true;
   }
   std::size_t number() const { return number_; }
   int error() const { return error_; }
+  bool tooLong() const { return tooLong_; }
   // "standard input" or the file's name, for messages.
   std::string name() const { return path_ == "-" ? "standard input" : path_; }
 
  private:
+  // read(2), not fread: what a pipe holds is taken at once, so that a line too long is refused
+  // as soon as it is, even when its writer has not finished it.
+  bool fill() {
+    at_ = end_ = 0;
+    ssize_t got = 0;
+    while ((got = ::read(fileno(file_), block_, sizeof block_)) < 0 && errno == EINTR &&
+           !SignalCatcher::caught()) {
+    }
+    if (got < 0) error_ = errno;
+    if (got <= 0) return false;
+    end_ = static_cast<std::size_t>(got);
+    return true;
+  }
+
   std::string path_;
+  std::size_t longest_;
   std::FILE* file_ = nullptr;
-  char* line_ = nullptr;
-  std::size_t capacity_ = 0;
+  char block_[1 << 16];
+  std::size_t at_ = 0, end_ = 0;
+  std::string line_;
   std::size_t number_ = 0;
   int error_ = 0;
+  bool tooLong_ = false;
 };
 
 std::string cannotRead(const LineReader& in) {
   return "cannot read " + in.name() + ": " + std::strerror(in.error());
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-// The first whitespace-separated field of a line; empty for a blank line.
-std::string_view firstField(std::string_view line) {
-  std::size_t begin = 0;
-  while (begin < line.size() && isSpace(line[begin])) ++begin;
-  std::size_t end = begin;
-  while (end < line.size() && !isSpace(line[end])) ++end;
-  return line.substr(begin, end - begin);
+bool isBlankLine(std::string_view line) {
+  return line.find_first_not_of(" \t\r\v\f") == std::string_view::npos;
 }
 
 // After a signal the batch is dropped: a change is whole or absent.
@@ -119,20 +139,31 @@ int interrupted(Catalogue& catalogue) {
   return SignalCatcher::status(kInterrupted);
 }
 
-// The whole of a notes file, at most one byte over the limit so that the limit's sentence can
-// say how much there was without reading a huge file whole.
-bool readNotesFile(const std::string& path, std::string& notes, std::string& reason) {
+// The whole of a notes file, without the byte-order mark some editors start a file with. Reading
+// stops a block past the limit, so a huge file (or an endless one: /dev/zero, `yes |`) is never
+// read whole; `tooLong` then says it holds more than notes may.
+bool readNotesFile(const std::string& path, std::string& notes, bool& tooLong,
+                   std::string& reason) {
   std::FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "re");
   if (file == nullptr) {
     reason = "cannot read " + path + ": " + std::strerror(errno);
     return false;
   }
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   notes.clear();
   char block[8192];
   std::size_t n = 0;
+  bool markChecked = false;
   while (notes.size() <= kMaxNotesBytes && (n = std::fread(block, 1, sizeof block, file)) > 0) {
     notes.append(block, n);
+    if (!markChecked && notes.size() >= kByteOrderMark.size()) {
+      if (notes.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0) {
+        notes.erase(0, kByteOrderMark.size());
+      }
+      markChecked = true;
+    }
   }
+  if (!markChecked && notes == kByteOrderMark) notes.clear();
   const bool bad = std::ferror(file) != 0;
   const int error = errno;
   if (file != stdin) std::fclose(file);
@@ -141,6 +172,7 @@ bool readNotesFile(const std::string& path, std::string& notes, std::string& rea
              std::strerror(error);
     return false;
   }
+  tooLong = notes.size() > kMaxNotesBytes;
   return true;
 }
 
@@ -171,23 +203,32 @@ int addKeys(const CatalogueRequest& r) {
       if (!catalogue.put(key, r.change, false, result, reason)) return failed(reason);
     }
   } else {
-    // Each key goes into the batch as it is read: a long list is never held whole.
-    LineReader in("-");
-    std::string_view line;
-    while (!SignalCatcher::caught() && in.next(line)) {
-      const std::string_view field = firstField(line);
-      if (field.empty()) continue;
-      int32_t key = 0;
-      if (!parseKey(field, key)) {
+    // Each block's keys go into the batch as they are read: a long list is never held whole, and
+    // keys arriving slowly through a pipe are taken as they come.
+    KeyLineParser parser;
+    std::vector<int32_t> keys;
+    std::vector<char> block(1 << 16);
+    std::string error;
+    for (;;) {
+      const ssize_t got = read(STDIN_FILENO, block.data(), block.size());
+      if (got < 0 && errno == EINTR && !SignalCatcher::caught()) continue;
+      if (got < 0) {
+        if (SignalCatcher::caught()) break;
+        const int why = errno;
         catalogue.rollback();
-        return badUsage("line " + std::to_string(in.number()) + ": " + notAKey(std::string(field)));
+        return failed(std::string("cannot read standard input: ") + std::strerror(why));
       }
-      if (!catalogue.put(key, r.change, false, result, reason)) return failed(reason);
-    }
-    if (SignalCatcher::caught()) return interrupted(catalogue);
-    if (in.error() != 0) {
-      catalogue.rollback();
-      return failed(cannotRead(in));
+      keys.clear();
+      const bool good = got == 0 ? parser.finish(keys, error)
+                                 : parser.take(std::string_view(block.data(), got), keys, error);
+      if (!good) {
+        catalogue.rollback();
+        return badUsage(error);
+      }
+      for (int32_t key : keys) {
+        if (!catalogue.put(key, r.change, false, result, reason)) return failed(reason);
+      }
+      if (got == 0 || SignalCatcher::caught()) break;
     }
   }
   if (SignalCatcher::caught()) return interrupted(catalogue);
@@ -198,7 +239,13 @@ int editEntry(const CatalogueRequest& r) {
   EntryChange change = r.change;
   if (!r.noteFile.empty()) {
     std::string notes, reason;
-    if (!readNotesFile(r.noteFile, notes, reason)) return failed(reason);
+    bool tooLong = false;
+    if (!readNotesFile(r.noteFile, notes, tooLong, reason)) return failed(reason);
+    if (tooLong) {
+      // Only the start was read: the size of the whole is not known, and need not be.
+      return badUsage("--note-file " + r.noteFile +
+                      ": notes are at most 64 KiB (65536 bytes); it holds more than 64 KiB");
+    }
     if (std::string problem = checkNotes(notes); !problem.empty()) {
       return badUsage("--note-file " + r.noteFile + ": " + problem);
     }
@@ -322,34 +369,54 @@ int exportEntries(const CatalogueRequest& r) {
 }
 
 int importEntries(const CatalogueRequest& r) {
-  LineReader in(r.file);
+  LineReader in(r.file, kLongestEntryLine);
   if (!in.opened()) return failed(cannotRead(in));
   Catalogue catalogue;
   std::string reason;
   if (!openCatalogue(r, CatalogueAccess::Write, catalogue) || !catalogue.begin(reason)) {
     return reason.empty() ? kFailed : failed(reason);
   }
-  uint64_t added = 0, updated = 0;
+  uint64_t added = 0, updated = 0, kept = 0, unchanged = 0;
   std::string_view line;
   ImportedEntry imported;
   while (!SignalCatcher::caught() && in.next(line)) {
-    if (firstField(line).empty()) continue;
+    if (isBlankLine(line)) continue;
     if (!readEntryJson(line, imported, reason)) {
       catalogue.rollback();
       return badUsage(in.name() + " line " + std::to_string(in.number()) + ": " + reason);
     }
-    Catalogue::Put result;
+    Catalogue::Imported result;
     if (!catalogue.import(imported, result, reason)) return failed(reason);
-    ++(result == Catalogue::Put::Added ? added : updated);
+    switch (result) {
+      case Catalogue::Imported::Added:
+        ++added;
+        break;
+      case Catalogue::Imported::Updated:
+        ++updated;
+        break;
+      case Catalogue::Imported::Kept:
+        ++kept;
+        break;
+      case Catalogue::Imported::Unchanged:
+        ++unchanged;
+        break;
+    }
   }
   if (SignalCatcher::caught()) return interrupted(catalogue);
+  if (in.tooLong()) {
+    catalogue.rollback();
+    return badUsage(in.name() + " line " + std::to_string(in.number()) +
+                    ": longer than any entry can be (over " + std::to_string(kLongestEntryLine) +
+                    " bytes); it is not a line of an export");
+  }
   if (in.error() != 0) {
     catalogue.rollback();
     return failed(cannotRead(in));
   }
   if (!catalogue.commit(reason)) return failed(reason);
-  std::printf("%llu added, %llu updated\n", static_cast<unsigned long long>(added),
-              static_cast<unsigned long long>(updated));
+  const auto count = [](uint64_t n) { return std::to_string(n); };
+  writeText(count(added) + " added, " + count(updated) + " updated, " + count(kept) +
+            " kept (the catalogue's were newer), " + count(unchanged) + " unchanged\n");
   return finishOutput(kProgram);
 }
 

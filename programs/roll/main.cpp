@@ -36,9 +36,6 @@ namespace {
 using namespace orvane;
 
 constexpr char kProgram[] = "orvane-roll";
-// The line under every usage error.
-constexpr char kSynopsis[] = "usage: orvane-roll [KEY ...]";
-
 constexpr char kUsage[] =
     "usage: orvane-roll [KEY ...]\n"
     "       orvane-roll --format json|csv|html [KEY ...]\n"
@@ -381,7 +378,7 @@ static int start(int argc, char** argv) {
   try {
     request = readRequest(options, argc, argv);
   } catch (const UsageError& e) {
-    return usageError(kProgram, e.what(), kSynopsis);
+    return usageError(kProgram, e.what(), usageLineFor(kUsage, argc, argv));
   }
   if (options.helpAsked()) {
     return printToStdout(kProgram, std::string(kUsage) + "\n" + kHelpBeforeOptions + "Options:\n" +

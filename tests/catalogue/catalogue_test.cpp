@@ -273,36 +273,102 @@ TEST_F(CatalogueFile, ExportThenImportIntoAnEmptyCatalogueGivesItBack) {
   for (const std::string& line : exported) {
     ImportedEntry imported;
     ASSERT_TRUE(readEntryJson(line, imported, reason)) << reason;
-    Catalogue::Put result;
+    Catalogue::Imported result;
     ASSERT_TRUE(copy.import(imported, result, reason)) << reason;
-    EXPECT_EQ(Catalogue::Put::Added, result);
+    EXPECT_EQ(Catalogue::Imported::Added, result);
   }
   ASSERT_TRUE(copy.commit(reason)) << reason;
   EXPECT_EQ(exported, lines(copy));
 }
 
-TEST_F(CatalogueFile, ImportMergesIntoEntriesThatAreThere) {
-  Catalogue catalogue = writable(path_);
-  EntryChange c = named("mine", {"a"});
-  c.notes = "my notes";
-  change(catalogue, 7, c);
-  now_ += 10;
-  std::string reason;
-  ASSERT_TRUE(catalogue.begin(reason));
-  Catalogue::Put result;
-  ImportedEntry imported;
-  ASSERT_TRUE(readEntryJson(R"({"key": 7, "notes": "theirs", "tags": ["b"],
-                                "added": "2001-01-01T00:00:00Z"})",
-                            imported, reason));
-  ASSERT_TRUE(catalogue.import(imported, result, reason)) << reason;
-  EXPECT_EQ(Catalogue::Put::Updated, result);
-  ASSERT_TRUE(catalogue.commit(reason));
-  const CatalogueEntry entry = *get(catalogue, 7);
-  EXPECT_EQ("mine", entry.name);  // not in the line: kept
-  EXPECT_EQ("theirs", entry.notes);
-  EXPECT_EQ((std::vector<std::string>{"a", "b"}), entry.tags);
-  EXPECT_EQ("2026-12-12T21:04:08Z", entry.added);
-  EXPECT_EQ("2026-12-12T21:04:18Z", entry.changed);
+// Two people share a campaign: a line takes the place of a catalogued name or notes only when it
+// was changed later, tags are merged either way, and `changed` becomes the later of the two.
+TEST_F(CatalogueFile, ImportKeepsWhatIsNewerAndMergesTags) {
+  // The entry there: added at 21:04:08, changed at 21:05:48; the import runs at 21:20:48.
+  const std::string added = "2026-12-12T21:04:08Z", changed = "2026-12-12T21:05:48Z";
+  const std::string older = "2026-12-01T00:00:00Z", newer = "2026-12-12T21:10:00Z";
+  const std::string now = "2026-12-12T21:20:48Z";
+  using R = Catalogue::Imported;
+  struct Case {
+    const char* what;
+    std::string line;  // the members after "key": 7
+    std::string name, notes;
+    std::vector<std::string> tags;
+    std::string changed;
+    R result;
+  };
+  const auto times = [](const std::string& a, const std::string& c) {
+    return R"(, "added": ")" + a + R"(", "changed": ")" + c + "\"";
+  };
+  const Case cases[] = {
+      {"an older copy", R"(, "name": "theirs", "notes": "their notes")" + times(older, older),
+       "mine", "my notes", {"a"}, changed, R::Kept},
+      {"an older copy without a name", R"(, "name": "", "notes": "")" + times(older, older),
+       "mine", "my notes", {"a"}, changed, R::Kept},
+      {"an older copy with a new tag", R"(, "name": "theirs", "tags": ["b"])" + times(older, older),
+       "mine", "my notes", {"a", "b"}, changed, R::Kept},
+      {"an older copy of the same text, a new tag",
+       R"(, "name": "mine", "tags": ["b", "a"])" + times(older, older), "mine", "my notes",
+       {"a", "b"}, changed, R::Updated},
+      {"a newer copy", R"(, "name": "theirs", "notes": "their notes")" + times(older, newer),
+       "theirs", "their notes", {"a"}, newer, R::Updated},
+      {"a newer copy that cleared the name", R"(, "name": "")" + times(added, newer), "",
+       "my notes", {"a"}, newer, R::Updated},
+      {"a newer copy without name and notes", R"(, "tags": ["c"])" + times(added, newer), "mine",
+       "my notes", {"a", "c"}, newer, R::Updated},
+      {"a newer copy of the same text", R"(, "name": "mine", "notes": "my notes")" +
+                                            times(added, newer),
+       "mine", "my notes", {"a"}, newer, R::Updated},
+      {"a copy as new, of other text", R"(, "name": "theirs")" + times(added, changed), "mine",
+       "my notes", {"a"}, changed, R::Kept},
+      {"the entry's own export",
+       R"(, "name": "mine", "notes": "my notes", "tags": ["a"])" + times(added, changed), "mine",
+       "my notes", {"a"}, changed, R::Unchanged},
+      {"an older line with nothing new", R"(, "tags": ["a"])" + times(older, older), "mine",
+       "my notes", {"a"}, changed, R::Unchanged},
+      {"a line with no times is as new as the import", R"(, "name": "theirs")", "theirs",
+       "my notes", {"a"}, now, R::Updated},
+      {"a line with only its added time", R"(, "name": "theirs", "added": ")" + newer + "\"",
+       "theirs", "my notes", {"a"}, newer, R::Updated},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    now_ = kStart;
+    Catalogue catalogue = writable(dir_ + "/case" + std::to_string(++n) + ".sqlite3");
+    EntryChange mine = named("mine", {"a"});
+    mine.notes = "my notes";
+    change(catalogue, 7, mine);
+    now_ += 100;
+    change(catalogue, 7, named("mine", {}));  // the same name: no change, no new time
+    change(catalogue, 7, [] {
+      EntryChange e;
+      e.notes = "my notes ";
+      return e;
+    }());
+    change(catalogue, 7, [] {
+      EntryChange e;
+      e.notes = "my notes";
+      return e;
+    }());
+    ASSERT_EQ(changed, get(catalogue, 7)->changed);
+    now_ += 900;
+
+    std::string reason;
+    ImportedEntry imported;
+    ASSERT_TRUE(readEntryJson(R"({"key": 7)" + c.line + "}", imported, reason)) << reason;
+    ASSERT_TRUE(catalogue.begin(reason)) << reason;
+    Catalogue::Imported result = R::Added;
+    ASSERT_TRUE(catalogue.import(imported, result, reason)) << reason;
+    ASSERT_TRUE(catalogue.commit(reason)) << reason;
+    EXPECT_EQ(c.result, result);
+    const CatalogueEntry entry = *get(catalogue, 7);
+    EXPECT_EQ(c.name, entry.name);
+    EXPECT_EQ(c.notes, entry.notes);
+    EXPECT_EQ(c.tags, entry.tags);
+    EXPECT_EQ(added, entry.added);
+    EXPECT_EQ(c.changed, entry.changed);
+  }
 }
 
 TEST_F(CatalogueFile, ReadingNeverCreatesAndWritingCreatesOnlyOnChange) {

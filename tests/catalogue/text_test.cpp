@@ -191,6 +191,16 @@ TEST(CatalogueJson, BadLinesAreRefusedWithAReason) {
        "'.'"},
       {"{\"key\": 1, \"added\": \"today\"}",
        "'today' is not a UTC time such as 2026-12-12T21:04:08Z"},
+      // An escape sequence in a bad field is not handed to the terminal.
+      {"{\"key\": 1, \"changed\": \"\\u001b[31mred\"}",
+       "a time is not a UTC time such as 2026-12-12T21:04:08Z"},
+      // A line that says two things: which one it means is not guessed.
+      {"{\"key\": 2, \"key\": 3}", "\"key\" is given twice in one object"},
+      {"{\"key\": 2, \"name\": \"a\", \"name\": \"b\"}", "\"name\" is given twice in one object"},
+      {"{\"key\": 2, \"x\": {\"\\u001b\": 1, \"\\u001b\": 2}}", "a member is given twice in one object"},
+      {"{\"key\": 1, \"added\": \"2026-12-12T21:04:08Z\", \"changed\": \"2026-12-12T21:04:07Z\"}",
+       "\"changed\" 2026-12-12T21:04:07Z is before \"added\" 2026-12-12T21:04:08Z; an entry cannot be "
+       "changed before it was added"},
   };
   for (const Case& c : cases) {
     ImportedEntry imported;

@@ -366,6 +366,29 @@ TEST(CliFormatOption, TakesItsFormatsByName) {
   EXPECT_EQ(Format::Json, format.format());
 }
 
+TEST(CliOptionSet, AUsageErrorShowsTheFormThatWasUsed) {
+  const std::string usage =
+      "usage: prog [KEY ...]\n"
+      "       prog --find [FILTER ...] [--from KEY]\n"
+      "       prog --sector KEY [--size CxR]\n";
+  struct Case {
+    std::vector<const char*> args;
+    std::string line;
+  } cases[] = {
+      {{"prog"}, "usage: prog [KEY ...]"},
+      {{"prog", "5", "--size", "3x3"}, "usage: prog [KEY ...]"},
+      {{"prog", "--sector", "0", "--size", "100x1"}, "usage: prog --sector KEY [--size CxR]"},
+      {{"prog", "--size=100x1", "--sector=0"}, "usage: prog --sector KEY [--size CxR]"},
+      {{"prog", "--from", "x", "--find"}, "usage: prog --find [FILTER ...] [--from KEY]"},
+      // After "--" every argument is a key, whatever it looks like.
+      {{"prog", "--", "--find"}, "usage: prog [KEY ...]"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.line, usageLineFor(usage, static_cast<int>(c.args.size()), c.args.data()))
+        << c.args.size();
+  }
+}
+
 TEST(CliSignals, TheFirstSignalDecidesTheStatus) {
   SignalCatcher catcher;
   EXPECT_FALSE(SignalCatcher::caught());

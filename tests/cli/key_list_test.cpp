@@ -36,6 +36,20 @@ Read readText(const std::string& text) {
   std::istringstream in(text);
   Read read;
   read.ok = readKeyLines(in, read.keys, read.error);
+  // A program that reads the input itself may hand it over a byte at a time (a pipe's writer
+  // being slow): the parser must read it the same, marks and wide text included.
+  KeyLineParser parser;
+  Read bytes;
+  bytes.ok = true;
+  for (std::size_t i = 0; bytes.ok && i < text.size(); ++i) {
+    bytes.ok = parser.take(std::string_view(text).substr(i, 1), bytes.keys, bytes.error);
+  }
+  bytes.ok = bytes.ok && parser.finish(bytes.keys, bytes.error);
+  EXPECT_EQ(read.ok, bytes.ok);
+  EXPECT_EQ(read.error, bytes.error);
+  if (read.ok) {
+    EXPECT_EQ(read.keys, bytes.keys);
+  }
   return read;
 }
 

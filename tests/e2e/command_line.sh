@@ -13,7 +13,7 @@ for args in "--key 12x" "--key 2147483648" "--key" "--frobnicate" "--windowed --
   rc=$(run $args)
   [ "$rc" = 2 ] || fail "'$args' exited with $rc, not 2"
   [ -s "$E2E_TMP/stdout" ] && fail "'$args' printed on stdout"
-  grep -q "^Usage: orvane" "$E2E_TMP/stderr" || fail "'$args' did not print the usage"
+  grep -q "^usage: orvane" "$E2E_TMP/stderr" || fail "'$args' did not print the usage"
 done
 for key in 12x 2147483648 -2147483649 ""; do
   rc=$(run --key "$key")

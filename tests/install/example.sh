@@ -3,7 +3,9 @@
 # a fresh `cmake --install` prefix, with find_package(Orvane CONFIG) or with pkg-config. Then checks
 # that it prints byte for byte what orvane-roll prints: the report of `orvane-roll KEY` (which comes
 # after its trace), the JSON of `orvane-roll --format json KEY`, and `orvane-roll --find --earthlike`.
-#   example.sh cmake|pkg-config BUILD_DIR ORVANE_ROLL
+# In readme mode it builds each ```cpp block of the README as it stands, with pkg-config, and runs
+# it: an example that no longer compiles against the installed library fails here first.
+#   example.sh cmake|pkg-config|readme BUILD_DIR ORVANE_ROLL
 MODE=$1 BUILD=$2 ROLL=$3
 KEY=1765500179
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
@@ -36,6 +38,31 @@ case $MODE in
     c++ -std=c++17 -Wall -Wextra -Werror "$E2E_TMP/src/roll_and_find.cpp" $flags -o "$example" \
       2>"$E2E_TMP/build.log" ||
       { cat "$E2E_TMP/build.log" >&2; fail "the example does not build with: $flags"; }
+    ;;
+  readme)
+    pcdir=$(dirname "$(find "$P" -name orvane.pc)")
+    [ -d "$pcdir" ] || fail "no orvane.pc in the prefix"
+    flags=$(PKG_CONFIG_PATH=$pcdir pkg-config --cflags --libs orvane) || fail "pkg-config orvane failed"
+    mkdir "$E2E_TMP/readme"
+    awk -v dir="$E2E_TMP/readme" '/^```cpp$/ { n++; inside = 1; next }
+      /^```$/ { inside = 0 }
+      inside { print > (dir "/example" n ".cpp") }' "$SOURCE/README.md"
+    built=0
+    for source in "$E2E_TMP"/readme/example*.cpp; do
+      [ -e "$source" ] || break
+      # shellcheck disable=SC2086
+      c++ -std=c++17 -Wall -Wextra -Werror "$source" $flags -o "${source%.cpp}" \
+        2>"$E2E_TMP/build.log" ||
+        { cat "$source" "$E2E_TMP/build.log" >&2; fail "the README's $(basename "$source") does not build"; }
+      "${source%.cpp}" >"${source%.cpp}.out" || fail "the README's $(basename "$source") exited with $?"
+      built=$((built + 1))
+    done
+    [ "$built" -gt 0 ] || fail "no \`\`\`cpp block in the README"
+    # The first one ends as its comment says, with what orvane-roll -f json prints.
+    [ "$(tail -n 1 "$E2E_TMP/readme/example1.out")" = "$("$ROLL" --format json "$KEY")" ] ||
+      fail "the README's first example does not end with the JSON of orvane-roll -f json $KEY"
+    echo "ok: $built C++ examples of the README build and run"
+    exit 0
     ;;
   *) fail "unknown mode '$MODE'" ;;
 esac

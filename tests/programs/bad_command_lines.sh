@@ -99,6 +99,7 @@ viewer|-|2|--size needs a size such as 8x10|--sector 0 --size
 viewer|-|2|--size 'x10' is not a sector size; $SIZE_FORM|--sector 0 --size x10
 viewer|-|2|a sector of 2x2 hexes from key 2147483645 runs past the last key, 2147483647; 4 keys are needed and 3 are left|--sector 2147483645 --size 2x2
 viewer|-|2|--key and --sector do not go together; a sector starts on its first key|--key 1 --sector 0
+viewer|-|2|--catalogue and --no-catalogue do not go together|--catalogue c --no-catalogue
 viewer|closed|1|cannot write to standard output: Bad file descriptor|-h
 viewer|full|1|cannot write to standard output: No space left on device|--help
 viewer|full|1|cannot write to standard output: No space left on device|--version
@@ -112,8 +113,12 @@ catalogue|-|2|--catalogue needs a file name|list --catalogue ''
 catalogue|-|2|--note-file needs a file name, or - for standard input|edit 1 --note-file
 catalogue|-|2|--format needs a format: text or json|show 1 -f
 catalogue|-|2|unknown --format 'csv'; it is text or json|show 1 -f csv
-catalogue|-|2|unknown option '--untag'; see --help|add 1 --untag x
-catalogue|-|2|unknown option '--notes'; see --help|show 1 --notes
+catalogue|-|2|--untag is an option of edit, not of add|add 1 --untag x
+catalogue|-|2|--note-file is an option of edit, not of add|add 5 --note-file x
+catalogue|-|2|--notes is an option of list, not of show|show 1 --notes
+catalogue|-|2|unknown option '--nmae'; see --help|edit 1 --nmae x
+catalogue|-|2|unexpected argument 'extra'; see --help|--version extra
+catalogue|-|2|unknown command 'frob'; it is $COMMANDS|--help frob
 catalogue|-|2|--note and --note-file do not go together|edit 1 --note a --note-file b
 catalogue|-|2|'x' is not a key; $KEY_RANGE|add x
 catalogue|-|2|'--name' is not a key; $KEY_RANGE|add 1 -- --name
@@ -133,7 +138,18 @@ EOF
 
 while IFS='|' read -r program stdout status message arguments; do
   case $program in
-    roll) path=$ROLL name=orvane-roll synopsis="usage: orvane-roll [KEY ...]" ;;
+    roll)
+      path=$ROLL name=orvane-roll
+      # The usage line of the form the command line was written in.
+      before=" $arguments "
+      case ${before%% -- *} in
+        *" --sector"*) synopsis="usage: orvane-roll --sector KEY [--size CxR] [FILTER ...]" ;;
+        *" --census"*) synopsis="usage: orvane-roll --census [FILTER ...] [--from KEY] [--count N | --all]" ;;
+        *" --find"*) synopsis="usage: orvane-roll --find [FILTER ...] [--from KEY] [--count N | --all] [--limit M]" ;;
+        *" --format"*) synopsis="usage: orvane-roll --format json|csv|html [KEY ...]" ;;
+        *) synopsis="usage: orvane-roll [KEY ...]" ;;
+      esac
+      ;;
     render) path=$RENDER name=orvane-render synopsis="" ;;
     catalogue)
       path=$CATALOGUE name=orvane-catalogue
@@ -141,7 +157,7 @@ while IFS='|' read -r program stdout status message arguments; do
       ;;
     viewer)
       path=$VIEWER name=orvane
-      synopsis="Usage: orvane [--windowed | --fullscreen] [--no-vsync] [--key KEY] [FILTER ...]"
+      synopsis="usage: orvane [--windowed | --fullscreen] [--no-vsync] [--key KEY] [FILTER ...]"
       ;;
   esac
   eval "set -- $arguments"
@@ -156,6 +172,11 @@ while IFS='|' read -r program stdout status message arguments; do
   [ "$stdout" != - ] || [ ! -s out ] || fail "'$what' printed on stdout: $(head -c 200 out)"
   first=$(head -n 1 err)
   [ "$first" = "$name: $message" ] || fail "'$what' said '$first', not '$name: $message'"
+  # Under a usage error the synopsis of the form used follows the sentence.
+  if [ "$status" = 2 ] && [ -n "$synopsis" ]; then
+    second=$(sed -n 2p err)
+    [ "$second" = "$synopsis" ] || fail "'$what' showed the usage line '$second', not '$synopsis'"
+  fi
   # One line of its own; under a usage error the synopsis may follow, and nothing else.
   while IFS= read -r line; do
     [ "$line" = "$first" ] || { [ -n "$synopsis" ] && [ "$line" = "$synopsis" ]; } ||

@@ -26,11 +26,15 @@
 extern char** environ;
 
 #include "files.h"
+#include "orvane/catalogue/entry_json.h"
+#include "orvane/cli/key_list.h"
 #include "temp_dir.h"
 
 namespace {
 
+using orvane::kLongestKeyField;
 using orvane::test_support::TempDir;
+using namespace std::string_literals;
 
 using orvane::test_support::readFile;
 using orvane::test_support::writeFile;
@@ -106,6 +110,43 @@ class CatalogueProgram : public ::testing::Test {
     writeFile(inputPath, input);
     if (env.empty()) args.insert(args.end(), {"--catalogue", file_});
     return finish(start(args, inputPath, "run", env), "run");
+  }
+
+  // Runs with `input` written into a pipe that is never closed: the program can finish only by
+  // refusing what it read, never by reaching the end of its input. A run still going after a
+  // minute is ended and reported as status -1.
+  Outcome runOnOpenPipe(std::vector<std::string> args, const std::string& input) {
+    int fds[2];
+    EXPECT_EQ(0, pipe(fds));
+    args.insert(args.end(), {"--catalogue", file_});
+    const pid_t pid = start(args, "/dev/fd/" + std::to_string(fds[0]), "open");
+    close(fds[0]);
+    std::thread writer([&] {
+      signal(SIGPIPE, SIG_IGN);  // the program leaves before the rest is written
+      for (std::size_t at = 0; at < input.size();) {
+        const ssize_t n = write(fds[1], input.data() + at, input.size() - at);
+        if (n <= 0) break;
+        at += static_cast<std::size_t>(n);
+      }
+    });
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    pid_t ended = 0;
+    while ((ended = waitpid(pid, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+      usleep(10000);
+    }
+    if (ended == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
+    close(fds[1]);
+    writer.join();
+    Outcome o;
+    o.status = ended == 0 ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    o.out = readFile(dir_ + "/open.out");
+    o.err = readFile(dir_ + "/open.err");
+    return o;
   }
 
   // Every entry as `list -f json` prints it, one object a line.
@@ -212,7 +253,14 @@ TEST_F(CatalogueProgram, BadUsageIsOneLineAndStatus2) {
         "b"},
        "a tag is 1 to 40 of the letters A-Z and a-z, digits, '-', '_' and '.'; this one holds "
        "other characters"},
-      {{"add", "1", "--untag", "x"}, "unknown option '--untag'; see --help"},
+      {{"add", "1", "--untag", "x"}, "--untag is an option of edit, not of add"},
+      {{"add", "5", "--note-file", "x"}, "--note-file is an option of edit, not of add"},
+      {{"show", "5", "--tag", "x"}, "--tag is an option of add, edit and list, not of show"},
+      {{"edit", "5", "--nmae", "x"}, "unknown option '--nmae'; see --help"},
+      {{"--version", "extra"}, "unexpected argument 'extra'; see --help"},
+      {{"list", "--version"}, "unexpected argument 'list'; see --help"},
+      {{"--help", "frob"},
+       "unknown command 'frob'; it is add, edit, remove, list, show, export or import"},
       {{"edit", "1"}, "edit needs a change: --name, --note, --note-file, --tag or --untag"},
       {{"edit", "1", "2", "--name", "x"}, "edit takes one key"},
       {{"edit", "1", "--note", "a", "--note-file", "f"},
@@ -292,7 +340,11 @@ TEST_F(CatalogueProgram, AddEditShowRemove) {
   EXPECT_EQ(1, o.status);
   EXPECT_EQ("orvane-catalogue: 7 is not in the catalogue " + file_ + "\n", o.err);
   EXPECT_EQ(1, run({"show", "7"}).status);
-  o = run({"remove", "42", "7", "1765500179"});
+  // A key given twice is one key.
+  o = run({"remove", "42", "42"});
+  EXPECT_EQ(0, o.status) << o.err;
+  EXPECT_EQ("", o.err);
+  o = run({"remove", "7", "1765500179", "7"});
   EXPECT_EQ(1, o.status);
   EXPECT_EQ("orvane-catalogue: 7 is not in the catalogue " + file_ + "\n", o.err);
   EXPECT_TRUE(entries(file_).empty());
@@ -312,6 +364,50 @@ TEST_F(CatalogueProgram, AddFromInputIsOneChange) {
       "-2147483648 to 2147483647\n",
       o.err);
   EXPECT_EQ(3u, entries(file_).size()) << "a bad line adds nothing";
+
+  // The reader of orvane-render --keys, with its care for what it is given.
+  const std::string range = " is not a key; a key is a whole number from -2147483648 to 2147483647";
+  struct Case {
+    std::string input;
+    std::string message;  // empty: read, its keys added
+  } cases[] = {
+      {"\xEF\xBB\xBF"
+       "10\n11\n",
+       ""},
+      {"\xFF\xFE"
+       "7\0\n\0"s,
+       "the text is UTF-16; keys are read from ASCII or UTF-8 text"},
+      {"12\n\x1b[31mred\n", "line 2: '?[31mred'" + range},
+      {std::string(100000, '9') + "\n", "line 1: '" + std::string(40, '9') + "...'" + range},
+  };
+  for (const Case& c : cases) {
+    o = run({"add", "-"}, c.input);
+    EXPECT_EQ(c.message.empty() ? 0 : 2, o.status) << o.err;
+    EXPECT_EQ(c.message.empty() ? "" : "orvane-catalogue: " + c.message + "\n", o.err);
+  }
+  EXPECT_EQ(5u, entries(file_).size()) << "only the keys after the byte-order mark are added";
+  // A field longer than any key is refused as soon as it is, not at the end of its line.
+  o = runOnOpenPipe({"add", "-"}, "13\n" + std::string(kLongestKeyField + 1, '7'));
+  EXPECT_EQ(2, o.status) << o.err;
+  EXPECT_EQ("orvane-catalogue: line 2: '" + std::string(40, '7') + "...'" + range + "\n", o.err);
+  EXPECT_EQ(5u, entries(file_).size());
+}
+
+TEST_F(CatalogueProgram, NoteFilesLoseTheirMarkAndAreReadOnlyToTheLimit) {
+  ASSERT_EQ(0, run({"add", "1"}).status);
+  writeFile(dir_ + "/marked.txt", "\xEF\xBB\xBFsecret\n");
+  ASSERT_EQ(0, run({"edit", "1", "--note-file", dir_ + "/marked.txt"}).status);
+  EXPECT_EQ("secret\n", entries(file_)[0]["notes"]);
+  writeFile(dir_ + "/long.txt", std::string(65537, 'x'));
+  // The size is not known when reading stops early, so it is not given.
+  for (const std::string& file : {dir_ + "/long.txt", std::string("/dev/zero"), std::string("-")}) {
+    const Outcome o = run({"edit", "1", "--note-file", file}, std::string(200000, 'y'));
+    EXPECT_EQ(2, o.status);
+    EXPECT_EQ("orvane-catalogue: --note-file " + file +
+                  ": notes are at most 64 KiB (65536 bytes); it holds more than 64 KiB\n",
+              o.err);
+  }
+  EXPECT_EQ("secret\n", entries(file_)[0]["notes"]);
 }
 
 TEST_F(CatalogueProgram, CsvQuotesAndJsonKeepEveryText) {
@@ -354,12 +450,17 @@ TEST_F(CatalogueProgram, ExportThenImportGivesTheSameList) {
   const std::string copy = dir_ + "/copy.sqlite3";
   Outcome o = run({"import", exported, "--catalogue", copy}, "", {{"UNUSED", ""}});
   EXPECT_EQ(0, o.status) << o.err;
-  EXPECT_EQ("2 added, 0 updated\n", o.out);
+  EXPECT_EQ("2 added, 0 updated, 0 kept (the catalogue's were newer), 0 unchanged\n", o.out);
   EXPECT_EQ(entries(file_), entries(copy));
   // Again, from standard input: everything is there already.
   o = run({"import", "-", "--catalogue", copy}, readFile(exported), {{"UNUSED", ""}});
-  EXPECT_EQ("0 added, 2 updated\n", o.out);
+  EXPECT_EQ("0 added, 0 updated, 0 kept (the catalogue's were newer), 2 unchanged\n", o.out);
   EXPECT_EQ(entries(file_), entries(copy));
+  // Into the catalogue it came from: nothing changes.
+  const std::vector<nlohmann::json> listed = entries(file_);
+  o = run({"import", exported});
+  EXPECT_EQ("0 added, 0 updated, 0 kept (the catalogue's were newer), 2 unchanged\n", o.out);
+  EXPECT_EQ(listed, entries(file_));
 
   // A bad line names its line and imports nothing.
   o = run({"import", "-"}, "{\"key\": 77}\n\n{\"key\": 78, \"tags\": [\"a b\"]}\n");
@@ -368,6 +469,30 @@ TEST_F(CatalogueProgram, ExportThenImportGivesTheSameList) {
       "orvane-catalogue: standard input line 3: 'a b' is not a tag; a tag is 1 to 40 of the "
       "letters A-Z and a-z, digits, '-', '_' and '.'\n",
       o.err);
+  EXPECT_EQ(2u, entries(file_).size());
+  // Lines that say two things, or the impossible, are refused by their line number.
+  struct Bad {
+    std::string line, message;
+  } bad[] = {
+      {R"({"key": 2, "key": 3})", "\"key\" is given twice in one object"},
+      {R"({"key": 2, "added": "2026-12-12T21:04:08Z", "changed": "2026-12-01T00:00:00Z"})",
+       "\"changed\" 2026-12-01T00:00:00Z is before \"added\" 2026-12-12T21:04:08Z; an entry "
+       "cannot be changed before it was added"},
+  };
+  for (const Bad& b : bad) {
+    o = run({"import", "-"}, "{\"key\": 77}\n" + b.line + "\n");
+    EXPECT_EQ(2, o.status);
+    EXPECT_EQ("orvane-catalogue: standard input line 2: " + b.message + "\n", o.err);
+  }
+  // A line longer than any entry is refused once it is, without holding it or reading on.
+  o = runOnOpenPipe({"import", "-"},
+                    "{\"key\": 77}\n{\"key\": 78, \"notes\": \"" +
+                        std::string(orvane::kLongestEntryLine, 'x'));
+  EXPECT_EQ(2, o.status);
+  EXPECT_EQ("orvane-catalogue: standard input line 2: longer than any entry can be (over " +
+                std::to_string(orvane::kLongestEntryLine) +
+                " bytes); it is not a line of an export\n",
+            o.err);
   EXPECT_EQ(2u, entries(file_).size());
   // Exporting over the catalogue itself would lose it.
   const std::string before = readFile(file_);

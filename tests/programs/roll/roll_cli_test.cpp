@@ -209,18 +209,23 @@ TEST(RollCli, BadKeysAndUnknownOptionsUseTheSharedSentences) {
   struct Case {
     std::string expected;  // the first line on stderr
     std::vector<std::string> args;
+    std::string usage = "orvane-roll [KEY ...]";  // the form used, on the line after
   };
   const Case cases[] = {
       {"orvane-roll: " + notAKey, {"x"}},
-      {"orvane-roll: --from " + notAKey, {"--census", "--from", "x"}},
-      {"orvane-roll: --from " + notAKey, {"--find", "--from", "x"}},
+      {"orvane-roll: --from " + notAKey,
+       {"--census", "--from", "x"},
+       "orvane-roll --census [FILTER ...] [--from KEY] [--count N | --all]"},
+      {"orvane-roll: --from " + notAKey,
+       {"--find", "--from", "x"},
+       "orvane-roll --find [FILTER ...] [--from KEY] [--count N | --all] [--limit M]"},
       {"orvane-roll: unknown option '--frobnicate'; see --help", {"--frobnicate"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
     const Outcome run = runRoll(c.args);
     EXPECT_EQ(2, run.exitCode);
-    EXPECT_EQ(c.expected + "\nusage: orvane-roll [KEY ...]\n", run.err);
+    EXPECT_EQ(c.expected + "\nusage: " + c.usage + "\n", run.err);
   }
 }
 

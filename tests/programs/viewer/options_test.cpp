@@ -39,6 +39,12 @@ TEST(Options, GoodCommandLines) {
   ASSERT_TRUE(catalogue.options) << catalogue.error;
   EXPECT_EQ("campaign 2.sqlite3", catalogue.options->catalogueFile);
   EXPECT_EQ("", parse({}).options->catalogueFile) << "not given: $ORVANE_CATALOGUE or the default";
+  EXPECT_FALSE(parse({}).options->noCatalogue);
+  ParsedOptions none = parse({"--no-catalogue"});
+  ASSERT_TRUE(none.options) << none.error;
+  EXPECT_TRUE(none.options->noCatalogue);
+  EXPECT_EQ("--catalogue and --no-catalogue do not go together",
+            parse({"--catalogue", "a", "--no-catalogue"}).error);
 
   ParsedOptions help = parse({"--help"});
   ASSERT_TRUE(help.options);

@@ -182,6 +182,24 @@ TEST_F(ViewerCatalogueFile, AFailedSaveSaysWhyNamingTheFile) {
             catalogue.takeLines());
 }
 
+// --no-catalogue: a catalogue that is there is neither read nor written, and B, [ and ] say why.
+TEST_F(ViewerCatalogueFile, LeftOutItIsNeitherReadNorWritten) {
+  write({{5, "There"}, {9, ""}});
+  const std::string before = readFile(path_);
+  ViewerCatalogue catalogue(path_, /*used=*/false);
+  catalogue.open();
+  EXPECT_FALSE(catalogue.entry(5));
+  std::string name;
+  EXPECT_FALSE(catalogue.startNaming(5, name));
+  EXPECT_FALSE(catalogue.neighbour(5, true));
+  EXPECT_FALSE(catalogue.saveName(5, "Renamed"));
+  EXPECT_EQ((Lines{"B has no catalogue to add the system to: --no-catalogue leaves it out",
+                   "] has no catalogue to step through: --no-catalogue leaves it out",
+                   "the name was not saved: --no-catalogue leaves it out"}),
+            catalogue.takeLines());
+  EXPECT_EQ(before, readFile(path_));
+}
+
 TEST_F(ViewerCatalogueFile, TheOptionComesFirstThenTheEnvironment) {
   const std::string fromEnvironment = dir_ + "/env.sqlite3";
   ASSERT_EQ(0, setenv("ORVANE_CATALOGUE", fromEnvironment.c_str(), 1));

@@ -71,8 +71,8 @@ class Catalogue {
   // ---- changing, one transaction each
   // Sets the name of `key`, adding its entry when it is not there.
   bool setName(int32_t key, const std::string& name, std::string& reason);
-  // Removes the entries of `keys`; those that were not there are put in `missing`, and the
-  // others are still removed.
+  // Removes the entries of `keys` (a key given twice is one key); those that were not there are
+  // put in `missing`, and the others are still removed.
   bool remove(const std::vector<int32_t>& keys, std::vector<int32_t>& missing, std::string& reason);
 
   // ---- many changes in one transaction
@@ -85,9 +85,15 @@ class Catalogue {
   // `mustExist`, a key that is not there is left out and reported as Missing.
   bool put(int32_t key, const EntryChange& change, bool mustExist, Put& result,
            std::string& reason);
-  // An entry as read from an export: a new key keeps the entry's times; an entry that is there
-  // takes the fields the line holds, gains its tags and is marked changed now.
-  bool import(const ImportedEntry& imported, Put& result, std::string& reason);
+  // An entry as read from an export. A new key is added with the entry's times (Added). An entry
+  // that is there gains the line's tags and takes the line's name and notes only when the line
+  // was changed later than the entry: someone's older copy never overwrites newer work. The
+  // line's time is its "changed", else its "added", else now. The entry's `changed` becomes the
+  // later of the two. Updated: the entry changed; Kept: the catalogue's name or notes differ
+  // from the line's and were kept, being newer (its tags may still have gained the line's);
+  // Unchanged: the line holds nothing the entry does not.
+  enum class Imported { Added, Updated, Kept, Unchanged };
+  bool import(const ImportedEntry& imported, Imported& result, std::string& reason);
   bool commit(std::string& reason);
   void rollback();
 

@@ -2,6 +2,7 @@
 // `import` reads. Fields: key, name, notes, tags, added, changed. Pure: no I/O.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,8 +23,16 @@ struct ImportedEntry {
   bool hasChanged = false;
 };
 
-// Reads one line; false with one sentence (without a line number) when it is not an entry or a
-// field breaks a limit. Fields it does not know are left out.
+// The longest line that can hold an entry, however its writer escaped it: every byte of the
+// notes written as \u0041 (6 bytes each), every character of the name as a surrogate pair (12),
+// and room to spare for the key, the times, the members' names, spacing and thousands of tags.
+// An export writes far shorter lines; an importer may refuse a longer one unread.
+inline constexpr std::size_t kLongestEntryLine =
+    kMaxNotesBytes * 6 + kMaxNameCharacters * 12 + 256 * 1024;
+
+// Reads one line; false with one sentence (without a line number) when it is not an entry, a
+// field breaks a limit, a member is named twice or "changed" comes before "added". Fields it
+// does not know are left out.
 bool readEntryJson(std::string_view line, ImportedEntry& imported, std::string& reason);
 
 }  // namespace orvane

@@ -142,6 +142,13 @@ std::string versionLine(const std::string& program);
 int usageError(const std::string& program, const std::string& message,
                const std::string& synopsis = "");
 
+// The usage line of the form a command line was written in, to show under its usage error.
+// `usage` is a program's synopsis as --help opens it: "usage: PROGRAM ..." and then one indented
+// line per further form, each after the first naming the option that makes it that form
+// ("       orvane-roll --sector KEY ..."). Returns the last form whose option is among the
+// arguments before "--" (as "usage: orvane-roll --sector KEY ..."), else the first line.
+std::string usageLineFor(const std::string& usage, int argc, const char* const* argv);
+
 // Writes --help's or --version's text to standard output. When it cannot be written (stdout
 // closed or full) says so on stderr under the program's name and returns kFailed; else kDone.
 int printToStdout(const std::string& program, const std::string& text);

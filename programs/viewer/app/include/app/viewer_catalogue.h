@@ -21,8 +21,10 @@ std::string catalogueTitle(const std::string& base, const CatalogueEntry& entry)
 
 class ViewerCatalogue {
  public:
-  // `given` is the --catalogue value, empty when the option was not given.
-  explicit ViewerCatalogue(std::string given) : given_(std::move(given)) {}
+  // `given` is the --catalogue value, empty when the option was not given. Without `used`
+  // (--no-catalogue) nothing is opened: no system has a name, and B, [ and ] say why.
+  explicit ViewerCatalogue(std::string given, bool used = true)
+      : given_(std::move(given)), used_(used) {}
 
   // Works out where the catalogue is and opens it. A missing file is an empty catalogue and is
   // left uncreated; a file that cannot be used is said why about.
@@ -53,6 +55,7 @@ class ViewerCatalogue {
   std::string unusableNote() const;
 
   std::string given_;
+  bool used_ = true;
   Catalogue catalogue_;
   std::string path_;             // where the catalogue is; empty when no place was found
   bool opened_ = false;          // catalogue_ is open (the file may still be missing)

@@ -20,6 +20,7 @@ struct Options {
   Filter filter;
   // --catalogue: the catalogue B, [ and ] use; empty for $ORVANE_CATALOGUE or the default place.
   std::string catalogueFile;
+  bool noCatalogue = false;  // --no-catalogue: no catalogue is opened, read or written
   // --sector: the first system is its hex 0101; W, S, A, D move between its hexes, and N and
   // Shift+N step through those that pass the filters.
   std::optional<Sector> sector;

@@ -9,7 +9,7 @@
 
 #include "app/action_context.h"
 #include "app/catalogue_actions.h"
-#include "app/clipboard_actions.h"
+#include "clipboard_actions.h"
 #include "app/controls.h"
 #include "app/history.h"
 #include "app/mouse.h"
@@ -18,7 +18,7 @@
 #include "app/sector_actions.h"
 #include "app/status_channel.h"
 #include "app/viewer_catalogue.h"
-#include "app/viewer_window.h"
+#include "viewer_window.h"
 #include "orvane/cli/command_line.h"
 #include "orvane/controls/view_state.h"
 #include "orvane/generation/star.h"

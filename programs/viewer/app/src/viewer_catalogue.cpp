@@ -19,6 +19,7 @@ std::string catalogueTitle(const std::string& base, const CatalogueEntry& entry)
 
 void ViewerCatalogue::open() {
   opened_ = false;
+  if (!used_) return;
   CatalogueLocation location;
   std::string reason;
   if (!locateCatalogue(given_, location, reason)) {
@@ -38,6 +39,7 @@ void ViewerCatalogue::open() {
 bool ViewerCatalogue::usable() {
   // A catalogue that could not be used may have been mended or moved away since; one that was
   // missing may have been made by another program (orvane-catalogue add, say).
+  if (!used_) return false;
   if (!opened_ || (missingAtOpen_ && fileExists(path_))) open();
   return opened_;
 }
@@ -47,6 +49,7 @@ void ViewerCatalogue::sayOnce(const std::string& reason) {
 }
 
 std::string ViewerCatalogue::unusableNote() const {
+  if (!used_) return "--no-catalogue leaves it out";
   return path_.empty() ? "no place for it was found" : path_ + " cannot be used";
 }
 

@@ -1,6 +1,6 @@
 // Only the size of the clipboard's text is asked for (a zero-length property read), so even a
 // huge clipboard costs nothing to measure.
-#include "platform/x11_clipboard.h"
+#include "x11_clipboard.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -1,4 +1,4 @@
-#include "app/clipboard_actions.h"
+#include "clipboard_actions.h"
 
 #include <string>
 

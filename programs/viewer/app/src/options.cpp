@@ -17,7 +17,7 @@ namespace {
 constexpr char kProgram[] = "orvane";
 
 constexpr char kSynopsis[] =
-    "Usage: orvane [--windowed | --fullscreen] [--no-vsync] [--key KEY] [FILTER ...]";
+    "usage: orvane [--windowed | --fullscreen] [--no-vsync] [--key KEY] [FILTER ...]";
 constexpr char kSectorSynopsis[] =
     "       orvane [--windowed | --fullscreen] [--no-vsync] --sector KEY [--size CxR]\n"
     "              [FILTER ...]\n";
@@ -49,6 +49,7 @@ struct CommandLine {
   CLI::Option* keyOption = nullptr;
   std::string catalogueFile;
   CLI::Option* catalogueOption = nullptr;
+  bool noCatalogue = false;
   std::unique_ptr<SectorOptions> sectorOptions;
   std::unique_ptr<FilterOptions> filters;
 
@@ -68,6 +69,12 @@ struct CommandLine {
         set.add({"--catalogue", "the catalogue that B names systems in and [ and ] step through",
                  "FILE", "a file name", "", "$ORVANE_CATALOGUE, or else the default catalogue"},
                 catalogueFile);
+    CLI::Option* noCatalogueOption =
+        set.flag({"--no-catalogue", "the window leaves the catalogue out: no names, and B, [ and ] "
+                                    "say there is none"},
+                 noCatalogue);
+    set.exclude(noCatalogueOption, catalogueOption,
+                "--catalogue and --no-catalogue do not go together");
     sectorOptions = std::make_unique<SectorOptions>(set, "Sectors:");
     set.exclude(keyOption, sectorOptions->sectorOption(),
                 "--key and --sector do not go together; a sector starts on its first key");
@@ -115,6 +122,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     return failure("--catalogue needs a file name");
   }
   options.catalogueFile = line.catalogueFile;
+  options.noCatalogue = line.noCatalogue;
   options.filter = line.filters->filter();
   return ParsedOptions{options, {}};
 }

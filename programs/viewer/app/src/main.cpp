@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "app/main_loop.h"
-#include "app/messages.h"
+#include "main_loop.h"
+#include "messages.h"
 #include "app/options.h"
 #include "app/status_channel.h"
 #include "app/viewer_catalogue.h"
-#include "app/viewer_window.h"
+#include "viewer_window.h"
 #include "orvane/assets/data_dir.h"
 #include "orvane/cli/out_of_memory.h"
 #include "orvane/cli/options.h"
@@ -81,7 +81,7 @@ int run(const Options& options) {
   stepping.sector = options.sector;
   stepping.jobs = defaultJobs();
   // Before the window, so that it opens with the first system's title.
-  ViewerCatalogue catalogue(options.catalogueFile);
+  ViewerCatalogue catalogue(options.catalogueFile, !options.noCatalogue);
   catalogue.open();
   MainLoop loop(*star, window, catalogue, status, stepping);
   if (!window.create(fullscreen)) return kFailed;

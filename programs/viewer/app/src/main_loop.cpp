@@ -1,4 +1,4 @@
-#include "app/main_loop.h"
+#include "main_loop.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/platform.h"
-#include "platform/x11_clipboard.h"
+#include "x11_clipboard.h"
 
 namespace orvane::platform {
 

@@ -1,6 +1,6 @@
-#include "app/viewer_window.h"
+#include "viewer_window.h"
 
-#include "app/messages.h"
+#include "messages.h"
 #include "orvane/render/frame_capture.h"
 #include "orvane/render/projection.h"
 

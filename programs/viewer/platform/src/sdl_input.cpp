@@ -10,7 +10,7 @@
 #include "orvane/controls/bindings.h"
 #include "platform/input.h"
 #include "platform/platform.h"
-#include "platform/x11_clipboard.h"
+#include "x11_clipboard.h"
 
 namespace orvane {
 namespace {
