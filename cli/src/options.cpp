@@ -121,7 +121,18 @@ CLI::Option* OptionSet::keyList(OptionText text, std::vector<int32_t>& into) {
   return addList(text, into)->transform(keyText().description(""));
 }
 
+void OptionSet::exclude(CLI::Option* a, CLI::Option* b, std::string message) {
+  a->excludes(b);
+  pairs_.push_back({a->get_name(), b->get_name(), std::move(message)});
+}
+
+void OptionSet::require(CLI::Option* a, CLI::Option* b, std::string message) {
+  a->needs(b);
+  pairs_.push_back({a->get_name(), b->get_name(), std::move(message)});
+}
+
 std::vector<std::string> OptionSet::parse(int argc, const char* const* argv, ParseRules rules) {
+  rules.pairs.insert(rules.pairs.end(), pairs_.begin(), pairs_.end());
   rules.needs = [this](const std::string& name) -> std::string {
     for (const Described& d : described_) {
       if (d.option->get_name() == name) return d.text.needs;

@@ -18,12 +18,12 @@ SectorOptions::SectorOptions(OptionSet& options, const std::string& heading) {
        "a sector: a hex grid of neighbouring keys from KEY, where hex CCRR, column and row "
        "counted from 01, holds KEY + (CC-1) x rows + RR - 1"},
       first_);
-  options
-      .add({"--size", "the sector's columns and rows; only with --sector", "CxR",
-            "a size such as 8x10", "1 to 99 each", "8x10"},
-           size_)
-      ->check(sectorSize())
-      ->needs(sectorOption_);
+  CLI::Option* sizeOption = options
+                                .add({"--size", "the sector's columns and rows; only with --sector",
+                                      "CxR", "a size such as 8x10", "1 to 99 each", "8x10"},
+                                     size_)
+                                ->check(sectorSize());
+  options.require(sizeOption, sectorOption_, "--size is for --sector");
   options.section("");
 }
 

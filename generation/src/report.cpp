@@ -145,18 +145,28 @@ const char* waterText(int32_t code) { return textOf(tables::kWaterTexts, code); 
 const char* climateText(int32_t code) { return textOf(tables::kClimateTexts, code); }
 const char* lifeText(int32_t code) { return textOf(tables::kLifeTexts, code); }
 
-void Planet::printReport(std::FILE* sink) const {
-  if (sink == nullptr) return;
+std::string reportText(const Planet& planet) {
   // The console leaves out the two speeds that only the panel shows.
   constexpr std::size_t kOrbitalSpeedLine = 3;
   constexpr std::size_t kRotationalSpeedLine = 4;
-  const auto lines = planetPanelLines(*this);
-  std::fputs("\n ", sink);
-  std::fputs(lines[0].c_str(), sink);
-  std::fputs("\n", sink);
+  const auto lines = planetPanelLines(planet);
+  std::string text = "\n " + lines[0] + "\n";
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    if (i != kOrbitalSpeedLine && i != kRotationalSpeedLine) std::fputs(lines[i].c_str(), sink);
+    if (i != kOrbitalSpeedLine && i != kRotationalSpeedLine) text += lines[i];
   }
+  return text;
+}
+
+std::string reportText(const Star& star) {
+  std::string text = "\n ";
+  for (const std::string& line : starPanelLines(star)) text += line;
+  const auto slots = static_cast<std::size_t>(reportedSlots(star));
+  for (std::size_t i = 0; i < slots; ++i) text += reportText(star.planets[i]);
+  return text;
+}
+
+void Planet::printReport(std::FILE* sink) const {
+  if (sink != nullptr) std::fputs(reportText(*this).c_str(), sink);
 }
 
 }  // namespace orvane

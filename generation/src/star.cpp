@@ -69,12 +69,7 @@ void Star::resetOutline(int32_t newKey) {
 }
 
 void Star::printReport(std::FILE* sink) const {
-  if (sink == nullptr) return;
-  const auto lines = starPanelLines(*this);
-  std::fputs("\n ", sink);
-  for (const std::string& line : lines) std::fputs(line.c_str(), sink);
-  const auto slots = static_cast<std::size_t>(reportedSlots(*this));
-  for (std::size_t i = 0; i < slots; ++i) planets[i].printReport(sink);
+  if (sink != nullptr) std::fputs(reportText(*this).c_str(), sink);
 }
 
 }  // namespace orvane

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "orvane/cli/command_line.h"
+#include "orvane/cli/printer.h"
 
 namespace orvane {
 
@@ -60,18 +61,6 @@ constexpr CommandName kCommands[] = {
     {CatalogueCommand::Import, "import"},
 };
 
-struct FormatName {
-  ListFormat format;
-  const char* name;
-  bool show;  // show takes it too
-};
-constexpr FormatName kFormats[] = {
-    {ListFormat::Text, "text", true},
-    {ListFormat::Json, "json", true},
-    {ListFormat::Csv, "csv", false},
-    {ListFormat::Html, "html", false},
-};
-
 constexpr char kCommandList[] = "add, edit, remove, list, show, export or import";
 
 // Where the command word is: the first argument that is neither an option nor the value of
@@ -102,7 +91,7 @@ struct Fields {
   std::string catalogueFile;
   std::string name, note, noteFile, listTag;
   std::vector<std::string> addTags, removeTags;
-  std::string format = "text";
+  std::optional<FormatOption> format;
   bool notes = false;
   CLI::Option* catalogueOption = nullptr;
   CLI::Option* nameOption = nullptr;
@@ -147,25 +136,22 @@ void registerOptions(OptionSet& set, std::optional<CatalogueCommand> command, Fi
     f.noteFileOption = set.add({"--note-file", "the notes from FILE, or standard input for -",
                                 "FILE", "a file name, or - for standard input"},
                                f.noteFile);
-    if (f.noteOption != nullptr) f.noteFileOption->excludes(f.noteOption);
+    if (f.noteOption != nullptr) {
+      set.exclude(f.noteFileOption, f.noteOption, "--note and --note-file do not go together");
+    }
     set.addList({"--untag", "a tag to take away, given again for more", "TAG", "a tag"},
                 f.removeTags);
   }
   section("Options of list and show:");
   if (takes(kList | kShow)) {
-    std::vector<std::string> names;
-    for (const FormatName& format : kFormats) {
-      if (command != CatalogueCommand::Show || format.show) names.push_back(format.name);
-    }
-    const std::string listed =
-        command == CatalogueCommand::Show ? "text or json" : "text, json, csv or html";
-    set.add({"-f,--format",
-             "list: text prints a line an entry, json an object a line (key, name, notes, tags, "
-             "added, changed), csv the same columns, html an atlas, an index and then each "
-             "system's sheet under its name; show: text or json",
-             "FORMAT", "a format: " + listed, listed, "text"},
-            f.format)
-        ->check(oneOf(names, listed));
+    f.format.emplace(
+        set,
+        "list: text prints a line an entry, json an object a line (key, name, notes, "
+        "tags, added, changed), csv the same columns, html an atlas, an index and "
+        "then each system's sheet under its name; show: text or json",
+        command == CatalogueCommand::Show
+            ? std::vector<Format>{Format::Text, Format::Json}
+            : std::vector<Format>{Format::Text, Format::Json, Format::Csv, Format::Html});
   }
   if (takes(kList)) {
     set.flag({"--notes", "list -f html: put the notes in the atlas too, the game master's copy"},
@@ -223,10 +209,6 @@ std::vector<int32_t> readKeys(const std::vector<std::string>& texts) {
   return keys;
 }
 
-std::string unexpected(const std::string& arg) {
-  return "unexpected argument '" + arg + "'; see --help";
-}
-
 void checkChange(const EntryChange& change) {
   if (std::string problem = change.check(); !problem.empty()) throw UsageError(problem);
 }
@@ -262,11 +244,13 @@ void readPositionals(CatalogueRequest& r, const std::vector<std::string>& positi
       r.keys = readKeys(positionals);
       return;
     case CatalogueCommand::List:
-      if (!positionals.empty()) throw UsageError(unexpected(positionals[0]));
+      if (!positionals.empty()) throw UsageError(unexpectedArgument(positionals[0], "see --help"));
       return;
     case CatalogueCommand::Export:
     case CatalogueCommand::Import:
-      if (positionals.size() > 1) throw UsageError(unexpected(positionals[1]));
+      if (positionals.size() > 1) {
+        throw UsageError(unexpectedArgument(positionals[1], "see --help"));
+      }
       if (positionals.empty() && r.command == CatalogueCommand::Import) {
         throw UsageError("import needs a file, or - for standard input");
       }
@@ -291,18 +275,16 @@ CatalogueRequest readCatalogueRequest(OptionSet& options, int argc, const char* 
 
   Fields f;
   registerOptions(options, command, f);
-  ParseRules rules;
-  rules.pairs = {{"--note-file", "--note", "--note and --note-file do not go together"}};
   std::vector<std::string> positionals;
   try {
-    positionals = options.parse(static_cast<int>(args.size()), args.data(), rules);
+    positionals = options.parse(static_cast<int>(args.size()), args.data());
   } catch (const UsageError& e) {
     if (command) sayWhoseOption(e, args, word);
     throw;
   }
   // --version takes nothing more; --help takes a command, whose options it then lists.
   if (options.versionAsked() && !options.helpAsked() && (at > 0 || !positionals.empty())) {
-    throw UsageError(unexpected(at > 0 ? word : positionals.front()));
+    throw UsageError(unexpectedArgument(at > 0 ? word : positionals.front(), "see --help"));
   }
   if (at > 0 && !command) throw UsageError("unknown command '" + word + "'; it is " + kCommandList);
   if (options.helpAsked() || options.versionAsked()) return r;
@@ -321,9 +303,7 @@ CatalogueRequest readCatalogueRequest(OptionSet& options, int argc, const char* 
     throw UsageError("--note-file needs a file name, or - for standard input");
   }
   r.noteFile = f.noteFile;
-  for (const FormatName& format : kFormats) {
-    if (f.format == format.name) r.format = format.format;
-  }
+  if (f.format) r.format = f.format->format();
   r.notes = f.notes;
   r.tag = f.listTag;
   checkChange(r.change);
@@ -337,7 +317,7 @@ CatalogueRequest readCatalogueRequest(OptionSet& options, int argc, const char* 
     if (given(f.listTagOption)) {
       if (std::string problem = checkTag(r.tag); !problem.empty()) throw UsageError(problem);
     }
-    if (r.notes && r.format != ListFormat::Html) {
+    if (r.notes && r.format != Format::Html) {
       throw UsageError("--notes is for -f html; json and csv always hold the notes");
     }
   }

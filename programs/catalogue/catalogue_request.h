@@ -8,11 +8,11 @@
 
 #include "orvane/catalogue/entry.h"
 #include "orvane/cli/options.h"
+#include "orvane/cli/printer.h"
 
 namespace orvane {
 
 enum class CatalogueCommand { Add, Edit, Remove, List, Show, Export, Import };
-enum class ListFormat { Text, Json, Csv, Html };
 
 struct CatalogueRequest {
   CatalogueCommand command = CatalogueCommand::List;
@@ -22,7 +22,7 @@ struct CatalogueRequest {
   EntryChange change;          // add and edit
   std::string noteFile;        // edit --note-file; "-" for standard input
   std::string tag;             // list --tag
-  ListFormat format = ListFormat::Text;
+  Format format = Format::Text;
   bool notes = false;      // list -f html --notes
   std::string file = "-";  // export's output, import's input
 };

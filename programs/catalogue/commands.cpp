@@ -16,14 +16,17 @@
 #include "orvane/catalogue/import.h"
 #include "orvane/cli/command_line.h"
 #include "orvane/cli/key_list.h"
+#include "orvane/cli/printer.h"
 #include "orvane/cli/signals.h"
+#include "orvane/cli/standard_output.h"
 #include "orvane/generation/star.h"
 #include "orvane/output/output_file.h"
 #include "orvane/survey/export.h"
-#include "orvane/survey/html.h"
 
 namespace orvane {
 namespace {
+
+constexpr char kProgram[] = "orvane-catalogue";
 
 int failed(const std::string& reason) {
   std::fprintf(stderr, "orvane-catalogue: %s\n", reason.c_str());
@@ -103,82 +106,10 @@ std::unique_ptr<Star> systemOf(int32_t key) {
   return star;
 }
 
-// The star's summary as orvane-roll --find prints it, without the key in front.
-std::string starSummary(int32_t key) {
-  const std::string line = summaryLine(*systemOf(key), Filter{});
-  const std::size_t gap = line.find("  ");
-  return gap == std::string::npos ? line : line.substr(gap + 2);
-}
-
 std::string joined(const std::vector<std::string>& words, const char* separator) {
   std::string out;
   for (const std::string& w : words) out += (out.empty() ? "" : separator) + w;
   return out;
-}
-
-// KEY  NAME  [TAGS]  STAR; a name-less entry shows "-" in its place.
-std::string textLine(const CatalogueEntry& e) {
-  std::string line = std::to_string(e.key) + "  " + (e.name.empty() ? "-" : e.name);
-  if (!e.tags.empty()) line += "  [" + joined(e.tags, " ") + "]";
-  return line + "  " + starSummary(e.key) + "\n";
-}
-
-std::string csvHeaderRow() { return "key,name,notes,tags,added,changed\r\n"; }
-
-std::string csvRow(const CatalogueEntry& e) {
-  return std::to_string(e.key) + "," + csvField(e.name) + "," + csvField(e.notes) + "," +
-         csvField(joined(e.tags, " ")) + "," + e.added + "," + e.changed + "\r\n";
-}
-
-bool writeOut(const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-}
-
-// Standard output finished; a signal that cut it short wins over the failed write it caused.
-int finishOutput() {
-  const bool bad = std::fflush(stdout) != 0 || std::ferror(stdout);
-  const int error = errno;
-  if (SignalCatcher::caught()) return SignalCatcher::status(kInterrupted);
-  if (bad) return failed(std::string("could not write the output: ") + std::strerror(error));
-  return kDone;
-}
-
-SystemLabel labelOf(const CatalogueEntry& e, bool notes) {
-  SystemLabel label;
-  label.name = e.name;
-  label.tags = e.tags;
-  if (notes) label.notes = e.notes;
-  return label;
-}
-
-// The atlas in two passes over the catalogue: the index first, then the sections, so that only
-// the index's rows are held, never every sheet.
-int writeAtlas(const CatalogueRequest& r, Catalogue& catalogue) {
-  std::string rows, reason;
-  uint64_t systems = 0;
-  if (!catalogue.forEach(
-          r.tag,
-          [&](const CatalogueEntry& e) {
-            rows += atlasIndexRow(*systemOf(e.key), labelOf(e, false));
-            ++systems;
-            return !SignalCatcher::caught();
-          },
-          reason)) {
-    return failed(reason);
-  }
-  if (SignalCatcher::caught()) return SignalCatcher::status(kInterrupted);
-  writeOut(atlasStart(catalogue.path(), r.tag, systems, rows));
-  if (!catalogue.forEach(
-          r.tag,
-          [&](const CatalogueEntry& e) {
-            return !SignalCatcher::caught() &&
-                   writeOut(atlasSection(*systemOf(e.key), labelOf(e, r.notes)));
-          },
-          reason)) {
-    return failed(reason);
-  }
-  writeOut(atlasEnd());
-  return finishOutput();
 }
 
 }  // namespace
@@ -275,27 +206,17 @@ int listEntries(const CatalogueRequest& r) {
   Catalogue catalogue;
   std::string reason;
   if (!openCatalogue(r, CatalogueAccess::Read, catalogue)) return kFailed;
-  if (r.format == ListFormat::Html) return writeAtlas(r, catalogue);
-  if (r.format == ListFormat::Csv) writeOut(csvHeaderRow());
-  const bool read = catalogue.forEach(
-      r.tag,
-      [&](const CatalogueEntry& e) {
-        if (SignalCatcher::caught()) return false;
-        switch (r.format) {
-          case ListFormat::Text:
-            return writeOut(textLine(e));
-          case ListFormat::Json:
-            return writeOut(entryJson(e) + "\n");
-          case ListFormat::Csv:
-            return writeOut(csvRow(e));
-          case ListFormat::Html:
-            return false;
-        }
-        return false;
-      },
-      reason);
-  if (!read) return failed(reason);
-  return finishOutput();
+  const EntryWalk walk = [&](const std::function<bool(const CatalogueEntry&)>& each) {
+    return catalogue.forEach(
+        r.tag, [&](const CatalogueEntry& e) { return !SignalCatcher::caught() && each(e); },
+        reason);
+  };
+  const Write write = [](const std::string& text) {
+    return !SignalCatcher::caught() && writeText(text);
+  };
+  const Listing listing{catalogue.path(), r.tag, r.notes};
+  if (!makePrinter(r.format)->entries(walk, listing, write)) return failed(reason);
+  return finishOutput(kProgram);
 }
 
 int showEntry(const CatalogueRequest& r) {
@@ -305,22 +226,22 @@ int showEntry(const CatalogueRequest& r) {
   std::optional<CatalogueEntry> entry;
   if (!catalogue.get(r.keys[0], entry, reason)) return failed(reason);
   if (!entry) return failed(notThere(r.keys[0], catalogue));
-  if (r.format == ListFormat::Json) {
-    writeOut(entryJson(*entry) + "\n");
-    return finishOutput();
+  if (r.format == Format::Json) {
+    writeText(entryJson(*entry) + "\n");
+    return finishOutput(kProgram);
   }
   std::string text = "key      " + std::to_string(entry->key) + "\n";
   text += "name     " + entry->name + "\n";
   text += "tags     " + joined(entry->tags, " ") + "\n";
-  text += "star     " + starSummary(entry->key) + "\n";
+  text += "star     " + starSummary(*systemOf(entry->key)) + "\n";
   text += "added    " + entry->added + "\n";
   text += "changed  " + entry->changed + "\n";
   if (!entry->notes.empty()) {
     text += "notes\n" + entry->notes;
     if (entry->notes.back() != '\n') text += "\n";
   }
-  writeOut(text);
-  return finishOutput();
+  writeText(text);
+  return finishOutput(kProgram);
 }
 
 int exportEntries(const CatalogueRequest& r) {
@@ -331,11 +252,11 @@ int exportEntries(const CatalogueRequest& r) {
     const bool read = catalogue.forEach(
         "",
         [](const CatalogueEntry& e) {
-          return !SignalCatcher::caught() && writeOut(entryJson(e) + "\n");
+          return !SignalCatcher::caught() && writeText(entryJson(e) + "\n");
         },
         reason);
     if (!read) return failed(reason);
-    return finishOutput();
+    return finishOutput(kProgram);
   }
   // Written over, the catalogue itself would be lost for a copy of it.
   struct stat target {
@@ -385,8 +306,8 @@ int importEntries(const CatalogueRequest& r) {
   if (!fromStdin) ::close(fd);
   switch (result) {
     case ImportResult::Imported:
-      writeOut(importSummary(counts) + "\n");
-      return finishOutput();
+      writeText(importSummary(counts) + "\n");
+      return finishOutput(kProgram);
     case ImportResult::BadLine:
       return badUsage(reason);
     case ImportResult::Stopped:

@@ -123,7 +123,8 @@ CLI::Validator checkedBy(Check check) {
   return CLI::Validator([check](std::string& text) -> std::string { return check(text); }, "");
 }
 
-ParsedRenderOptions usageError(std::string line) {
+// The command line refused, with the line that says why.
+ParsedRenderOptions refused(std::string line) {
   ParsedRenderOptions parsed;
   parsed.exitCode = kBadUsage;
   parsed.error = std::move(line);
@@ -150,12 +151,13 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
   bool labels = false;
   const ViewState start;
   set.section("Which systems:");
-  set.keyList({"--key", "a system's key, a whole number as `orvane --key` takes; may be repeated"},
-              keys);
-  set.add({"--keys", "a file of keys, one a line; - reads standard input; not with --key", "FILE",
-           "a file of keys, or - for standard input"},
-          keysFile)
-      ->excludes("--key");
+  CLI::Option* keyOption = set.keyList(
+      {"--key", "a system's key, a whole number as `orvane --key` takes; may be repeated"}, keys);
+  CLI::Option* keysOption =
+      set.add({"--keys", "a file of keys, one a line; - reads standard input; not with --key",
+               "FILE", "a file of keys, or - for standard input"},
+              keysFile);
+  set.exclude(keysOption, keyOption, "--key and --keys do not go together");
   set.section("The files:");
   set.add(
       {"-o,--output", "the PNG files to write, {key} standing for each key, - for standard output",
@@ -193,14 +195,13 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
       ->check(checkedBy([&](const std::string& t) { return filterProblem(t, whole); }));
 
   ParseRules rules;
-  rules.pairs = {{"--key", "--keys", "--key and --keys do not go together"}};
   rules.positionalsAllowed = false;
   rules.strayHint =
       "give each key its own --key (--key 5 --key 6), or list them in a file for --keys";
   try {
     set.parse(argc, argv, rules);
   } catch (const UsageError& e) {
-    return usageError(e.what());
+    return refused(e.what());
   }
   if (set.helpAsked() || set.versionAsked()) {
     ParsedRenderOptions parsed;
@@ -213,18 +214,18 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
   RenderOptions options;
   options.keys = keys;
   if (keys.empty() && set.app().count("--keys") == 0) {
-    return usageError("--key is required: a key to render, or --keys FILE");
+    return refused("--key is required: a key to render, or --keys FILE");
   }
   if (set.app().count("--keys") > 0) {
-    if (keysFile.empty()) return usageError("--keys needs a file name, or - for standard input");
+    if (keysFile.empty()) return refused("--keys needs a file name, or - for standard input");
     options.keysFile = keysFile;
   }
   if (set.app().count("--output") > 0) {
-    if (output.empty()) return usageError("--output needs a file name");
+    if (output.empty()) return refused("--output needs a file name");
     options.output = output;
   }
   if (std::string error = checkPattern(options.output, options.keys.size()); !error.empty()) {
-    return usageError(std::move(error));
+    return refused(std::move(error));
   }
   // Each text below passed its check in the parse.
   if (set.app().count("--size") > 0) sizeProblem(size, options.width, options.height);

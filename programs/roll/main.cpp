@@ -5,12 +5,10 @@
 // modes never see the command line. Links the generation, survey and cli libraries only.
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,19 +16,19 @@
 #include "orvane/catalogue/catalogue.h"
 #include "orvane/cli/command_line.h"
 #include "orvane/cli/filter_options.h"
-#include "orvane/cli/out_of_memory.h"
 #include "orvane/cli/options.h"
+#include "orvane/cli/out_of_memory.h"
+#include "orvane/cli/printer.h"
 #include "orvane/cli/progress_line.h"
 #include "orvane/cli/record_output.h"
 #include "orvane/cli/sector_options.h"
 #include "orvane/cli/signals.h"
+#include "orvane/cli/standard_output.h"
 #include "orvane/generation/star.h"
 #include "orvane/survey/census.h"
-#include "orvane/survey/export.h"
 #include "orvane/survey/html.h"
 #include "orvane/survey/scan.h"
 #include "orvane/survey/sector.h"
-#include "orvane/survey/sector_export.h"
 #include "orvane/survey/worlds.h"
 
 namespace {
@@ -71,20 +69,6 @@ constexpr char kHelpAfterFilters[] =
     "Exit status: 0 done, 1 the output could not be written, 2 bad usage, 130 interrupted,\n"
     "143 terminated.\n";
 
-// The output formats, by their --format names. A new format is a row here and a case in each
-// mode that writes it.
-enum class Format { Text, Json, Csv, Html };
-struct FormatName {
-  Format format;
-  const char* name;
-};
-constexpr FormatName kFormats[] = {
-    {Format::Text, "text"},
-    {Format::Json, "json"},
-    {Format::Csv, "csv"},
-    {Format::Html, "html"},
-};
-
 enum class Mode { Roll, Find, Census, Sector };
 
 // Keys a census scans when --count does not say (fewer when the last key comes first).
@@ -95,44 +79,25 @@ struct Request {
   Mode mode = Mode::Roll;
   Format format = Format::Text;
   std::vector<int32_t> keys;  // Roll: the keys in turn; none for the clock
-  // Find and Census:
-  Filter filter;
-  KeyRange range;
-  uint64_t limit = 10;  // Find only
+  // Find, Census and Sector: what is scanned (the limit for Find only, the sector for Sector).
+  Scope scope;
   int jobs = 1;
   // Html only: the catalogue whose names the pages show.
   std::string catalogueFile;  // --catalogue; empty: $ORVANE_CATALOGUE or the default place
   bool noCatalogue = false;
   bool notes = false;
-  std::optional<Sector> sector;  // Sector only
 };
-
-// "text, json or csv"
-std::string formatList() {
-  std::string list;
-  const std::size_t n = sizeof kFormats / sizeof kFormats[0];
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i > 0) list += i + 1 == n ? " or " : ", ";
-    list += kFormats[i].name;
-  }
-  return list;
-}
 
 Request readRequest(OptionSet& options, int argc, const char* const* argv) {
   Request r;
-  std::string format = "text";
-  std::vector<std::string> formatNames;
-  for (const FormatName& f : kFormats) formatNames.push_back(f.name);
+  r.scope.limit = 10;  // --limit when not given
   options.section("Output:");
-  options
-      .add({"-f,--format",
-            "text prints the trace and report; json one object for the last system, without "
-            "the trace; csv a header, then one row per reported slot; html a printable page: "
-            "the system's sheet with its orbit diagram, with --find every system found, with "
-            "--census charts",
-            "FORMAT", "a format: " + formatList(), formatList(), "text"},
-           format)
-      ->check(oneOf(formatNames, formatList()));
+  const FormatOption format(
+      options,
+      "text prints the trace and report; json one object for the last system, without the trace; "
+      "csv a header, then one row per reported slot; html a printable page: the system's sheet "
+      "with its orbit diagram, with --find every system found, with --census charts",
+      {Format::Text, Format::Json, Format::Csv, Format::Html});
   bool find = false, census = false, all = false;
   options.section(
       "Searching and counting, where a key's system is the first generation of a "
@@ -144,13 +109,12 @@ Request readRequest(OptionSet& options, int argc, const char* const* argv) {
        "json one object a line, with csv rows as above, with html one page once the search ends"},
       find);
   CLI::Option* censusOption =
-      options
-          .flag({"--census",
-             "count star classes, types, descriptions, slots, slot types, atmospheres, water, "
-             "climates, life and systems with each kind of world, over the systems that pass "
-             "the filters"},
-            census)
-      ->excludes(findOption);
+      options.flag({"--census",
+                    "count star classes, types, descriptions, slots, slot types, atmospheres, "
+                    "water, climates, life and systems with each kind of world, over the systems "
+                    "that pass the filters"},
+                   census);
+  options.exclude(findOption, censusOption, "--find and --census do not go together");
   int32_t from = 0;
   uint64_t count = 0;
   CLI::Option* fromOption = options.key({"--from", "first key scanned", "", "", "", "0"}, from);
@@ -159,14 +123,14 @@ Request readRequest(OptionSet& options, int argc, const char* const* argv) {
                       "up to the last key for --find, 1000000 for --census"},
                      count, 1, KeyRange::kEveryKey);
   CLI::Option* allOption =
-      options.flag({"--all", "every key, from -2147483648 to 2147483647"}, all)
-          ->excludes(fromOption)
-          ->excludes(countOption);
+      options.flag({"--all", "every key, from -2147483648 to 2147483647"}, all);
+  for (CLI::Option* o : {fromOption, countOption}) {
+    options.exclude(allOption, o, "--all scans every key; leave out --from and --count");
+  }
   CLI::Option* limitOption =
-      options
-          .number({"--limit", "--find stops after M systems", "M", "", "", "10"}, r.limit, 1,
-                  UINT64_MAX / 2)
-          ->needs(findOption);
+      options.number({"--limit", "--find stops after M systems", "M", "", "", "10"}, r.scope.limit,
+                     1, UINT64_MAX / 2);
+  options.require(limitOption, findOption, "--limit is for --find");
   CLI::Option* jobsOption = options.number(
       {"-j,--jobs",
        "worker threads, no more than the cores being started; the output does not depend on it",
@@ -180,41 +144,33 @@ Request readRequest(OptionSet& options, int argc, const char* const* argv) {
        "FILE", "a file name", "", "$ORVANE_CATALOGUE, or else the default catalogue"},
       r.catalogueFile);
   CLI::Option* noCatalogueOption =
-      options.flag({"--no-catalogue", "html pages leave the catalogue out"}, r.noCatalogue)
-          ->excludes(catalogueOption);
-  CLI::Option* notesOption =
-      options
-          .flag({"--notes", "html pages show the catalogue's notes too: the game master's copy"},
-                r.notes)
-          ->excludes(noCatalogueOption);
+      options.flag({"--no-catalogue", "html pages leave the catalogue out"}, r.noCatalogue);
+  options.exclude(noCatalogueOption, catalogueOption,
+                  "--catalogue and --no-catalogue do not go together");
+  CLI::Option* notesOption = options.flag(
+      {"--notes", "html pages show the catalogue's notes too: the game master's copy"}, r.notes);
+  options.exclude(notesOption, noCatalogueOption, "--notes and --no-catalogue do not go together");
   SectorOptions sectorOptions(options, "Sectors, a map of neighbouring systems:");
-  for (CLI::Option* o :
-       {findOption, censusOption, fromOption, countOption, allOption, limitOption}) {
-    o->excludes(sectorOptions.sectorOption());
+  const struct {
+    CLI::Option* option;
+    const char* message;
+  } notWithSector[] = {
+      {findOption, "--find and --sector do not go together"},
+      {censusOption, "--census and --sector do not go together"},
+      {fromOption, "--sector takes its first key itself; leave out --from"},
+      {countOption, "--sector takes its keys from --size; leave out --count"},
+      {allOption, "--all and --sector do not go together"},
+      {limitOption, "--limit is for --find"},
+  };
+  for (const auto& o : notWithSector) {
+    options.exclude(o.option, sectorOptions.sectorOption(), o.message);
   }
   FilterOptions filters(options, "Filters (all given must hold):");
 
-  ParseRules rules;
-  rules.pairs = {{"--find", "--census", "--find and --census do not go together"},
-                 {"--all", "--from", "--all scans every key; leave out --from and --count"},
-                 {"--all", "--count", "--all scans every key; leave out --from and --count"},
-                 {"--limit", "--find", "--limit is for --find"},
-                 {"--no-catalogue", "--catalogue",
-                  "--catalogue and --no-catalogue do not go together"},
-                 {"--notes", "--no-catalogue", "--notes and --no-catalogue do not go together"},
-                 {"--find", "--sector", "--find and --sector do not go together"},
-                 {"--census", "--sector", "--census and --sector do not go together"},
-                 {"--from", "--sector", "--sector takes its first key itself; leave out --from"},
-                 {"--count", "--sector", "--sector takes its keys from --size; leave out --count"},
-                 {"--all", "--sector", "--all and --sector do not go together"},
-                 {"--limit", "--sector", "--limit is for --find"},
-                 SectorOptions::sizeNeedsSector()};
-  const std::vector<std::string> keyTexts = options.parse(argc, argv, rules);
+  const std::vector<std::string> keyTexts = options.parse(argc, argv);
   if (options.helpAsked() || options.versionAsked()) return r;
   for (const std::string& text : keyTexts) r.keys.push_back(readKey("", text));
-  for (const FormatName& f : kFormats) {
-    if (format == f.name) r.format = f.format;
-  }
+  r.format = format.format();
   // The catalogue names systems on pages only: text, JSON and CSV stay as scripts read them.
   for (const CLI::Option* o : {catalogueOption, noCatalogueOption, notesOption}) {
     if (o->count() > 0 && (r.format != Format::Html || census)) {
@@ -231,8 +187,8 @@ Request readRequest(OptionSet& options, int argc, const char* const* argv) {
       throw UsageError("'" + keyTexts.front() +
                        "': keys are not given with --sector; its hexes hold its keys");
     }
-    r.sector = sectorOptions.sector();
-    r.filter = filters.filter();
+    r.scope.sector = sectorOptions.sector();
+    r.scope.filter = filters.filter();
   } else if (find || census) {
     r.mode = find ? Mode::Find : Mode::Census;
     if (!keyTexts.empty()) {
@@ -251,9 +207,9 @@ Request readRequest(OptionSet& options, int argc, const char* const* argv) {
   if (jobsOption->count() == 0) r.jobs = defaultJobs();
   if (r.mode == Mode::Sector) return r;
 
-  r.filter = filters.filter();
+  r.scope.filter = filters.filter();
   if (all) {
-    r.range = KeyRange::all();
+    r.scope.range = KeyRange::all();
   } else if (countOption->count() > 0) {
     const uint64_t left = KeyRange::keysFrom(from);
     if (count > left) {
@@ -261,9 +217,9 @@ Request readRequest(OptionSet& options, int argc, const char* const* argv) {
                        " runs past the last key, 2147483647; at most " + std::to_string(left) +
                        (left == 1 ? " key is left" : " keys are left"));
     }
-    r.range = KeyRange::fromCount(from, count);
+    r.scope.range = KeyRange::fromCount(from, count);
   } else {
-    r.range = find ? KeyRange::upToLast(from) : KeyRange::fromCount(from, kCensusKeys);
+    r.scope.range = find ? KeyRange::upToLast(from) : KeyRange::fromCount(from, kCensusKeys);
   }
   return r;
 }
@@ -297,8 +253,8 @@ class Progress {
 // read fails the run; the default one only costs the page its names, with a line saying why.
 class PageLabels {
  public:
-  bool open(const Request& r) {
-    if (r.format != Format::Html || r.noCatalogue) return true;
+  bool open(const Request& r, const Printer& printer) {
+    if (!printer.showsLabels() || r.noCatalogue) return true;
     notes_ = r.notes;
     CatalogueLocation location;
     std::string reason;
@@ -327,10 +283,7 @@ class PageLabels {
       return nullptr;
     }
     if (!entry) return nullptr;
-    label_.name = entry->name;
-    label_.tags = entry->tags;
-    label_.notes.reset();
-    if (notes_) label_.notes = entry->notes;
+    label_ = catalogueLabel(*entry, notes_);
     return &label_;
   }
 
@@ -341,23 +294,6 @@ class PageLabels {
   SystemLabel label_;
 };
 
-bool writeText(const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-}
-
-int writeFailed(int error) {
-  std::fprintf(stderr, "orvane-roll: could not write the output: %s\n", std::strerror(error));
-  return kFailed;
-}
-
-// Standard output finished; a signal that cut it short wins over the failed write it caused.
-int finishOutput() {
-  const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout);
-  const int error = errno;
-  if (SignalCatcher::caught()) return SignalCatcher::status(kInterrupted);
-  return failed ? writeFailed(error) : kDone;
-}
-
 ScanControl scanControl(const Request& r, Progress& progress) {
   ScanControl control;
   control.jobs = r.jobs;
@@ -367,76 +303,43 @@ ScanControl scanControl(const Request& r, Progress& progress) {
 }
 
 // The default: every generation traced, then the last system's report; or that system exported.
-int rollKeys(const Request& r, PageLabels& labels) {
+int rollKeys(const Request& r, const Printer& printer, PageLabels& labels) {
   // Thousands of keys print megabytes of trace: write in large blocks unless someone is watching.
   static char buffer[1 << 16];
   if (!isatty(STDOUT_FILENO)) std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
 
-  const bool traced = r.format == Format::Text;
+  std::FILE* const trace = printer.showsTrace() ? stdout : nullptr;
   Star star;
   if (r.keys.empty()) {
-    star.regenerate(traced ? stdout : nullptr);
+    star.regenerate(trace);
   } else {
     for (int32_t key : r.keys) {
       if (SignalCatcher::caught()) break;
-      star.regenerate(key, traced ? stdout : nullptr);
+      star.regenerate(key, trace);
     }
   }
-  if (SignalCatcher::caught()) return finishOutput();
-  switch (r.format) {
-    case Format::Text:
-      star.printReport(stdout);
-      break;
-    case Format::Json:
-      writeText(systemJson(star).dump() + "\n");
-      break;
-    case Format::Csv:
-      writeText(csvHeader() + csvRows(star));
-      break;
-    case Format::Html:
-      writeText(htmlSheet(star, r.keys, labels.of(star.key)));
-      break;
-  }
-  return finishOutput();
+  if (SignalCatcher::caught()) return finishOutput(kProgram);
+  writeText(printer.system(star, r.keys, labels.of(star.key)));
+  return finishOutput(kProgram);
 }
 
-// A search's page on standard output, piece by piece. The page is one record: once it has begun,
-// a signal lets it finish, so that the reader gets all of it or, when the signal came first,
-// nothing.
-int writePage(const HtmlFindPage& page) {
-  if (SignalCatcher::caught()) return SignalCatcher::status(kInterrupted);
-  RecordOutput out(STDOUT_FILENO, nullptr);
-  if (!page.write([&](const std::string& piece) { return out.add(piece); }) || !out.flush()) {
-    return writeFailed(out.error());
-  }
-  return kDone;
-}
-
-// Each passing system as it is found, in key order, in whole records: a signal leaves none cut.
-int findKeys(const Request& r, PageLabels& labels) {
-  Progress progress(r.range.count());
+// A search or a sector: each passing system as it is found, in key order and in whole records,
+// so that a signal leaves none cut. What the printer keeps for the end (a page) is one record
+// too: it is written once the scan has covered its scope, and once begun, a signal lets it
+// finish, so that the reader gets all of it or, when the signal came first, nothing.
+int scanAndWrite(const Request& r, Printer& printer, PageLabels& labels) {
+  const Scope& scope = r.scope;
+  const KeyRange range = scope.sector ? scope.sector->range() : scope.range;
+  const uint64_t limit = scope.sector ? scope.sector->hexCount() : scope.limit;
+  Progress progress(range.count());
   const ScanControl control = scanControl(r, progress);
   RecordOutput out(STDOUT_FILENO, &SignalCatcher::flag());
-  if (r.format == Format::Csv) out.add(csvHeader());
-  // A page's summary comes first, so the page is written once the search ends; until then it
-  // holds only the keys found.
-  HtmlFindPage page(r.range, r.filter, r.limit);
+  out.add(printer.header());
   const ScanEnd end = findSystems(
-      r.range, r.filter, r.limit, control,
+      range, printer.showsEverySystem() ? Filter{} : scope.filter, limit, control,
       [&](const Star& star) {
         progress.clear();
-        switch (r.format) {
-          case Format::Text:
-            return out.add(summaryLine(star, r.filter) + "\n");
-          case Format::Json:
-            return out.add(systemJson(star).dump() + "\n");
-          case Format::Csv:
-            return out.add(csvRows(star));
-          case Format::Html:
-            page.add(star.key, labels.of(star.key));
-            return true;
-        }
-        return false;
+        return out.add(printer.found(star, labels.of(star.key)));
       },
       // Each chunk's matches are handed over at once: a reader (or `head`) sees them as they
       // are found, not when a block fills.
@@ -445,71 +348,24 @@ int findKeys(const Request& r, PageLabels& labels) {
   if (end == ScanEnd::Interrupted || SignalCatcher::caught()) {
     return SignalCatcher::status(kInterrupted);
   }
-  if (end == ScanEnd::Stopped || !out.flush()) return writeFailed(out.error());
-  if (r.format == Format::Html) return writePage(page);
-  return kDone;
-}
-
-// Each hex whose system passes, in hex order and whole records, as findKeys writes a match. The
-// page's map shows every hex, so for it every system is rolled and the filter marks them.
-int rollSector(const Request& r, PageLabels& labels) {
-  const Sector& sector = *r.sector;
-  Progress progress(sector.hexCount());
-  const ScanControl control = scanControl(r, progress);
-  RecordOutput out(STDOUT_FILENO, &SignalCatcher::flag());
-  if (r.format == Format::Csv) out.add(sectorCsvHeader());
-  HtmlSectorPage page(sector, r.filter);
-  const bool everyHex = r.format == Format::Html;
-  const ScanEnd end = findSystems(
-      sector.range(), everyHex ? Filter{} : r.filter, sector.hexCount(), control,
-      [&](const Star& star) {
-        progress.clear();
-        const Hex hex = *sector.hexOf(star.key);
-        switch (r.format) {
-          case Format::Text:
-            return out.add(sectorLine(hex, star, r.filter) + "\n");
-          case Format::Json:
-            return out.add(sectorJson(hex, star).dump() + "\n");
-          case Format::Csv:
-            return out.add(sectorCsvRows(hex, star));
-          case Format::Html:
-            page.add(star, labels.of(star.key));
-            return true;
-        }
-        return false;
-      },
-      [&] { return out.flush(); });
-  progress.clear();
-  if (end == ScanEnd::Interrupted || SignalCatcher::caught()) {
-    return SignalCatcher::status(kInterrupted);
+  if (end == ScanEnd::Stopped || !out.flush()) return writeFailed(kProgram, out.error());
+  if (SignalCatcher::caught()) return SignalCatcher::status(kInterrupted);
+  RecordOutput last(STDOUT_FILENO, nullptr);
+  if (!printer.end([&](const std::string& piece) { return last.add(piece); }) || !last.flush()) {
+    return writeFailed(kProgram, last.error());
   }
-  if (r.format == Format::Html && end == ScanEnd::Complete) out.add(page.page());
-  if (end == ScanEnd::Stopped || !out.flush()) return writeFailed(out.error());
   return kDone;
 }
 
-int takeCensusOf(const Request& r) {
-  Progress progress(r.range.count());
+int takeCensusOf(const Request& r, const Printer& printer) {
+  Progress progress(r.scope.range.count());
   const ScanControl control = scanControl(r, progress);
   Tally tally;
-  const ScanEnd end = takeCensus(r.range, r.filter, control, tally);
+  const ScanEnd end = takeCensus(r.scope.range, r.scope.filter, control, tally);
   progress.clear();
   if (end == ScanEnd::Interrupted) return SignalCatcher::status(kInterrupted);
-  switch (r.format) {
-    case Format::Text:
-      writeText(censusText(tally));
-      break;
-    case Format::Json:
-      writeText(censusJson(tally).dump(2) + "\n");
-      break;
-    case Format::Csv:
-      writeText(censusCsv(tally));
-      break;
-    case Format::Html:
-      writeText(htmlCensusPage(tally, r.range, r.filter));
-      break;
-  }
-  return finishOutput();
+  writeText(printer.census(tally));
+  return finishOutput(kProgram);
 }
 
 }  // namespace
@@ -529,17 +385,17 @@ static int start(int argc, char** argv) {
                                        options.help() + kHelpAfterFilters);
   }
   if (options.versionAsked()) return printToStdout(kProgram, versionLine(kProgram));
+  const std::unique_ptr<Printer> printer = makePrinter(request.format, request.scope);
   PageLabels labels;
-  if (!labels.open(request)) return kFailed;
+  if (!labels.open(request, *printer)) return kFailed;
   switch (request.mode) {
     case Mode::Roll:
-      return rollKeys(request, labels);
+      return rollKeys(request, *printer, labels);
     case Mode::Find:
-      return findKeys(request, labels);
-    case Mode::Census:
-      return takeCensusOf(request);
     case Mode::Sector:
-      return rollSector(request, labels);
+      return scanAndWrite(request, *printer, labels);
+    case Mode::Census:
+      return takeCensusOf(request, *printer);
   }
   return kFailed;
 }

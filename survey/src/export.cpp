@@ -141,7 +141,7 @@ Json jsonObject(const Field<Record> (&fields)[N], const Record& record) {
 }
 
 // The star's cells, "key" first, each followed by a comma: the start of each of its rows.
-std::string starCells(const Star& s) {
+std::string starCsvCells(const Star& s) {
   std::string out = std::to_string(s.key) + ',';
   for (const Field<Star>& field : kStarFields) {
     appendCsv(out, field.read(s));
@@ -198,7 +198,7 @@ std::string csvHeader() {
 }
 
 std::string csvRows(const Star& star) {
-  const std::string starPart = starCells(star);
+  const std::string starPart = starCsvCells(star);
   std::string out;
   const int32_t slots = reportedSlots(star);
   // A system without reported slots still gets its row, the slot's cells left empty.
@@ -213,12 +213,16 @@ std::string csvRows(const Star& star) {
   return out;
 }
 
-std::string summaryLine(const Star& star, const Filter& filter) {
-  std::string line = std::to_string(star.key) + "  class " + std::string(1, star.starClass) +
-                     ", type " + std::to_string(star.stellarType) + ", " + star.description + ", ";
+std::string starSummary(const Star& star) {
   const int32_t slots = reportedSlots(star);
-  line += std::to_string(slots) + (slots == 1 ? " slot" : " slots");
+  return "class " + std::string(1, star.starClass) + ", type " + std::to_string(star.stellarType) +
+         ", " + star.description + ", " + std::to_string(slots) + (slots == 1 ? " slot" : " slots");
+}
+
+std::string summaryLine(const Star& star, const Filter& filter) {
+  std::string line = std::to_string(star.key) + "  " + starSummary(star);
   if (!filter.countWorlds) return line;
+  const int32_t slots = reportedSlots(star);
   const char* separator = "; worlds: ";
   for (int32_t i = 0; i < slots; ++i) {
     const Planet& p = star.planets[static_cast<std::size_t>(i)];

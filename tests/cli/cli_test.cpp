@@ -1,5 +1,5 @@
-// The shared command line: the key sentence, our words for CLI11's failures, the filters as
-// options, and the signal catcher.
+// The shared command line: the key sentence, our words for CLI11's failures, the rules between
+// options, the filters and the format as options, and the signal catcher.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -13,6 +13,7 @@
 #include "orvane/cli/filter_options.h"
 #include "orvane/cli/out_of_memory.h"
 #include "orvane/cli/options.h"
+#include "orvane/cli/printer.h"
 #include "orvane/cli/signals.h"
 
 namespace {
@@ -301,6 +302,68 @@ TEST(CliOptionSet, HelpComesFromTheDescriptions) {
       set.help());
   EXPECT_EQ("prog " ORVANE_VERSION "\n", versionLine("prog"));
   EXPECT_GE(defaultJobs(), 1);
+}
+
+// A rule between two options is said where the options are registered, and its sentence is
+// what the user reads whichever of the two comes first; a pair that keeps the rule is accepted.
+TEST(CliOptionSet, ExcludesAndRequiresSayTheirOwnSentence) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--find", "--census"}, "--find and --census do not go together"},
+      {{"--census", "--find"}, "--find and --census do not go together"},
+      {{"--limit", "3"}, "--limit is for --find"},
+      {{"--limit", "3", "--census"}, "--limit is for --find"},
+      {{"--find", "--limit", "3"}, ""},
+      {{"--census"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    OptionSet set("prog");
+    bool find = false, census = false;
+    int limit = 0;
+    CLI::Option* findOption = set.flag({"--find", "search"}, find);
+    CLI::Option* censusOption = set.flag({"--census", "count"}, census);
+    CLI::Option* limitOption = set.number({"--limit", "at most M"}, limit, 1, 10);
+    set.exclude(findOption, censusOption, "--find and --census do not go together");
+    set.require(limitOption, findOption, "--limit is for --find");
+    EXPECT_EQ(c.error, parseError(set, c.args));
+  }
+}
+
+// -f takes the formats a command writes, by name, the first when it is not given; any other
+// name is refused with the list of those it takes.
+TEST(CliFormatOption, TakesItsFormatsByName) {
+  struct Case {
+    std::vector<std::string> args;
+    Format format;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{}, Format::Text, ""},
+      {{"-f", "json"}, Format::Json, ""},
+      {{"--format=text"}, Format::Text, ""},
+      {{"-f", "csv"}, Format::Text, "unknown --format 'csv'; it is text or json"},
+      {{"-f", "JSON"}, Format::Text, "unknown --format 'JSON'; it is text or json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    OptionSet set("prog");
+    const FormatOption format(set, "what to print", {Format::Text, Format::Json});
+    EXPECT_EQ(c.error, parseError(set, c.args));
+    if (*c.error == '\0') {
+      EXPECT_EQ(c.format, format.format());
+    }
+  }
+  OptionSet every("prog");
+  const FormatOption format(every, "what to print",
+                            {Format::Json, Format::Text, Format::Csv, Format::Html});
+  EXPECT_NE(std::string::npos,
+            every.help().find("what to print (json, text, csv or html; default: json)"))
+      << every.help();
+  EXPECT_EQ(Format::Json, format.format());
 }
 
 TEST(CliOptionSet, AUsageErrorShowsTheFormThatWasUsed) {

@@ -70,9 +70,9 @@ CLI::Validator oneOf(std::vector<std::string> names, std::string listed);
 // A sentence of its own for a CLI11 `needs` or `excludes` between two options, in place of
 // CLI11's "--a requires --b" or "--a excludes --b" (either order, for excludes).
 struct PairMessage {
-  const char* first;
-  const char* second;
-  const char* message;
+  std::string first;
+  std::string second;
+  std::string message;
 };
 
 // How parse() treats what it cannot hand to an option.

@@ -12,9 +12,10 @@
 //   options.number({"-j,--jobs", "worker threads", "N", "", "", "every core"}, jobs, 1, 1024);
 //   options.flag({"--find", "print each system that passes the filters"}, find);
 //   options.add({"--format", "what to print", "FORMAT", "a format", "text, json or csv", "text"},
-//               format)->check(oneOf(...));    // the returned CLI::Option takes checks, excludes
+//               format)->check(oneOf(...));    // the returned CLI::Option takes checks
+//   options.exclude(findOption, censusOption, "--find and --census do not go together");
 //   try {
-//     keys = options.parse(argc, argv, rules);   // rules: excludes in our words, stray words
+//     keys = options.parse(argc, argv, rules);   // rules: what to do with stray words
 //   } catch (const UsageError& e) {
 //     return usageError("orvane-roll", e.what(), synopsis);
 //   }
@@ -97,7 +98,13 @@ class OptionSet {
   CLI::Option* key(OptionText text, int32_t& into);
   CLI::Option* keyList(OptionText text, std::vector<int32_t>& into);
 
-  // parse() from command_line.h with this set's missing-value sentences.
+  // `a` and `b` may not be given together; `message` says so in place of CLI11's words.
+  void exclude(CLI::Option* a, CLI::Option* b, std::string message);
+  // `a` is taken only with `b`; `message` says so when `a` comes alone.
+  void require(CLI::Option* a, CLI::Option* b, std::string message);
+
+  // parse() from command_line.h with this set's missing-value sentences and the sentences of
+  // exclude() and require().
   std::vector<std::string> parse(int argc, const char* const* argv, ParseRules rules = {});
 
   bool helpAsked() const { return help_; }
@@ -122,6 +129,7 @@ class OptionSet {
   CLI::App app_;
   std::string section_;
   std::vector<Described> described_;
+  std::vector<PairMessage> pairs_;
   bool help_ = false;
   bool version_ = false;
 };

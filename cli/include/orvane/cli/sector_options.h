@@ -8,7 +8,7 @@
 // Use:
 //   orvane::OptionSet options("orvane");
 //   orvane::SectorOptions sectorOptions(options, "Sectors:");  // `options` must outlive it
-//   options.parse(argc, argv, {{sectorOptions.sizeNeedsSector()}});
+//   options.parse(argc, argv);
 //   if (std::optional<Sector> s = sectorOptions.sector()) ...
 #pragma once
 
@@ -33,8 +33,6 @@ class SectorOptions {
   SectorOptions(const SectorOptions&) = delete;  // the App writes into this object
   SectorOptions& operator=(const SectorOptions&) = delete;
 
-  // The sentence for --size without --sector, for parse().
-  static PairMessage sizeNeedsSector() { return {"--size", "--sector", "--size is for --sector"}; }
   CLI::Option* sectorOption() const { return sectorOption_; }
   bool given() const { return sectorOption_->count() > 0; }
 

@@ -21,6 +21,11 @@ std::array<std::string, 13> starPanelLines(const Star& star);
 // nothing (a code outside its table, a slot outside the ecosphere).
 std::array<std::string, 15> planetPanelLines(const Planet& planet);
 
+// The console report, as printReport prints it: the star's followed by every reported slot's, or
+// one planet's.
+std::string reportText(const Star& star);
+std::string reportText(const Planet& planet);
+
 // The texts that the report prints for a coded field, or null for a code outside its table
 // (which the report leaves out).
 const char* colourDescriptionText(int32_t colourIndex);

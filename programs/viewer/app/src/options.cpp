@@ -56,8 +56,10 @@ struct CommandLine {
   CommandLine() {
     CLI::Option* windowedOption =
         set.flag({"--windowed", "open in a 640x480 window without asking"}, windowed);
-    set.flag({"--fullscreen", "open full screen without asking"}, fullscreen)
-        ->excludes(windowedOption);
+    CLI::Option* fullscreenOption =
+        set.flag({"--fullscreen", "open full screen without asking"}, fullscreen);
+    set.exclude(windowedOption, fullscreenOption,
+                "--windowed and --fullscreen cannot be used together");
     set.flag({"--no-vsync", "draw frames as fast as possible instead of at the display's rate"},
              noVsync);
     keyOption = set.key(
@@ -67,12 +69,15 @@ struct CommandLine {
         set.add({"--catalogue", "the catalogue that B names systems in and [ and ] step through",
                  "FILE", "a file name", "", "$ORVANE_CATALOGUE, or else the default catalogue"},
                 catalogueFile);
-    set.flag({"--no-catalogue", "the window leaves the catalogue out: no names, and B, [ and ] "
-                                "say there is none"},
-             noCatalogue)
-        ->excludes(catalogueOption);
+    CLI::Option* noCatalogueOption =
+        set.flag({"--no-catalogue", "the window leaves the catalogue out: no names, and B, [ and ] "
+                                    "say there is none"},
+                 noCatalogue);
+    set.exclude(noCatalogueOption, catalogueOption,
+                "--catalogue and --no-catalogue do not go together");
     sectorOptions = std::make_unique<SectorOptions>(set, "Sectors:");
-    keyOption->excludes(sectorOptions->sectorOption());
+    set.exclude(keyOption, sectorOptions->sectorOption(),
+                "--key and --sector do not go together; a sector starts on its first key");
     // orvane-roll's own filter options, so that their values mean the same and bad ones get the
     // same words.
     filters = std::make_unique<FilterOptions>(set, kFiltersHeading);
@@ -98,12 +103,6 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   CommandLine line;
   std::optional<Sector> sector;
   ParseRules rules;
-  rules.pairs = {
-      {"--windowed", "--fullscreen", "--windowed and --fullscreen cannot be used together"},
-      {"--key", "--sector",
-       "--key and --sector do not go together; a sector starts on its first key"},
-      {"--no-catalogue", "--catalogue", "--catalogue and --no-catalogue do not go together"},
-      SectorOptions::sizeNeedsSector()};
   rules.positionalsAllowed = false;
   rules.strayHint = "give the key as --key KEY (orvane-roll KEY ... replays several keys)";
   try {

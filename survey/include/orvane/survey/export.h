@@ -27,6 +27,9 @@ std::string csvField(std::string_view text);
 std::string csvHeader();
 std::string csvRows(const Star& star);
 
+// "class G, type 5, Yellow, 7 slots": the star as a list of systems names it.
+std::string starSummary(const Star& star);
+
 // "KEY  class G, type 5, Yellow, 7 slots" and, when the filter counts worlds, the worlds that
 // matched: "; worlds: 2 Rock Planet (ecosphere, oxygen, ...)". No line feed.
 std::string summaryLine(const Star& star, const Filter& filter);
