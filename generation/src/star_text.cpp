@@ -31,8 +31,4 @@ std::string traceText(int32_t key) {
   return captured([&](std::FILE* sink) { star.regenerate(key, sink); });
 }
 
-std::string reportText(const Star& star) {
-  return captured([&](std::FILE* sink) { star.printReport(sink); });
-}
-
 }  // namespace orvane

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "orvane/generation/report.h"
 #include "orvane/generation/star_text.h"
 #include "orvane/survey/export.h"
 #include "orvane/survey/html.h"

@@ -1,5 +1,5 @@
-// A key's trace and a star's report as text, for callers that keep them rather than print them
-// (a script's string, a notebook's cell): the same bytes the console gets.
+// A key's trace as text, for callers that keep it rather than print it (a script's string, a
+// notebook's cell): the same bytes the console gets. The report's text is reportText (report.h).
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,5 @@ namespace orvane {
 // The trace that regenerating a fresh star with `key` writes: what `orvane-roll KEY` prints
 // before the report.
 std::string traceText(int32_t key);
-
-// What star.printReport writes.
-std::string reportText(const Star& star);
 
 }  // namespace orvane
