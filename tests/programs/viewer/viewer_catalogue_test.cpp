@@ -191,7 +191,7 @@ TEST_F(ViewerCatalogueFile, LeftOutItIsNeitherReadNorWritten) {
   EXPECT_FALSE(catalogue.entry(5));
   std::string name;
   EXPECT_FALSE(catalogue.startNaming(5, name));
-  EXPECT_FALSE(catalogue.neighbour(5, true));
+  EXPECT_FALSE(catalogue.neighbour(5, Direction::Forward));
   EXPECT_FALSE(catalogue.saveName(5, "Renamed"));
   EXPECT_EQ((Lines{"B has no catalogue to add the system to: --no-catalogue leaves it out",
                    "] has no catalogue to step through: --no-catalogue leaves it out",
