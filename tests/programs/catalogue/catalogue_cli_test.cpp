@@ -45,10 +45,7 @@ struct Outcome {
   std::string err;
 };
 
-bool exists(const std::string& path) {
-  struct stat st {};
-  return lstat(path.c_str(), &st) == 0;
-}
+using orvane::test_support::exists;
 
 // Environment changes for a run: a name mapped to nullopt is unset.
 using Environment = std::map<std::string, std::optional<std::string>>;
