@@ -68,6 +68,9 @@ class Child {
   Child& operator=(const Child&) = delete;
 
   bool started() const { return pid_ > 0 || status_ != kNotStarted; }
+
+  // Hands the running program over to a caller that waits for it by its pid itself.
+  pid_t release() { return std::exchange(pid_, -1); }
   pid_t pid() const { return pid_; }
 
   void kill(int signal) const {
