@@ -10,26 +10,24 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
+
 namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::TempDir;
 
 // A scratch tree with `work` as the working directory; <root>/prefix/bin holds the program.
 class DataDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("orvane-data-dir-" + std::to_string(::getpid()));
-    fs::remove_all(root_);
     fs::create_directories(root_ / "work");
     fs::create_directories(root_ / "prefix" / "bin");
     previous_ = fs::current_path();
     fs::current_path(root_ / "work");
   }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(root_);
-  }
+  void TearDown() override { fs::current_path(previous_); }
   // Makes <root>/<dir> holding every image, except `missing` when given.
   void images(const std::string& dir, const char* missing = nullptr) {
     fs::create_directories(root_ / dir);
@@ -43,7 +41,8 @@ class DataDirTest : public ::testing::Test {
     return (root_ / "prefix" / "share" / "orvane" / "Data").string();
   }
 
-  fs::path root_;
+  TempDir temp_{"orvane-data-dir"};
+  const fs::path root_ = temp_.path();
   fs::path previous_;
 };
 

@@ -33,10 +33,7 @@ using test_support::TempDir;
 
 constexpr int64_t kStart = 1797109448;  // 2026-12-12T21:04:08Z
 
-bool exists(const std::string& path) {
-  struct stat st {};
-  return lstat(path.c_str(), &st) == 0;
-}
+using test_support::exists;
 
 class CatalogueFile : public ::testing::Test {
  protected:

@@ -12,7 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "files.h"
+#include "process.h"
+#include "temp_dir.h"
+
 namespace {
+
+using orvane::test_support::readFile;
 
 struct Program {
   const char* name;
@@ -50,22 +56,11 @@ std::string collapsed(const std::string& text) {
   return out;
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string helpOf(const Program& p) {
-  std::string text;
-  FILE* out = popen((std::string(p.path) + " --help").c_str(), "r");
-  if (out == nullptr) return text;
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) text.append(buffer, n);
-  pclose(out);
-  return text;
+  const orvane::test_support::TempDir dir("orvane-help");
+  const std::string out = dir.path() + "/help.txt";
+  orvane::test_support::runToFiles({p.path, "--help"}, out, "/dev/null");
+  return readFile(out);
 }
 
 // The entries of --help: a line "  -x, --name VALUE   what it does" and the lines indented

@@ -19,22 +19,11 @@ message_pixels() {
 }
 
 # changed_shot without its frame report: that presses C, which the name editor would type. Waits
-# (up to 10 s) for window $1 to show a picture other than image $2, then for the same picture
-# twice; leaves it in $3.
+# (up to E2E_WAIT s each) for window $1 to show a picture other than image $2, then for the same
+# picture twice; leaves it in $3.
 editor_shot() {
-  for _ in $(seq 50); do
-    shot "$1" "$3"
-    same_picture "$2" "$3" || break
-    sleep 0.2
-  done
-  same_picture "$2" "$3" && return 1
-  for _ in $(seq 25); do
-    shot "$1" "$E2E_TMP/settle.png"
-    same_picture "$3" "$E2E_TMP/settle.png" && return 0
-    cp "$E2E_TMP/settle.png" "$3"
-    sleep 0.2
-  done
-  return 1
+  wait_until "$(wait_limit)" shot_differs "$1" "$2" "$3" || return 1
+  wait_until "$(wait_limit)" shot_again_same "$1" "$3"
 }
 
 # Waits for the viewer's window to be titled $1.

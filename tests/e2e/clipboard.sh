@@ -14,14 +14,9 @@ PASTED=1765500030  # a phenomenon: another picture altogether
 # until another owner takes over, and the X server ends them all.
 set_clipboard() { printf '%s' "$1" | xclip -selection clipboard; }
 read_clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
-# Waits (up to 5 s) for the clipboard to hold $1.
-clipboard_becomes() {
-  for _ in $(seq 25); do
-    [ "$(read_clipboard)" = "$1" ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
+clipboard_holds() { [ "$(read_clipboard)" = "$1" ]; }
+# Waits (up to E2E_WAIT s) for the clipboard to hold $1.
+clipboard_becomes() { wait_until "$(wait_limit)" clipboard_holds "$1"; }
 
 start_x
 start_viewer --windowed --no-vsync --key "$KEY"

@@ -48,13 +48,11 @@ same_picture "$E2E_TMP/start.png" "$E2E_TMP/own.png" || fail "Ctrl+V after Ctrl+
 ORVANE_REPORT_FRAMES=1 "$ORVANE" --windowed --no-vsync --key "$OTHER" >"$OTHER_TMP/stdout" \
   2>"$OTHER_TMP/stderr" &
 OTHER_PID=$!
-other=""
-for _ in $(seq 100); do
+other_window() {
   other=$(xwininfo -root -tree | grep -F '"Orvane":' | awk '{print $1}' | grep -vx "$win" | tail -1)
-  [ -n "$other" ] && break
-  sleep 0.1
-done
-[ -n "$other" ] || fail "the second viewer shows no window: $(cat "$OTHER_TMP/stderr")"
+  [ -n "$other" ]
+}
+wait_until "$(wait_limit)" other_window || fail "the second viewer shows no window: $(cat "$OTHER_TMP/stderr")"
 xdotool windowmove --sync "$other" 700 0 || fail "cannot move the second viewer's window"
 as_other wait_viewable "$other"
 as_other settled_shot "$other" "$E2E_TMP/other-start.png"
@@ -102,8 +100,8 @@ settled_shot "$win" "$E2E_TMP/after-vanished.png"
 same_picture "$E2E_TMP/back.png" "$E2E_TMP/after-vanished.png" || fail "a vanished owner changed the picture"
 
 as_other press "$other" Escape
-for _ in $(seq 50); do kill -0 "$OTHER_PID" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$OTHER_PID" 2>/dev/null && fail "the second viewer did not end on Escape"
+other_ended() { ! kill -0 "$OTHER_PID" 2>/dev/null; }
+wait_until "$(wait_limit)" other_ended || fail "the second viewer did not end on Escape"
 rc=0
 wait "$OTHER_PID" || rc=$?
 OTHER_PID=""

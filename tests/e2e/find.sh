@@ -15,15 +15,10 @@ first_match() {
   "$ROLL" --find --from "$from" --limit 1 "$@" | head -1 | cut -d' ' -f1
 }
 
-# The id of the window whose title starts with $1, waiting up to 10 s.
-window_titled() {
-  local id
-  for _ in $(seq 100); do
-    id=$(xdotool search --name "^$1" 2>/dev/null | head -1)
-    [ -n "$id" ] && { echo "$id"; return; }
-    sleep 0.1
-  done
-}
+titled_now() { xdotool search --name "^$1" 2>/dev/null | head -1; }
+title_starts() { [ -n "$(titled_now "$1")" ]; }
+# The id of the window whose title starts with $1, waiting up to E2E_WAIT s.
+window_titled() { wait_until "$(wait_limit)" title_starts "$1" && titled_now "$1"; }
 
 start_x
 
@@ -111,11 +106,11 @@ start_viewer --windowed --no-vsync --key 0 --sentient --min-worlds 2
 win=$(window_titled "Orvane - searching forward: ")
 [ -n "$win" ] || fail "no window titled as searching (titles: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|'))"
 title1=$(xdotool getwindowname "$win")
-for _ in $(seq 100); do
+title_moved_on() {
   title2=$(xdotool getwindowname "$win")
-  [ "$title2" != "$title1" ] && break
-  sleep 0.1
-done
+  [ "$title2" != "$title1" ]
+}
+wait_until "$(wait_limit)" title_moved_on
 [ "$title2" != "$title1" ] || fail "the title did not count on: $title1"
 xdotool windowfocus --sync "$win" 2>/dev/null || fail "cannot focus the searching window"
 settled_shot "$win" "$E2E_TMP/searching.png"

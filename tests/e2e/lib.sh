@@ -17,6 +17,29 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The longest any wait lasts, in seconds, unless a caller allows longer. The limits decide nothing
+# about speed: they only turn a state that never comes into a failure with a message, long before
+# CTest's timeout, on a machine as loaded as it may be (tests run side by side, each with its own
+# X server).
+E2E_WAIT=${E2E_WAIT:-45}
+
+# The limit for a wait a caller allows $1 seconds (E2E_WAIT if that is longer).
+wait_limit() {
+  local given=${1:-0}
+  echo $((given > E2E_WAIT ? given : E2E_WAIT))
+}
+
+# Runs "$@" until it succeeds (true) or $1 seconds of wall time have passed (false); between
+# tries, a pause short enough that a state is seen soon after it comes.
+wait_until() {
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -le "$end" ] || return 1
+    sleep 0.05
+  done
+}
+
 fail() {
   echo "FAIL: $*" >&2
   if [ -s "$E2E_TMP/stderr" ]; then
@@ -37,20 +60,14 @@ start_x() {
   Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset -ardelay 60000 "$@" \
     3>"$E2E_TMP/display" 2>/dev/null &
   XVFB_PID=$!
-  for _ in $(seq 100); do
-    [ -s "$E2E_TMP/display" ] && break
-    sleep 0.05
-  done
-  [ -s "$E2E_TMP/display" ] || fail "Xvfb did not start"
+  wait_until "$(wait_limit)" test -s "$E2E_TMP/display" || fail "Xvfb did not start"
   export DISPLAY=":$(head -1 "$E2E_TMP/display")"
   unset WAYLAND_DISPLAY
   # The number is announced before the server may take clients; wait until one gets through.
-  for _ in $(seq 100); do
-    xwininfo -root >/dev/null 2>&1 && return
-    sleep 0.05
-  done
-  fail "Xvfb on $DISPLAY takes no clients"
+  wait_until "$(wait_limit)" xwininfo_quiet -root || fail "Xvfb on $DISPLAY takes no clients"
 }
+
+xwininfo_quiet() { xwininfo "$@" >/dev/null 2>&1; }
 
 stop_x() {
   kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
@@ -75,34 +92,26 @@ viewer_stderr() { grep -v "^$FRAME_REPORT" "$E2E_TMP/stderr"; }
 # Lines of stderr, frame reports included.
 raw_stderr_lines() { wc -l <"$E2E_TMP/stderr"; }
 
-# Waits (up to 10 s) until stderr holds $2 frame reports after its first $1 lines.
-frame_reports_after() {
-  for _ in $(seq 100); do
-    [ "$(tail -n +"$(($1 + 1))" "$E2E_TMP/stderr" | grep -c "^$FRAME_REPORT")" -ge "$2" ] &&
-      return 0
-    sleep 0.1
-  done
-  return 1
+# Whether stderr holds $2 frame reports after its first $1 lines.
+has_frame_reports_after() {
+  [ "$(tail -n +"$(($1 + 1))" "$E2E_TMP/stderr" | grep -c "^$FRAME_REPORT")" -ge "$2" ]
 }
 
-# Waits (up to 10 s) until window $1 is mapped and viewable.
+# Waits (up to E2E_WAIT s) until stderr holds $2 frame reports after its first $1 lines.
+frame_reports_after() { wait_until "$(wait_limit)" has_frame_reports_after "$1" "$2"; }
+
+is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
+
+# Waits (up to E2E_WAIT s) until window $1 is mapped and viewable.
 wait_viewable() {
-  for _ in $(seq 100); do
-    xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable" && return 0
-    sleep 0.1
-  done
-  fail "window $1 never became viewable"
+  wait_until "$(wait_limit)" is_viewable "$1" || fail "window $1 never became viewable"
 }
 
-# Waits (up to 10 s) for a frame report after the first $1 lines of stderr; prints the first.
+# Waits (up to E2E_WAIT s) for a frame report after the first $1 lines of stderr; prints the
+# first.
 next_frame_report() {
-  local report
-  for _ in $(seq 100); do
-    report=$(tail -n +"$(($1 + 1))" "$E2E_TMP/stderr" | grep -m1 "^$FRAME_REPORT")
-    [ -n "$report" ] && { echo "$report"; return 0; }
-    sleep 0.1
-  done
-  return 1
+  wait_until "$(wait_limit)" has_frame_reports_after "$1" 1 || return 1
+  tail -n +"$(($1 + 1))" "$E2E_TMP/stderr" | grep -m1 "^$FRAME_REPORT"
 }
 
 # The id of the top-level window named exactly $1 now; empty if none.
@@ -110,14 +119,11 @@ window_now() {
   xwininfo -root -tree 2>/dev/null | grep -F "\"$1\":" | awk '{print $1}' | tail -1
 }
 
-# The same, waiting up to 10 s for it to appear.
+window_exists() { [ -n "$(window_now "$1")" ]; }
+
+# The same, waiting up to E2E_WAIT s for it to appear.
 find_window() {
-  local id
-  for _ in $(seq 100); do
-    id=$(window_now "$1")
-    [ -n "$id" ] && { echo "$id"; return; }
-    sleep 0.1
-  done
+  wait_until "$(wait_limit)" window_exists "$1" && window_now "$1"
 }
 
 # Width x height of window $1.
@@ -138,7 +144,7 @@ press() {
     local keys=${2//[^+]/}
     frame_reports_after "$lines" $((${#keys} + 1)) || {
       xdotool keyup "$2"
-      fail "the viewer did not take $2 within 10 s"
+      fail "the viewer did not take $2 within $(wait_limit) s"
     }
   fi
   xdotool keyup "$2"
@@ -149,65 +155,43 @@ viewer_running() { kill -0 "$VIEWER_PID" 2>/dev/null; }
 # Lines the viewer has written to stderr so far, frame reports left out.
 stderr_lines() { viewer_stderr | wc -l; }
 
-# Waits (up to $2 s, 10 by default) for the viewer's stdout to equal file $1.
-stdout_becomes() {
-  for _ in $(seq $((${2:-10} * 5))); do
-    cmp -s "$1" "$E2E_TMP/stdout" && return 0
-    sleep 0.2
-  done
-  return 1
+# Waits (up to $2 s or E2E_WAIT, the longer) for the viewer's stdout to equal file $1.
+stdout_becomes() { wait_until "$(wait_limit "${2:-0}")" cmp -s "$1" "$E2E_TMP/stdout"; }
+
+stdout_longer_than() { [ "$(wc -c <"$E2E_TMP/stdout")" -gt "$1" ]; }
+
+# Waits (up to E2E_WAIT s) for the viewer's stdout to be longer than $1 bytes.
+stdout_grows() { wait_until "$(wait_limit)" stdout_longer_than "$1"; }
+
+# Waits (up to $3 s or E2E_WAIT, the longer) for file $1 to hold the text $2, taken as it is.
+file_says() { wait_until "$(wait_limit "${3:-0}")" grep -qF -- "$2" "$1"; }
+
+# Waits (up to E2E_WAIT s) for the viewer's stderr to hold the text $1, taken as it is.
+stderr_says() { file_says "$E2E_TMP/stderr" "$1"; }
+
+is_titled() {
+  TITLE=$(xdotool getwindowname "$1" 2>/dev/null)
+  [ "$TITLE" = "$2" ]
 }
 
-# Waits (up to 10 s) for the viewer's stdout to be longer than $1 bytes.
-stdout_grows() {
-  for _ in $(seq 50); do
-    [ "$(wc -c <"$E2E_TMP/stdout")" -gt "$1" ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
+# Waits (up to E2E_WAIT s) for window $1 to be titled $2; TITLE is the last title seen.
+title_becomes() { wait_until "$(wait_limit)" is_titled "$1" "$2"; }
 
-# Waits (up to $3 s, 10 by default) for file $1 to hold the text $2, taken as it is.
-file_says() {
-  for _ in $(seq $((${3:-10} * 10))); do
-    grep -qF -- "$2" "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+has_stderr_lines() { [ "$(stderr_lines)" -ge "$1" ]; }
 
-# Waits (up to 20 s) for the viewer's stderr to hold the text $1, taken as it is.
-stderr_says() { file_says "$E2E_TMP/stderr" "$1" 20; }
+# Waits (up to E2E_WAIT s) until the viewer's stderr has at least $1 lines; false if it never
+# does.
+wait_stderr_lines() { wait_until "$(wait_limit)" has_stderr_lines "$1"; }
 
-# Waits (up to 10 s) for window $1 to be titled $2; TITLE is the last title seen.
-title_becomes() {
-  for _ in $(seq 50); do
-    TITLE=$(xdotool getwindowname "$1" 2>/dev/null)
-    [ "$TITLE" = "$2" ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
+viewer_ended() { ! viewer_running; }
 
-# Waits (up to 10 s) until the viewer's stderr has at least $1 lines; false if it never does.
-wait_stderr_lines() {
-  for _ in $(seq 100); do
-    [ "$(stderr_lines)" -ge "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# Waits up to $1 seconds for the viewer to end and puts its exit code in VIEWER_RC; kills it
-# and fails if it does not end. Not in a subshell: only this shell can wait for the viewer.
+# Waits up to $1 seconds (or E2E_WAIT, the longer) for the viewer to end and puts its exit code
+# in VIEWER_RC; kills it and fails if it does not end. Not in a subshell: only this shell can
+# wait for the viewer.
 wait_viewer() {
-  for _ in $(seq $(($1 * 10))); do
-    viewer_running || break
-    sleep 0.1
-  done
-  if viewer_running; then
+  if ! wait_until "$(wait_limit "$1")" viewer_ended; then
     kill -9 "$VIEWER_PID"
-    fail "the viewer did not end within $1 s"
+    fail "the viewer did not end within $(wait_limit "$1") s"
   fi
   VIEWER_RC=0
   wait "$VIEWER_PID" || VIEWER_RC=$?

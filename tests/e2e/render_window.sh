@@ -6,6 +6,20 @@ ORVANE=$1 RENDER=$2 SHOTS=${3:-.}
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/view_lib.sh"
 
+# Takes a screenshot of window $1 into $2; true when it is image $3 to the pixel; the count of
+# pixels apart is left in `differing`.
+window_shows() {
+  import -window "$1" "$2" || fail "cannot take a screenshot of window $1"
+  differing=$(compare -metric AE "$2" "$3" "${2%.png}-diff.png" 2>&1)
+  [ "$differing" = 0 ]
+}
+
+# Whether the viewer in window $1 has drawn more than $2 frames.
+drew_since() {
+  frame_report "$1"
+  [ "$FRAMES" -gt "$2" ]
+}
+
 # Renders with the options after $2 (the file) and waits for window $1, once the viewer owes no
 # frames, to show exactly that picture; leaves the window's last screenshot in $2.
 same_as_render() {
@@ -18,13 +32,8 @@ same_as_render() {
     fail "orvane-render $* failed: $(cat "$E2E_TMP/render-stderr")"
   frames_idle "$win"
   # Idle, the viewer draws nothing more: the picture the X server shows can only become its last.
-  local differing
-  for _ in $(seq 50); do
-    import -window "$win" "$shot" || fail "cannot take a screenshot of window $win"
-    differing=$(compare -metric AE "$shot" "$rendered" "${shot%.png}-diff.png" 2>&1)
-    [ "$differing" = 0 ] && return
-    sleep 0.2
-  done
+  differing=""
+  wait_until "$(wait_limit)" window_shows "$win" "$shot" "$rendered" && return
   fail "orvane-render $* differs from the window in $differing pixels (see $shot, $rendered)"
 }
 
@@ -38,12 +47,7 @@ press_keys() {
     frames_idle "$win"
     before=$FRAMES
     press "$win" "$key"
-    for _ in $(seq 50); do
-      frame_report "$win"
-      [ "$FRAMES" -gt "$before" ] && continue 2
-      sleep 0.2
-    done
-    fail "$key drew no frame"
+    wait_until "$(wait_limit)" drew_since "$win" "$before" || fail "$key drew no frame"
   done
 }
 

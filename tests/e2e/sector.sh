@@ -7,23 +7,18 @@ source "$(dirname "$0")/lib.sh"
 
 K=1765500000  # a 3x2 sector: column 1 holds K, K+1; column 2 K+2, K+3; column 3 K+4, K+5
 
-# Waits (up to 10 s) for the viewer's stderr to have a last line $1.
-stderr_ends_with() {
-  for _ in $(seq 50); do
-    [ "$(tail -1 "$E2E_TMP/stderr")" = "$1" ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
+last_stderr_line_is() { [ "$(tail -1 "$E2E_TMP/stderr")" = "$1" ]; }
+# Waits (up to E2E_WAIT s) for the viewer's stderr to have a last line $1.
+stderr_ends_with() { wait_until "$(wait_limit)" last_stderr_line_is "$1"; }
 
 start_x
 start_viewer --windowed --no-vsync --sector "$K" --size 3x2
 win=""
-for _ in $(seq 100); do
+orvane_window() {
   win=$(xdotool search --name "^Orvane" 2>/dev/null | head -1)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
+  [ -n "$win" ]
+}
+wait_until "$(wait_limit)" orvane_window
 [ -n "$win" ] || fail "no window titled Orvane"
 title_becomes "$win" "Orvane - hex 0101 ($K)" || fail "the title is $(xdotool getwindowname "$win"), not hex 0101"
 "$ROLL" "$K" >"$E2E_TMP/expected"

@@ -32,33 +32,36 @@ same_picture() { [ "$(pixels_differing "$1" "$2")" = 0 ]; }
 # True when image $1 is black all over (a window not drawn yet).
 all_black() { [ "$(convert "$1" -format '%[max]' info:)" = 0 ]; }
 
+# Takes another shot of window $1; true when it is the picture in $2, and not all black;
+# otherwise the new shot replaces $2.
+shot_again_same() {
+  shot "$1" "$E2E_TMP/settle.png"
+  if same_picture "$2" "$E2E_TMP/settle.png" && ! all_black "$2"; then return 0; fi
+  cp "$E2E_TMP/settle.png" "$2"
+  return 1
+}
+
 # Waits until the viewer in window $1 draws no more (frames_idle), then until the X server shows
-# its last frame, the same picture twice and not all black (up to 5 s); leaves it in $2.
+# its last frame, the same picture twice and not all black (up to E2E_WAIT s); leaves it in $2.
 settled_shot() {
   frames_idle "$1"
   shot "$1" "$2"
-  for _ in $(seq 25); do
-    shot "$1" "$E2E_TMP/settle.png"
-    if same_picture "$2" "$E2E_TMP/settle.png" && ! all_black "$2"; then return; fi
-    cp "$E2E_TMP/settle.png" "$2"
-    sleep 0.2
-  done
-  fail "the picture of window $1 never settled"
+  wait_until "$(wait_limit)" shot_again_same "$1" "$2" ||
+    fail "the picture of window $1 never settled"
 }
 
-# Waits (up to 10 s) for window $1 to show a picture other than image $2, then for it to settle;
-# leaves it in $3. False when the picture never changes. On a loaded machine the viewer may take
-# a while to act on a key: a still picture right after one need not be the new one.
+# Takes a shot of window $1 into $3; true when it differs from image $2.
+shot_differs() {
+  shot "$1" "$3"
+  ! same_picture "$2" "$3"
+}
+
+# Waits (up to E2E_WAIT s) for window $1 to show a picture other than image $2, then for it to
+# settle; leaves it in $3. False when the picture never changes. On a loaded machine the viewer
+# may take a while to act on a key: a still picture right after one need not be the new one.
 changed_shot() {
-  for _ in $(seq 50); do
-    shot "$1" "$3"
-    if ! same_picture "$2" "$3"; then
-      settled_shot "$1" "$3"
-      return 0
-    fi
-    sleep 0.2
-  done
-  return 1
+  wait_until "$(wait_limit)" shot_differs "$1" "$2" "$3" || return 1
+  settled_shot "$1" "$3"
 }
 
 # The readouts' corner (the angles and zoom printed at the bottom right) of image $1 into $2.
@@ -94,13 +97,11 @@ frame_report() {
   return 0
 }
 
-# Waits (up to 10 s) until the viewer in window $1 owes no frames (the settling after a change
-# is over); FRAMES is then the count drawn.
-frames_idle() {
-  for _ in $(seq 50); do
-    frame_report "$1"
-    [ "$FRAMES_IDLE" = 1 ] && return 0
-    sleep 0.2
-  done
-  fail "the viewer never stopped drawing"
+reports_idle() {
+  frame_report "$1"
+  [ "$FRAMES_IDLE" = 1 ]
 }
+
+# Waits (up to E2E_WAIT s) until the viewer in window $1 owes no frames (the settling after a
+# change is over); FRAMES is then the count drawn.
+frames_idle() { wait_until "$(wait_limit)" reports_idle "$1" || fail "the viewer never stopped drawing"; }

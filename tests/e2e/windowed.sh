@@ -19,15 +19,16 @@ cmp -s "$E2E_TMP/expected" "$E2E_TMP/stdout" || fail "stdout differs from orvane
 
 # F1 re-creates the window (full screen, then windowed again): each time a new window appears,
 # and the viewer takes a key press in it, so it got past the re-creation.
+new_window_or_end() {
+  win=$(window_now Orvane)
+  [ -n "$win" ] && [ "$win" != "$old" ] && return 0
+  ! viewer_running
+}
 for round in 1 2; do
   old=$win
   press "$win" F1
-  for _ in $(seq 100); do
-    win=$(window_now Orvane)
-    [ -n "$win" ] && [ "$win" != "$old" ] && break
-    viewer_running || fail "the viewer ended after F1 number $round"
-    sleep 0.1
-  done
+  wait_until "$(wait_limit)" new_window_or_end
+  viewer_running || fail "the viewer ended after F1 number $round"
   [ -n "$win" ] && [ "$win" != "$old" ] || fail "no new window after F1 number $round"
   frame_report "$win"
   viewer_running || fail "the viewer ended after F1 number $round"

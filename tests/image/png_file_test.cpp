@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "files.h"
 #include "temp_dir.h"
 
 namespace orvane {
@@ -26,16 +27,7 @@ class PngFileTest : public ::testing::Test {
     }
     return image;
   }
-  int filesIn() const {
-    std::string out = dir_ + "/count";
-    std::system(("ls -A '" + dir_ + "' | grep -v '^count$' | wc -l > '" + out + "'").c_str());
-    std::FILE* f = std::fopen(out.c_str(), "r");
-    int n = -1;
-    if (f != nullptr && std::fscanf(f, "%d", &n) != 1) n = -1;
-    if (f != nullptr) std::fclose(f);
-    std::remove(out.c_str());
-    return n;
-  }
+  int filesIn() const { return static_cast<int>(test_support::namesIn(dir_).size()); }
 
   TempDir temp_{"orvane-png"};
   const std::string dir_ = temp_.path();

@@ -28,6 +28,7 @@ extern char** environ;
 #include "files.h"
 #include "orvane/catalogue/entry_json.h"
 #include "orvane/cli/key_list.h"
+#include "process.h"
 #include "temp_dir.h"
 
 namespace {
@@ -45,13 +46,9 @@ struct Outcome {
   std::string err;
 };
 
-bool exists(const std::string& path) {
-  struct stat st {};
-  return lstat(path.c_str(), &st) == 0;
-}
+using orvane::test_support::exists;
 
-// Environment changes for a run: a name mapped to nullopt is unset.
-using Environment = std::map<std::string, std::optional<std::string>>;
+using orvane::test_support::Environment;
 
 class CatalogueProgram : public ::testing::Test {
  protected:
@@ -64,31 +61,15 @@ class CatalogueProgram : public ::testing::Test {
   // files named after `tag` in the test's folder.
   pid_t start(const std::vector<std::string>& args, const std::string& inputPath,
               const std::string& tag, const Environment& env = {}) {
-    std::vector<std::string> envText;
-    for (char** e = environ; *e != nullptr; ++e) {
-      const std::string entry = *e;
-      if (env.count(entry.substr(0, entry.find('='))) == 0) envText.push_back(entry);
-    }
-    for (const auto& [name, value] : env) {
-      if (value) envText.push_back(name + "=" + *value);
-    }
-    const std::string out = dir_ + "/" + tag + ".out", err = dir_ + "/" + tag + ".err";
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const int in = open(inputPath.empty() ? "/dev/null" : inputPath.c_str(), O_RDONLY);
-      const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(in, 0), dup2(o, 1), dup2(e, 2);
-      std::vector<char*> argv{const_cast<char*>(program_.c_str())};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      std::vector<char*> envp;
-      for (std::string& e2 : envText) envp.push_back(e2.data());
-      envp.push_back(nullptr);
-      execve(argv[0], argv.data(), envp.data());
-      _exit(127);
-    }
-    return pid;
+    orvane::test_support::Launch launch;
+    launch.args = {program_};
+    launch.args.insert(launch.args.end(), args.begin(), args.end());
+    launch.files = {{0, inputPath.empty() ? "/dev/null" : inputPath},
+                    {1, dir_ + "/" + tag + ".out"},
+                    {2, dir_ + "/" + tag + ".err"}};
+    launch.env = env;
+    // The test waits for it (or kills it) by its pid, as it does the loops it starts.
+    return orvane::test_support::Child(launch).release();
   }
 
   Outcome finish(pid_t pid, const std::string& tag) {

@@ -5,12 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
+
+#include "files.h"
+#include "temp_dir.h"
 
 namespace orvane {
 namespace {
+
+using test_support::readFile;
+using test_support::TempDir;
+using test_support::writeFile;
 
 std::tm moment(int year, int month, int day, int hour, int minute, int second) {
   std::tm t{};
@@ -44,12 +49,6 @@ TEST(PictureFile, NamesSayWhichSystemAndWhen) {
 
 class PictureFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/orvane-picture-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(name));
-    folder_ = std::string(name) + "/";
-  }
-  void TearDown() override { std::system(("rm -rf '" + folder_ + "'").c_str()); }
 
   static PixelImage image(std::uint8_t shade) {
     PixelImage picture;
@@ -58,13 +57,14 @@ class PictureFolder : public ::testing::Test {
     picture.pixels = {shade, 0, 0, 0, shade, 0};
     return picture;
   }
-  std::string folder_;
+  TempDir temp_{"orvane-picture"};
+  const std::string folder_ = temp_.path() + "/";
 };
 
 TEST_F(PictureFolder, ATakenNameGetsTheNextSuffixAndIsNeverReplaced) {
   const std::tm when = moment(2026, 12, 12, 13, 0, 0);
   const std::string first = folder_ + pictureFileName(7, when, 1);
-  { std::ofstream(first) << "someone's file"; }
+  writeFile(first, "someone's file");
 
   SavedPicture a = savePicture(image(10), folder_, 7, when);
   ASSERT_TRUE(a.saved) << a.reason;
@@ -73,9 +73,7 @@ TEST_F(PictureFolder, ATakenNameGetsTheNextSuffixAndIsNeverReplaced) {
   ASSERT_TRUE(b.saved) << b.reason;
   EXPECT_EQ(folder_ + "orvane-7-20261212-130000-3.png", b.path);
 
-  std::string kept;
-  std::getline(std::ifstream(first), kept);
-  EXPECT_EQ("someone's file", kept);
+  EXPECT_EQ("someone's file", readFile(first));
   PixelImage back;
   ASSERT_TRUE(readPngFile(a.path, back));
   EXPECT_EQ(image(10).pixels, back.pixels);
@@ -84,7 +82,7 @@ TEST_F(PictureFolder, ATakenNameGetsTheNextSuffixAndIsNeverReplaced) {
 TEST_F(PictureFolder, AFailureSaysWhyAndLeavesNoFile) {
   // A folder that cannot hold files, whatever the user's rights (a plain file in the way).
   const std::string blocked = folder_ + "not-a-folder";
-  { std::ofstream(blocked) << "x"; }
+  writeFile(blocked, "x");
   SavedPicture saved = savePicture(image(1), blocked + "/", 7, moment(2026, 1, 2, 3, 4, 5));
   EXPECT_FALSE(saved.saved);
   EXPECT_TRUE(saved.path.empty());

@@ -24,10 +24,7 @@ using test_support::TempDir;
 using test_support::readFile;
 using test_support::writeFile;
 
-bool exists(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0;
-}
+using test_support::exists;
 
 using Lines = std::vector<std::string>;
 
