@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <set>
+#include <thread>
 
 #include "catalogue_file.h"
 #include "sqlite.h"
@@ -14,8 +15,6 @@
 namespace orvane {
 namespace {
 
-// How long a change waits for another program's change to finish before it gives up.
-constexpr int kBusyTimeoutMs = 10000;
 // Entries read at a time by forEach: the file is locked only while a page is read, so a slow
 // reader of the list (a pager, a pipe) never holds a writer up.
 constexpr int kPageSize = 512;
@@ -61,6 +60,32 @@ std::string whyReadOnly(const std::string& path) {
   return "the file system or file is read-only";
 }
 
+// SQLite's busy handler for a BusyWait: called with the number of tries so far each time the
+// file is found held; a nonzero answer tries again.
+struct Waiting {
+  BusyWait wait;
+  std::chrono::steady_clock::time_point since;
+};
+
+int waitWhileBusy(void* data, int tries) {
+  auto& waiting = *static_cast<Waiting*>(data);
+  const auto now = std::chrono::steady_clock::now();
+  if (tries == 0) {
+    waiting.since = now;
+    if (waiting.wait.onWait) waiting.wait.onWait();
+  }
+  if (waiting.wait.giveUp && waiting.wait.giveUp()) return 0;
+  const auto waited =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now - waiting.since).count();
+  if (waited >= waiting.wait.timeoutMs) return 0;
+  // Short steps first, as SQLite's own timeout takes them: most holds last a few milliseconds.
+  static constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+  const int step = kSteps[std::min<std::size_t>(static_cast<std::size_t>(tries), std::size(kSteps) - 1)];
+  std::this_thread::sleep_for(
+      std::chrono::milliseconds(std::min<long long>(step, waiting.wait.timeoutMs - waited)));
+  return 1;
+}
+
 }  // namespace
 
 // The statements, prepared once per connection.
@@ -103,6 +128,8 @@ struct Catalogue::State {
   };
   bool inBatch = false;
   std::string now;  // the batch's time stamp
+  // Where the busy handler of the connection keeps its state: its address must not move.
+  std::unique_ptr<Waiting> waiting = std::make_unique<Waiting>();
 
   ~State() {
     statements.reset();  // before the connection they belong to
@@ -112,6 +139,12 @@ struct Catalogue::State {
   std::string reasonFor(const sql::Failure& failure, bool writing) const {
     const std::string& path = location.path;
     std::string why;
+    // The open file is no longer at its path: not a read-only file system, whatever SQLite's
+    // first words are.
+    if (failure.code == SQLITE_READONLY_DBMOVED) {
+      return (writing ? "cannot change the catalogue " : "cannot read the catalogue ") + path +
+             ": it was moved or removed while open; try again";
+    }
     switch (failure.code & 0xFF) {
       case SQLITE_READONLY:
         why = whyReadOnly(path);
@@ -119,7 +152,7 @@ struct Catalogue::State {
       case SQLITE_BUSY:
       case SQLITE_LOCKED:
         why = "another program has been changing it for over " +
-              std::to_string(kBusyTimeoutMs / 1000) + " seconds; try again";
+              std::to_string(waiting->wait.timeoutMs / 1000) + " seconds; try again";
         break;
       case SQLITE_NOTADB:  // an SQLite header over something SQLite cannot read
         return notACatalogue(path, failureWords(failure));
@@ -136,7 +169,7 @@ struct Catalogue::State {
     const bool writable = ::access(location.path.c_str(), W_OK) == 0;
     statements.reset();
     db = sql::openExisting(location.path, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    sqlite3_busy_handler(db.get(), waitWhileBusy, waiting.get());
   }
 
   Statements& prepared() {
@@ -165,6 +198,16 @@ std::string Catalogue::absentNote() const {
   return "there is no catalogue at " + state_->location.path + " yet";
 }
 const std::string& Catalogue::path() const { return state_->location.path; }
+void Catalogue::resetState() {
+  // What the user of the catalogue set stays: the clock and the way to wait.
+  auto clock = std::move(state_->clock);
+  auto waiting = std::move(state_->waiting);
+  state_ = std::make_unique<State>();
+  state_->clock = std::move(clock);
+  state_->waiting = std::move(waiting);
+}
+
+void Catalogue::setBusyWait(BusyWait wait) { state_->waiting->wait = std::move(wait); }
 void Catalogue::setClock(std::function<int64_t()> clock) { state_->clock = std::move(clock); }
 
 bool Catalogue::open(const std::string& path, CatalogueAccess access, std::string& reason) {
@@ -174,9 +217,7 @@ bool Catalogue::open(const std::string& path, CatalogueAccess access, std::strin
 bool Catalogue::open(const CatalogueLocation& location, CatalogueAccess access,
                      std::string& reason) {
   rollback();
-  auto clock = std::move(state_->clock);
-  state_ = std::make_unique<State>();
-  state_->clock = std::move(clock);
+  resetState();
   const FileCheck check = checkCatalogueFile(location.path);
   if (check.state == FileState::Refused || check.state == FileState::Unreadable) {
     reason = check.reason;
@@ -192,7 +233,7 @@ bool Catalogue::open(const CatalogueLocation& location, CatalogueAccess access,
       if (access != CatalogueAccess::Write) {
         reason = location.path + " is a catalogue of an older Orvane (version " +
                  std::to_string(check.version) + "); change it once to bring it up to date";
-        state_ = std::make_unique<State>();
+        resetState();
         return false;
       }
       sql::execute(state_->db.get(), "BEGIN IMMEDIATE");
@@ -202,7 +243,7 @@ bool Catalogue::open(const CatalogueLocation& location, CatalogueAccess access,
     }
   } catch (const sql::Failure& failure) {
     reason = state_->reasonFor(failure, false);
-    state_ = std::make_unique<State>();
+    resetState();
     return false;
   }
   return true;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The catalogue in the viewer. B, a typed name and Enter catalogue the shown system (the file is
-# made by that first save, not by opening); while the name is typed the keys do nothing else;
+# made by that first save, not by opening); B opens the editor every time, and while the name is
+# typed the keys do nothing else;
 # the title then names the system; Escape in the editor cancels without quitting; ] and [ step
 # through the catalogued keys, printing each as orvane-roll does, and say so at the ends. A
 # damaged catalogue is said about once, naming the file, and left as it is, and the viewer goes
@@ -120,6 +121,9 @@ stderr_says "orvane: B has no catalogue to add the system to: $E2E_TMP/damaged.s
   fail "B said nothing about the catalogue"
 [ "$(grep -cxF "$reason" "$E2E_TMP/stderr")" = 1 ] || fail "the reason was not said exactly once"
 cmp -s "$E2E_TMP/damaged.sqlite3" "$E2E_TMP/damaged.copy" || fail "the damaged catalogue was changed"
+# B opened the editor all the same: the first Escape closes it, and only the second quits.
+press "$win" Escape
+viewer_running || fail "Escape in the name editor ended the viewer"
 press "$win" Escape
 wait_viewer 10
 [ "$VIEWER_RC" = 0 ] || fail "Escape ended the viewer with $VIEWER_RC after a damaged catalogue"

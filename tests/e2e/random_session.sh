@@ -144,6 +144,59 @@ mouse_action() {
   esac
 }
 
+# Another program's hold on the session's catalogue: an exclusive transaction until SIGUSR1 (30 s
+# at most), taken for a few actions.
+HOLDER_PID=""
+HOLD_LEFT=0
+trap '[ -n "$HOLDER_PID" ] && kill "$HOLDER_PID" 2>/dev/null; cleanup' EXIT
+
+release_catalogue() {
+  [ -n "$HOLDER_PID" ] || return
+  say "catalogue released"
+  kill -USR1 "$HOLDER_PID" 2>/dev/null
+  wait "$HOLDER_PID" 2>/dev/null
+  HOLDER_PID=""
+}
+
+catalogue_action() {
+  local file=$ORVANE_CATALOGUE
+  [ -e "$file" ] || return
+  pick 3
+  case $R in
+    0) [ -z "$HOLDER_PID" ] || return
+       pick 10
+       HOLD_LEFT=$((R + 1))
+       say "catalogue locked for $HOLD_LEFT actions"
+       rm -f "$E2E_TMP/held"
+       python3 - "$file" "$E2E_TMP/held" <<'PY' &
+import signal, sqlite3, sys
+signal.pthread_sigmask(signal.SIG_BLOCK, [signal.SIGUSR1])
+db = sqlite3.connect(sys.argv[1], isolation_level=None, timeout=10)
+db.execute("BEGIN EXCLUSIVE")
+open(sys.argv[2], "w").close()
+signal.sigtimedwait([signal.SIGUSR1], 30)
+db.execute("COMMIT")
+PY
+       HOLDER_PID=$!
+       local tries
+       for tries in $(seq 100); do
+         [ -e "$E2E_TMP/held" ] && break
+         sleep 0.1
+       done ;;
+    1) say "catalogue replaced by a copy"
+       cp "$file" "$file.new" && mv "$file.new" "$file" ;;
+    2) say "catalogue removed"
+       rm -f "$file" ;;
+  esac
+}
+
+# Counts down the actions of a hold on the catalogue, and ends it after the last.
+hold_passes() {
+  [ -n "$HOLDER_PID" ] || return
+  HOLD_LEFT=$((HOLD_LEFT - 1))
+  [ "$HOLD_LEFT" -gt 0 ] || release_catalogue
+}
+
 resize_window() {
   pick "${#SIDES[@]}"
   local w=${SIDES[$R]}
@@ -154,8 +207,10 @@ resize_window() {
 }
 
 one_action() {
-  pick 20
-  if [ "$R" -lt 11 ]; then
+  pick 21
+  if [ "$R" = 20 ]; then
+    catalogue_action
+  elif [ "$R" -lt 11 ]; then
     press_key
   elif [ "$R" -lt 16 ]; then
     mouse_action
@@ -177,20 +232,39 @@ run_session() {
   start_viewer --windowed --no-vsync --key "$key" $options
   current_window
   xdotool windowfocus --sync "$WIN" 2>/dev/null
+  # The session's catalogue is there from the start, for other programs to hold and replace: B
+  # and Enter save the first system without a name.
+  say "key b, Return"
+  xdotool keydown b sleep 0.1 keyup b keydown Return sleep 0.1 keyup Return
   local action
   for ((action = 1; action <= ACTIONS; action++)); do
     current_window
     one_action
+    hold_passes
     viewer_running || session_fail "the viewer ended during the action above"
   done
+  # A name on its way to a held catalogue would be waited for at the end.
+  release_catalogue
   current_window
   # Return first: should the name editor be open, Escape would only close it.
   say "key Return"
   xdotool windowfocus --sync "$WIN" 2>/dev/null
   xdotool keydown Return sleep 0.1 keyup Return
-  say "key Escape"
-  xdotool windowfocus --sync "$WIN" 2>/dev/null
-  xdotool keydown Escape sleep 0.1 keyup Escape
+  # Escape, and again while the viewer runs on: the first may only close the name editor, when
+  # the save of Return's name had not been answered yet.
+  local escapes
+  for escapes in 1 2 3; do
+    say "key Escape"
+    xdotool windowfocus --sync "$WIN" 2>/dev/null
+    xdotool keydown Escape sleep 0.1 keyup Escape
+    for _ in $(seq 50); do
+      viewer_running || break
+      sleep 0.1
+    done
+    viewer_running || break
+    WIN=$(viewer_window_id)
+    [ -n "$WIN" ] || break
+  done
   wait_viewer 60
   [ "$VIEWER_RC" = 0 ] || session_fail "Escape ended the viewer with $VIEWER_RC"
   if grep -nE "Sanitizer|runtime error|X Error of failed request" "$E2E_TMP/stderr" >&2; then

@@ -141,24 +141,41 @@ TEST(KeyActions, HexMovesNeedASectorAndStopAtItsEdge) {
       loop.takeSaid());
 }
 
+// Takes the catalogue's answers once a pass, as the loop does, until none is to come (10 s at
+// most).
+bool settle(CatalogueActions& actions) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (actions.waiting()) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    actions.follow();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  actions.follow();
+  return true;
+}
+
 TEST(KeyActions, TheNameEditorKeepsItsKeysUntilTheyAreReleased) {
   const test_support::TempDir dir("key-actions");
   const std::string path = dir.path() + "/campaign.sqlite3";
   FakeLoop loop;
   ViewerCatalogue catalogue(path);
-  catalogue.open();
   CatalogueActions actions(loop, catalogue);
   loop.setShown(42);
 
   EXPECT_FALSE(actions.keyDown(Key::N, "n")) << "the key table's, while the editor is closed";
   EXPECT_TRUE(actions.keyDown(Key::B, "b"));
-  EXPECT_FALSE(actions.text().prompt.empty());
+  EXPECT_FALSE(actions.text().prompt.empty()) << "B opens the editor before any answer";
   EXPECT_TRUE(actions.keyDown(Key::N, "N")) << "typed into the name";
   actions.type("ova");
   EXPECT_EQ("Nova", actions.text().field);
+  ASSERT_TRUE(settle(actions));
+  EXPECT_EQ("Nova", actions.text().field) << "the catalogue's answer wrote over what was typed";
   EXPECT_TRUE(actions.keyDown(Key::Return, ""));
+  EXPECT_FALSE(actions.text().prompt.empty()) << "open until the catalogue has the name";
+  EXPECT_EQ("", actions.title(42));
+  ASSERT_TRUE(settle(actions));
   EXPECT_TRUE(actions.text().prompt.empty()) << "saved and closed";
-  EXPECT_EQ(1, loop.retitles);
+  EXPECT_LE(1, loop.retitles) << "the title is worked out again once the name is in";
   EXPECT_EQ("Orvane - Nova (42)", actions.title(42));
   const std::string saved = "catalogued 42 as \"Nova\" in " + path;
   EXPECT_EQ(saved, loop.status().windowLine());
@@ -170,11 +187,54 @@ TEST(KeyActions, TheNameEditorKeepsItsKeysUntilTheyAreReleased) {
   // ] and [ show the catalogued neighbours, and tell when there is none.
   loop.setShown(7);
   actions.step(Direction::Forward);
+  ASSERT_TRUE(settle(actions));
   actions.step(Direction::Forward);
+  ASSERT_TRUE(settle(actions));
   EXPECT_EQ((Shows{{42, History::Keep}}), loop.shows);
   const std::string nothing = "no catalogued system after key 42; there is nothing further";
   EXPECT_EQ(nothing, loop.status().windowLine());
   EXPECT_EQ("orvane: " + saved + "\norvane: " + nothing + "\n", loop.takeSaid());
+
+  // B opens the editor every time, and Escape closes it; the name comes from the catalogue.
+  actions.keyUp(Key::B);
+  EXPECT_TRUE(actions.keyDown(Key::B, "b"));
+  ASSERT_TRUE(settle(actions));
+  EXPECT_EQ("Nova", actions.text().field);
+  EXPECT_TRUE(actions.keyDown(Key::Escape, ""));
+  EXPECT_TRUE(actions.text().prompt.empty());
+  actions.keyUp(Key::Escape);
+  EXPECT_FALSE(actions.keyDown(Key::Escape, "")) << "the next Escape is the key table's";
+}
+
+// ] pressed three times while the first is on its way: three steps, each from the one before.
+TEST(KeyActions, StepsPressedBeforeAnAnswerAreFollowedInTurn) {
+  const test_support::TempDir dir("key-actions");
+  const std::string path = dir.path() + "/campaign.sqlite3";
+  {
+    Catalogue file;
+    std::string reason;
+    ASSERT_TRUE(file.open(path, CatalogueAccess::Write, reason)) << reason;
+    for (int32_t key : {10, 20, 30, 40}) ASSERT_TRUE(file.setName(key, "", reason)) << reason;
+  }
+  FakeLoop loop;
+  ViewerCatalogue catalogue(path);
+  CatalogueActions actions(loop, catalogue);
+  loop.setShown(5);
+  actions.step(Direction::Forward);
+  actions.step(Direction::Forward);
+  actions.step(Direction::Forward);
+  actions.step(Direction::Forward);
+  actions.step(Direction::Backward);
+  ASSERT_TRUE(settle(actions));
+  EXPECT_EQ((Shows{{10, History::Keep}, {20, History::Keep}, {30, History::Keep}}), loop.shows);
+
+  // An answer for a system no longer shown is not followed: it would undo the user's move.
+  loop.shows.clear();
+  actions.step(Direction::Forward);
+  loop.setShown(1000);
+  ASSERT_TRUE(settle(actions));
+  EXPECT_TRUE(loop.shows.empty());
+  EXPECT_EQ("orvane: ] was not followed: another system is shown\n", loop.takeSaid());
 }
 
 }  // namespace

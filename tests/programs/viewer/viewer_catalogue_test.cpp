@@ -51,9 +51,9 @@ TEST_F(ViewerCatalogueFile, NothingIsCreatedUntilTheFirstNameIsSaved) {
   ViewerCatalogue catalogue(path_);
   catalogue.open();
   EXPECT_FALSE(catalogue.entry(42));
-  std::string name = "left over";
-  EXPECT_TRUE(catalogue.startNaming(42, name));
-  EXPECT_EQ("", name);
+  NamingStart naming = catalogue.startNaming(42);
+  EXPECT_TRUE(naming.read);
+  EXPECT_FALSE(naming.entry);
   EXPECT_FALSE(catalogue.neighbour(42, Direction::Forward));
   EXPECT_EQ((Lines{"the catalogue " + path_ + " holds no system yet; B adds the one shown"}),
             catalogue.takeLines());
@@ -65,8 +65,9 @@ TEST_F(ViewerCatalogueFile, NothingIsCreatedUntilTheFirstNameIsSaved) {
   ASSERT_TRUE(catalogue.entry(42));
   EXPECT_EQ("Kepler's Rest", catalogue.entry(42)->name);
   // B on a catalogued system edits its name.
-  EXPECT_TRUE(catalogue.startNaming(42, name));
-  EXPECT_EQ("Kepler's Rest", name);
+  naming = catalogue.startNaming(42);
+  ASSERT_TRUE(naming.entry);
+  EXPECT_EQ("Kepler's Rest", naming.entry->name);
   EXPECT_TRUE(catalogue.saveName(42, ""));
   EXPECT_EQ((Lines{"catalogued 42 without a name in " + path_}), catalogue.takeLines());
   EXPECT_EQ("", catalogue.entry(42)->name);
@@ -144,8 +145,7 @@ TEST_F(ViewerCatalogueFile, AFileThatCannotBeUsedIsSaidAboutOnceAndLeftAsItIs) {
     EXPECT_FALSE(catalogue.entry(1));
     EXPECT_FALSE(catalogue.entry(2));
     EXPECT_TRUE(catalogue.takeLines().empty());
-    std::string name;
-    EXPECT_FALSE(catalogue.startNaming(1, name));
+    EXPECT_FALSE(catalogue.startNaming(1).read);
     EXPECT_FALSE(catalogue.neighbour(1, Direction::Forward));
     EXPECT_FALSE(catalogue.saveName(1, "x"));
     EXPECT_EQ((Lines{"B has no catalogue to add the system to: " + path_ + " cannot be used",
@@ -186,8 +186,7 @@ TEST_F(ViewerCatalogueFile, LeftOutItIsNeitherReadNorWritten) {
   ViewerCatalogue catalogue(path_, /*used=*/false);
   catalogue.open();
   EXPECT_FALSE(catalogue.entry(5));
-  std::string name;
-  EXPECT_FALSE(catalogue.startNaming(5, name));
+  EXPECT_FALSE(catalogue.startNaming(5).read);
   EXPECT_FALSE(catalogue.neighbour(5, Direction::Forward));
   EXPECT_FALSE(catalogue.saveName(5, "Renamed"));
   EXPECT_EQ((Lines{"B has no catalogue to add the system to: --no-catalogue leaves it out",

@@ -34,6 +34,15 @@ namespace orvane {
 
 enum class CatalogueAccess { Read, Write };
 
+// How a read or a change waits while another program holds the file.
+struct BusyWait {
+  int timeoutMs = 10000;
+  // Called as each wait begins, on the thread that waits.
+  std::function<void()> onWait;
+  // Asked between tries: true ends the wait at once, and what waited fails as after the timeout.
+  std::function<bool()> giveUp;
+};
+
 // The schema this Orvane writes; a file with a higher number is refused.
 inline constexpr int kCatalogueVersion = 1;
 
@@ -97,12 +106,18 @@ class Catalogue {
   bool commit(std::string& reason);
   void rollback();
 
+  // How reads and changes wait for another program that holds the file: 10 s, silently, unless
+  // set. Kept across open().
+  void setBusyWait(BusyWait wait);
+
   // The clock that stamps `added` and `changed`, in seconds since 1970; the system clock unless
   // a test sets another.
   void setClock(std::function<int64_t()> clock);
 
  private:
   struct State;
+  // Closes the file, keeping the clock and the busy wait.
+  void resetState();
   std::unique_ptr<State> state_;
 };
 

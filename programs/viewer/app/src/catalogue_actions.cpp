@@ -4,6 +4,8 @@
 
 namespace orvane {
 
+using Kind = CatalogueWorker::Kind;
+
 bool CatalogueActions::keyDown(Key key, std::string_view typed) {
   if (editor_.isOpen()) {
     at(keysOfEditor_, key) = true;
@@ -24,28 +26,130 @@ void CatalogueActions::type(std::string_view typed) {
 }
 
 void CatalogueActions::step(Direction direction) {
-  const std::optional<int32_t> key = catalogue_.neighbour(context_.shown().key, direction);
-  tell();
-  if (key) context_.showKey(*key, History::Keep);
+  if (stepOnItsWay_) {
+    stepsAfter_ += direction == Direction::Forward ? 1 : -1;
+    return;
+  }
+  postStep(direction);
+}
+
+void CatalogueActions::postStep(Direction direction) {
+  CatalogueWorker::Request request;
+  request.kind = Kind::Step;
+  request.key = context_.shown().key;
+  request.direction = direction;
+  worker_.post(std::move(request));
+  stepOnItsWay_ = true;
 }
 
 std::string CatalogueActions::title(int32_t key) {
-  const std::optional<CatalogueEntry> entry = catalogue_.entry(key);
-  tell();
-  return entry ? catalogueTitle(context_.baseTitle(), *entry) : std::string();
+  if (titleKey_ != key) {
+    titleKey_ = key;
+    titleEntry_.reset();
+    CatalogueWorker::Request request;
+    request.kind = Kind::Title;
+    request.key = key;
+    worker_.post(std::move(request));
+  }
+  return titleEntry_ ? catalogueTitle(context_.baseTitle(), *titleEntry_) : std::string();
 }
 
-void CatalogueActions::tell() {
-  for (const std::string& line : catalogue_.takeLines()) context_.status().tell(line);
+void CatalogueActions::follow() {
+  for (const CatalogueWorker::Event& event : worker_.take()) {
+    if (event.line) context_.status().tell(*event.line);
+    if (event.answer) apply(*event.answer);
+  }
+}
+
+void CatalogueActions::finish() {
+  if (worker_.saving()) {
+    context_.status().say("waiting for the catalogue to save the name before quitting");
+  }
+  worker_.finish();
+  // The window is going: what is left is for stderr.
+  for (const CatalogueWorker::Event& event : worker_.take()) {
+    if (event.line) context_.status().say(*event.line);
+  }
+}
+
+void CatalogueActions::apply(const CatalogueWorker::Answer& answer) {
+  const CatalogueWorker::Request& request = answer.request;
+  switch (request.kind) {
+    case Kind::Title:
+      if (titleKey_ != request.key) return;
+      titleEntry_ = answer.entry;
+      if (context_.shown().key == request.key) context_.retitle();
+      return;
+    case Kind::Naming:
+      if (!editor_.isOpen() || request.session != session_) return;
+      opened_ = answer.naming;
+      if (answer.naming.entry) {
+        editor_.fill(answer.naming.entry->name);
+        context_.redraw();
+      }
+      return;
+    case Kind::Step:
+      applyStep(answer);
+      return;
+    case Kind::Save:
+      applySave(answer);
+      return;
+  }
+}
+
+void CatalogueActions::applyStep(const CatalogueWorker::Answer& answer) {
+  stepOnItsWay_ = false;
+  if (!answer.found) {
+    stepsAfter_ = 0;  // at an end, or the catalogue could not say: the presses after are void
+    return;
+  }
+  if (context_.shown().key != answer.request.key) {
+    // A step from a system no longer shown would jump back over the user's own move.
+    stepsAfter_ = 0;
+    context_.status().say(std::string(answer.request.direction == Direction::Forward ? "]" : "[") +
+                          " was not followed: another system is shown");
+    return;
+  }
+  context_.showKey(*answer.found, History::Keep);
+  if (stepsAfter_ != 0) {
+    const Direction next = stepsAfter_ > 0 ? Direction::Forward : Direction::Backward;
+    stepsAfter_ += stepsAfter_ > 0 ? -1 : 1;
+    postStep(next);
+  }
+}
+
+void CatalogueActions::applySave(const CatalogueWorker::Answer& answer) {
+  const CatalogueWorker::Request& request = answer.request;
+  const bool ours = editor_.isOpen() && request.session == session_;
+  if (answer.ok) {
+    if (titleKey_ == request.key) titleEntry_ = answer.entry;
+    if (ours) editor_.close();
+    context_.retitle();
+    context_.redraw();
+    return;
+  }
+  if (ours) {
+    // A failed save keeps the editor open with the name, to be saved again or left.
+    editor_.setSaving(false);
+    context_.redraw();
+    return;
+  }
+  // The editor was closed while the save was on its way: the name is still told.
+  context_.status().tell("\"" + request.name + "\" was not saved as the name of " +
+                         std::to_string(request.key));
 }
 
 void CatalogueActions::openEditor() {
-  std::string name;
   const int32_t key = context_.shown().key;
-  const bool ready = catalogue_.startNaming(key, name);
-  tell();
-  if (!ready) return;
-  editor_.open(key, std::move(name));
+  ++session_;
+  opened_ = NamingStart{};
+  // Open at once, empty: the name is filled in when the catalogue gives it, unless typed over.
+  editor_.open(key, std::string());
+  CatalogueWorker::Request request;
+  request.kind = Kind::Naming;
+  request.key = key;
+  request.session = session_;
+  worker_.post(std::move(request));
   context_.redraw();
 }
 
@@ -67,11 +171,14 @@ void CatalogueActions::edit(Key key, std::string_view typed) {
 }
 
 void CatalogueActions::saveName() {
-  if (catalogue_.saveName(editor_.key(), editor_.name())) {
-    editor_.close();
-    context_.retitle();
-  }
-  tell();
+  CatalogueWorker::Request request;
+  request.kind = Kind::Save;
+  request.key = editor_.key();
+  request.name = editor_.name();
+  request.opened = opened_;
+  request.session = session_;
+  worker_.post(std::move(request));
+  editor_.setSaving(true);
   context_.redraw();
 }
 

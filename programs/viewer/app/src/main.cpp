@@ -80,9 +80,9 @@ int run(const Options& options) {
   stepping.filter = options.filter;
   stepping.sector = options.sector;
   stepping.jobs = defaultJobs();
-  // Before the window, so that it opens with the first system's title.
+  // Opened by the loop, on the catalogue's own thread: a file another program holds never
+  // keeps the window from opening.
   ViewerCatalogue catalogue(options.catalogueFile, !options.noCatalogue);
-  catalogue.open();
   MainLoop loop(*star, window, catalogue, status, stepping);
   if (!window.create(fullscreen)) return kFailed;
   if (filtered) loop.searchFirstFrom(star->key);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "app/selection.h"
 #include "orvane/render/picking.h"
 #include "platform/platform.h"
 
@@ -33,7 +34,6 @@ MainLoop::MainLoop(Star& star, ViewerWindow& window, ViewerCatalogue& catalogue,
       pictures_(*this),
       reportFrames_(std::getenv("ORVANE_REPORT_FRAMES") != nullptr) {
   status_.onWindowLineChange([this] { frames_.changed(); });
-  catalogue_.tell();
   systemShown();
 }
 
@@ -50,8 +50,10 @@ bool MainLoop::settling() const {
 Status MainLoop::run() {
   showTitle();
   const Status code = loop();
-  // Escape quits at once: the scan's workers stop within a chunk of keys.
+  // Escape quits at once: the scan's workers stop within a chunk of keys, and the catalogue's
+  // reads are dropped (a name on its way to the catalogue is not).
   search_.stop();
+  catalogue_.finish();
   return code;
 }
 
@@ -85,6 +87,7 @@ Status MainLoop::loop() {
     // Keys are applied even in the pass that ends the loop, and while minimized.
     if (!applyPass()) return kFailed;
     search_.follow();
+    catalogue_.follow();
     showTitle();
     if (done || !idle()) return kDone;
   }
@@ -94,8 +97,9 @@ bool MainLoop::handle(const InputEvent& event) {
   switch (event.kind) {
     case InputKind::KeyDown:
       if (reportFrames_) {
-        const bool owed =
-            frames_.due() || settling() || view_.xSpeed != 0.0f || view_.ySpeed != 0.0f;
+        // An answer of the catalogue still to come may change the picture (the editor's name).
+        const bool owed = frames_.due() || settling() || view_.xSpeed != 0.0f ||
+                          view_.ySpeed != 0.0f || catalogue_.waiting();
         status_.say("frames drawn: " + std::to_string(framesDrawn_) +
                     (owed ? " (more to come)" : " (idle)"));
       }
@@ -175,8 +179,13 @@ bool MainLoop::idle() {
   if (!active_) {
     event = platform::waitEvent(kMinimizedWaitMs);
   } else if (!frames_.due() && !settling() && isStill(controls_, view_)) {
-    // A running search is followed even when nothing else moves, and a message goes in time.
+    // A running search is followed even when nothing else moves, the catalogue's answers are
+    // taken as they come, and a message goes in time.
     int timeoutMs = search_.running() ? SearchActions::kFollowMs : -1;
+    if (catalogue_.waiting()) {
+      timeoutMs = timeoutMs < 0 ? CatalogueActions::kFollowMs
+                                : std::min(timeoutMs, CatalogueActions::kFollowMs);
+    }
     if (const int left = status_.msUntilExpiry(); left >= 0) {
       timeoutMs = timeoutMs < 0 ? left : std::min(timeoutMs, left);
     }
@@ -217,6 +226,7 @@ void MainLoop::goBack() {
     return;
   }
   search_.drop();
+  view_.selectedPlanet = selectionAfterMove(star_, view_.selectedPlanet);
   systemShown();
   frames_.changed();
 }
@@ -231,6 +241,7 @@ void MainLoop::showKey(int32_t key, History history) {
   star_.printReport(stdout);
   // Someone reading a pipe sees each system as it is shown.
   std::fflush(stdout);
+  view_.selectedPlanet = selectionAfterMove(star_, view_.selectedPlanet);
   systemShown();
   frames_.changed();
 }

@@ -28,8 +28,8 @@ namespace orvane {
 
 class MainLoop final : private ActionContext {
  public:
-  // May be made before the window is: the title it sets is kept for the window. Says at once
-  // what the catalogue had to say when it was opened. Every line for the user goes to `status`,
+  // May be made before the window is: the title it sets is kept for the window. Opens the
+  // catalogue on its own thread; what it has to say comes with the first passes. Every line for the user goes to `status`,
   // whose window line the loop draws.
   MainLoop(Star& star, ViewerWindow& window, ViewerCatalogue& catalogue, StatusChannel& status,
            StepSettings stepping = {});

@@ -25,11 +25,18 @@ std::size_t countCharacters(std::string_view text) {
 
 void NameEditor::open(int32_t key, std::string name) {
   open_ = true;
+  edited_ = false;
+  saving_ = false;
   key_ = key;
   name_ = std::move(name);
 }
 
+void NameEditor::fill(std::string name) {
+  if (!edited_) name_ = std::move(name);
+}
+
 NameEditor::Outcome NameEditor::press(Key key, std::string_view typed) {
+  if (saving_) return key == Key::Escape ? Outcome::Cancel : Outcome::Ignored;
   switch (key) {
     case Key::Return:
       return Outcome::Save;
@@ -41,6 +48,7 @@ NameEditor::Outcome NameEditor::press(Key key, std::string_view typed) {
       std::size_t at = name_.size() - 1;
       while (at > 0 && isContinuation(name_[at])) --at;
       name_.erase(at);
+      edited_ = true;
       return Outcome::Changed;
     }
     default:
@@ -49,6 +57,7 @@ NameEditor::Outcome NameEditor::press(Key key, std::string_view typed) {
 }
 
 bool NameEditor::type(std::string_view typed) {
+  if (saving_) return false;
   // Whole characters, each checked as a name would be: what cannot be saved is never typed.
   std::size_t characters = countCharacters(name_);
   bool changed = false;
@@ -65,13 +74,16 @@ bool NameEditor::type(std::string_view typed) {
     ++characters;
     changed = true;
   }
+  edited_ = edited_ || changed;
   return changed;
 }
 
 WindowText NameEditor::text() const {
   WindowText text;
   if (!open_) return text;
-  text.prompt = "Name of system " + std::to_string(key_) + " (Enter saves, Escape cancels):";
+  text.prompt = saving_ ? "Saving the name of system " + std::to_string(key_) +
+                             " (Escape closes this; the save goes on):"
+                       : "Name of system " + std::to_string(key_) + " (Enter saves, Escape cancels):";
   text.field = name_;
   return text;
 }

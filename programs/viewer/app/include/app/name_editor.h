@@ -13,10 +13,16 @@ namespace orvane {
 
 class NameEditor {
  public:
-  // Opens on `key`'s name as the catalogue has it (empty for a system not catalogued yet).
+  // Opens on `key`'s name as the catalogue has it (empty for a system not catalogued yet, or
+  // while the catalogue has not answered).
   void open(int32_t key, std::string name);
+  // The catalogue's answer, come after the editor opened: the name, unless the user has typed.
+  void fill(std::string name);
   void close() { open_ = false; }
   bool isOpen() const { return open_; }
+  // Between Enter and the catalogue's answer: the name stays as it is, and only Escape acts.
+  void setSaving(bool saving) { saving_ = saving; }
+  bool saving() const { return saving_; }
   int32_t key() const { return key_; }
   const std::string& name() const { return name_; }
 
@@ -36,6 +42,8 @@ class NameEditor {
 
  private:
   bool open_ = false;
+  bool edited_ = false;  // the user changed the name since it opened
+  bool saving_ = false;
   int32_t key_ = 0;
   std::string name_;
 };
