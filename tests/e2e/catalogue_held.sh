@@ -27,11 +27,7 @@ signal.sigtimedwait([signal.SIGUSR1], 60)
 db.execute("COMMIT")
 PY
   HOLDER_PID=$!
-  for _ in $(seq 100); do
-    [ -e "$E2E_TMP/held" ] && return 0
-    sleep 0.1
-  done
-  fail "the holder never took the catalogue"
+  wait_until "$(wait_limit)" test -e "$E2E_TMP/held" || fail "the holder never took the catalogue"
 }
 
 release_catalogue() {
@@ -40,19 +36,6 @@ release_catalogue() {
   HOLDER_PID=""
 }
 trap '[ -n "$HOLDER_PID" ] && kill "$HOLDER_PID" 2>/dev/null; cleanup' EXIT
-
-# The viewer's window under any title of the viewer's ("Orvane - hex 0101 (...)" in a sector).
-any_viewer_window() {
-  local id=""
-  for _ in $(seq 100); do
-    id=$(xdotool search --name "^Orvane" 2>/dev/null | head -1)
-    [ -n "$id" ] && break
-    sleep 0.1
-  done
-  [ -n "$id" ] || fail "no window titled Orvane"
-  wait_viewable "$id"
-  echo "$id"
-}
 
 title_is() { title_becomes "$win" "$1" || fail "the title is '$TITLE', not '$1'"; }
 
@@ -63,16 +46,15 @@ types() {
 
 # Until the catalogue has answered the editor (its name is in): F10, which the editor takes and
 # ignores, gets a frame report that says whether anything is still to come.
-editor_answered() {
+editor_idle() {
   local lines report
-  for _ in $(seq 50); do
-    lines=$(raw_stderr_lines)
-    press "$win" F10
-    report=$(next_frame_report "$lines") || fail "no frame report for F10"
-    [[ "$report" == *"(idle)" ]] && return 0
-    sleep 0.2
-  done
-  fail "the catalogue never answered the editor"
+  lines=$(raw_stderr_lines)
+  press "$win" F10
+  report=$(next_frame_report "$lines") || fail "no frame report for F10"
+  [[ "$report" == *"(idle)" ]]
+}
+editor_answered() {
+  wait_until "$(wait_limit)" editor_idle || fail "the catalogue never answered the editor"
 }
 
 # How many lines of the viewer's stderr hold $1.
@@ -84,7 +66,7 @@ start_x
 
 # --- Held.
 start_viewer --windowed --no-vsync --sector "$K" --size 3x2 --catalogue "$FILE"
-win=$(any_viewer_window) || exit 1
+win=$(find_window_titled Orvane) || exit 1
 title_is "Orvane - hex 0101 ($K)"
 # Spinning: frames come on every pass from now on.
 press "$win" Up
@@ -129,7 +111,7 @@ wait_viewer 10
 
 # --- Replaced, removed, back again, and renamed meanwhile, in one session.
 start_viewer --windowed --no-vsync --key "$K" --catalogue "$FILE"
-win=$(any_viewer_window) || exit 1
+win=$(find_window_titled Orvane) || exit 1
 title_is "Orvane - Kepler's Rest ($K)"
 
 # Replaced as a sync tool or a restore does: a new file moved over the path.

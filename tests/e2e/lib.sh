@@ -126,6 +126,20 @@ find_window() {
   wait_until "$(wait_limit)" window_exists "$1" && window_now "$1"
 }
 
+# The id of a window whose title starts with $1 now ("Orvane" finds "Orvane - hex 0101 (...)");
+# empty if none.
+window_titled_now() { xdotool search --name "^$1" 2>/dev/null | head -1; }
+has_window_titled() { [ -n "$(window_titled_now "$1")" ]; }
+
+# That window once it is there and shown, waiting up to E2E_WAIT s; fails the test without one.
+find_window_titled() {
+  wait_until "$(wait_limit)" has_window_titled "$1" || fail "no window titled $1..."
+  local id
+  id=$(window_titled_now "$1")
+  wait_viewable "$id"
+  echo "$id"
+}
+
 # Width x height of window $1.
 window_size() {
   xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'

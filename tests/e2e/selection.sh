@@ -10,14 +10,7 @@ K=1765500023
 
 start_x
 start_viewer --windowed --no-vsync --sector "$K" --size 2x1
-win=""
-for _ in $(seq 100); do
-  win=$(xdotool search --name "^Orvane" 2>/dev/null | head -1)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || fail "no window titled Orvane"
-wait_viewable "$win"
+win=$(find_window_titled Orvane) || exit 1
 title_becomes "$win" "Orvane - hex 0101 ($K)" || fail "the title is $TITLE, not hex 0101"
 
 # Key $1 pressed $2 times.
