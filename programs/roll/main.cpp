@@ -105,6 +105,7 @@ struct Request {
   bool noCatalogue = false;
   bool notes = false;
   std::optional<Sector> sector;  // Sector only
+  SectorSheets sheets = SectorSheets::Included;  // Sector's html page only
 };
 
 // "text, json or csv"
@@ -187,7 +188,14 @@ Request readRequest(OptionSet& options, int argc, const char* const* argv) {
           .flag({"--notes", "html pages show the catalogue's notes too: the game master's copy"},
                 r.notes)
           ->excludes(noCatalogueOption);
-  SectorOptions sectorOptions(options, "Sectors, a map of neighbouring systems:");
+  const std::string sectorHeading = "Sectors, a map of neighbouring systems:";
+  SectorOptions sectorOptions(options, sectorHeading);
+  options.section(sectorHeading);
+  bool noSheets = false;
+  CLI::Option* noSheetsOption = options.flag(
+      {"--no-sheets",
+       "the page of --sector -f html holds the map and the table only, not a sheet per system"},
+      noSheets);
   for (CLI::Option* o :
        {findOption, censusOption, fromOption, countOption, allOption, limitOption}) {
     o->excludes(sectorOptions.sectorOption());
@@ -224,6 +232,10 @@ Request readRequest(OptionSet& options, int argc, const char* const* argv) {
   if (catalogueOption->count() > 0 && r.catalogueFile.empty()) {
     throw UsageError("--catalogue needs a file name");
   }
+  if (noSheetsOption->count() > 0 && (!sectorOptions.given() || r.format != Format::Html)) {
+    throw UsageError("--no-sheets is for the page of --sector with -f html");
+  }
+  if (noSheets) r.sheets = SectorSheets::LeftOut;
 
   if (sectorOptions.given()) {
     r.mode = Mode::Sector;
@@ -458,7 +470,7 @@ int rollSector(const Request& r, PageLabels& labels) {
   const ScanControl control = scanControl(r, progress);
   RecordOutput out(STDOUT_FILENO, &SignalCatcher::flag());
   if (r.format == Format::Csv) out.add(sectorCsvHeader());
-  HtmlSectorPage page(sector, r.filter);
+  HtmlSectorPage page(sector, r.filter, r.sheets);
   const bool everyHex = r.format == Format::Html;
   const ScanEnd end = findSystems(
       sector.range(), everyHex ? Filter{} : r.filter, sector.hexCount(), control,
