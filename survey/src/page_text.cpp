@@ -122,6 +122,12 @@ std::string validUtf8(std::string_view text) {
   return out;
 }
 
+char32_t firstCodePoint(std::string_view text) {
+  if (text.empty()) return 0xFFFD;
+  const Decoded d = decode(text, 0);
+  return d.length == 0 ? 0xFFFD : d.c;
+}
+
 std::string isolatedText(const std::string& text) { return "\u2068" + text + "\u2069"; }
 
 std::vector<std::string_view> characters(std::string_view text) {

@@ -23,6 +23,10 @@ std::string isolatedText(const std::string& text);
 // letters), each a view into `text`; a byte that is not part of well-formed UTF-8 is one.
 std::vector<std::string_view> characters(std::string_view text);
 
+// The code point `text` starts with; U+FFFD when it starts with a byte that is not part of
+// well-formed UTF-8, or is empty.
+char32_t firstCodePoint(std::string_view text);
+
 // The first `most` characters of `text` as characters() counts them, with an ellipsis in place of
 // the rest; `text` itself when it is no longer. Spaces before the ellipsis are dropped.
 std::string cutToCharacters(std::string_view text, std::size_t most);

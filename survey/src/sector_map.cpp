@@ -1,7 +1,7 @@
 // The page of a sector: its map on a hex grid, the table of the hexes that pass and their sheets.
 // The map is flat-topped hexes in columns, 0101 at the top left, every even column half a hex
 // lower, sized in millimetres so that the map and its legend print on one A4 or Letter page
-// whatever the size, from 1x1 to 99x99.
+// whatever the size, from 1x1 to 99x99, and to the window's width on screen.
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -163,26 +163,11 @@ constexpr uint16_t kSansWidths[] = {
 };
 static_assert(sizeof kSansWidths / sizeof kSansWidths[0] == 127 - 32, "one width a character");
 
-// The first code point of a character, which decides its width; marks joined to it add none.
-char32_t firstCodePoint(std::string_view character) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(character[i]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return lead;
-  if (lead >= 0xF0 && character.size() >= 4) {
-    return (char32_t(lead & 0x07) << 18) | (char32_t(byte(1) & 0x3F) << 12) |
-           (char32_t(byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
-  }
-  if (lead >= 0xE0 && character.size() >= 3) {
-    return (char32_t(lead & 0x0F) << 12) | (char32_t(byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-  }
-  if (lead >= 0xC0 && character.size() >= 2) return (char32_t(lead & 0x1F) << 6) | (byte(1) & 0x3F);
-  return 0xFFFD;
-}
-
 // A character's width in ems: from the table for ASCII; a full em for the ideographs, kana,
 // Hangul and emoji, which the fonts draw square; a little more than a Latin letter for the rest
 // (accented letters, Cyrillic, Greek, Arabic, Hebrew...), so that a guess errs towards room.
 double emWidth(std::string_view character) {
+  // The first code point decides; the marks joined to it add no width.
   const char32_t c = firstCodePoint(character);
   if (c >= 32 && c < 127) return kSansWidths[c - 32] / 1000.0;
   if (c == 0x2026) return 1.0;  // the ellipsis that ends a cut name
