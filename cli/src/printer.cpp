@@ -125,7 +125,7 @@ class HtmlPrinter : public Printer {
  public:
   explicit HtmlPrinter(const Scope& scope) : scope_(scope) {
     if (scope.sector) {
-      sectorPage_.emplace(*scope.sector, scope.filter);
+      sectorPage_.emplace(*scope.sector, scope.filter, scope.sheets);
     } else {
       findPage_.emplace(scope.range, scope.filter, scope.limit);
     }

@@ -150,7 +150,14 @@ Request readRequest(OptionSet& options, int argc, const char* const* argv) {
   CLI::Option* notesOption = options.flag(
       {"--notes", "html pages show the catalogue's notes too: the game master's copy"}, r.notes);
   options.exclude(notesOption, noCatalogueOption, "--notes and --no-catalogue do not go together");
-  SectorOptions sectorOptions(options, "Sectors, a map of neighbouring systems:");
+  const std::string sectorHeading = "Sectors, a map of neighbouring systems:";
+  SectorOptions sectorOptions(options, sectorHeading);
+  options.section(sectorHeading);
+  bool noSheets = false;
+  CLI::Option* noSheetsOption = options.flag(
+      {"--no-sheets",
+       "the page of --sector -f html holds the map and the table only, not a sheet per system"},
+      noSheets);
   const struct {
     CLI::Option* option;
     const char* message;
@@ -180,6 +187,10 @@ Request readRequest(OptionSet& options, int argc, const char* const* argv) {
   if (catalogueOption->count() > 0 && r.catalogueFile.empty()) {
     throw UsageError("--catalogue needs a file name");
   }
+  if (noSheetsOption->count() > 0 && (!sectorOptions.given() || r.format != Format::Html)) {
+    throw UsageError("--no-sheets is for the page of --sector with -f html");
+  }
+  if (noSheets) r.scope.sheets = SectorSheets::LeftOut;
 
   if (sectorOptions.given()) {
     r.mode = Mode::Sector;

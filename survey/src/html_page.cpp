@@ -51,6 +51,10 @@ html { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
 body { font: 10pt/1.3 "Liberation Sans", Arial, Helvetica, sans-serif; color: #000;
   background: #fff; max-width: 186mm; margin: 6mm auto; padding: 0 3mm; }
 @media print { body { max-width: none; margin: 0; padding: 0; } }
+@media screen {
+  body.wide { max-width: none; }
+  body.wide > :not(.sector-map), .sector-map > :not(svg) { max-width: 180mm; }
+}
 h1 { font-size: 17pt; margin: 0 0 1mm; }
 h2 { font-size: 12pt; margin: 4mm 0 1mm; }
 p { margin: 1mm 0; }
@@ -88,16 +92,19 @@ table.summary td a { color: #000; }
 .notes h3 { font-size: 10pt; margin: 0; }
 .notes p { white-space: pre-wrap; overflow-wrap: anywhere; }
 .sector-map { break-inside: avoid; break-after: page; }
-svg.sector { display: block; margin: 2mm auto; }
+svg.sector { display: block; margin: 2mm auto; width: 100%; height: auto;
+  min-width: var(--least-width); max-width: var(--most-width); }
+@media print { svg.sector { width: var(--print-width); height: var(--print-height); min-width: 0;
+  max-width: none; } }
 svg.sector polygon { fill: #fff; stroke: #000; stroke-width: 1; }
 svg.sector .fail polygon { fill: #e4e4e4; }
 svg.sector .fail .content { opacity: 0.35; }
 svg.sector text { font-family: "Liberation Sans", Arial, Helvetica, sans-serif;
   text-anchor: middle; fill: #000; }
-svg.sector .number { font-size: 10px; }
-svg.sector .slots { font-size: 11px; font-weight: bold; }
-svg.sector .marks { font-size: 10px; font-weight: bold; letter-spacing: 0.5px; }
-svg.sector .name { font-size: 6px; font-style: normal; }
+svg.sector .number { font-size: 9px; }
+svg.sector .slots { font-size: 10px; font-weight: bold; }
+svg.sector .marks { font-size: 9px; font-weight: bold; letter-spacing: 0.5px; }
+svg.sector .name { font-style: normal; }
 svg.sector a:hover polygon { fill: #f0f0f0; }
 )";
 
@@ -141,12 +148,13 @@ const char* classNoun(char starClass) {
   return "star";
 }
 
-std::string pageStart(const std::string& title, const char* program) {
+std::string pageStart(const std::string& title, const char* program, const char* bodyClass) {
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
          "<meta name=\"generator\" content=\"" +
          std::string(program) + " " ORVANE_VERSION "\">\n<title>" + esc(title) +
-         "</title>\n<style>" + kCss + "</style>\n</head>\n<body>\n";
+         "</title>\n<style>" + kCss + "</style>\n</head>\n" +
+         (bodyClass ? "<body class=\"" + std::string(bodyClass) + "\">\n" : "<body>\n");
 }
 
 std::string pageEnd(const char* program) {

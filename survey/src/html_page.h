@@ -31,8 +31,10 @@ const char* classNoun(char starClass);
 
 // The page up to and including <body>, with the shared style sheet; and from </body> on, with
 // the footer every page carries.
-// `program` is named as the page's maker.
-std::string pageStart(const std::string& title, const char* program = "orvane-roll");
+// `program` is named as the page's maker; `bodyClass` "wide" lets a page's map take the window's
+// whole width on screen, the rest of the page keeping the width it prints at.
+std::string pageStart(const std::string& title, const char* program = "orvane-roll",
+                      const char* bodyClass = nullptr);
 std::string pageEnd(const char* program = "orvane-roll");
 
 }  // namespace orvane::html

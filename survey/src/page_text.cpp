@@ -122,32 +122,45 @@ std::string validUtf8(std::string_view text) {
   return out;
 }
 
+char32_t firstCodePoint(std::string_view text) {
+  if (text.empty()) return 0xFFFD;
+  const Decoded d = decode(text, 0);
+  return d.length == 0 ? 0xFFFD : d.c;
+}
+
 std::string isolatedText(const std::string& text) { return "\u2068" + text + "\u2069"; }
 
-std::string cutToCharacters(std::string_view text, std::size_t most) {
-  std::size_t characters = 0;
+std::vector<std::string_view> characters(std::string_view text) {
+  std::vector<std::string_view> out;
   bool joined = false;      // the last character was U+200D: the next one is part of it
   int regionalLetters = 0;  // of a flag being read: the second letter completes it
+  std::size_t start = 0;
   for (std::size_t at = 0; at < text.size();) {
     const Decoded d = decode(text, at);
     const std::size_t length = d.length == 0 ? 1 : d.length;  // a stray byte is a character
     const bool regional = d.length != 0 && isRegionalIndicator(d.c);
-    const bool continues = characters > 0 && d.length != 0 &&
+    const bool continues = at > 0 && d.length != 0 &&
                            (joined || joinsThePrevious(d.c) || d.c == kZeroWidthJoiner ||
                             (regional && regionalLetters == 1));
     if (!continues) {
-      if (++characters > most) {
-        std::string cut(text.substr(0, at));
-        while (!cut.empty() && cut.back() == ' ') cut.pop_back();
-        return cut + "\u2026";
-      }
+      if (at > 0) out.push_back(text.substr(start, at - start));
+      start = at;
       regionalLetters = 0;
     }
     if (regional) ++regionalLetters;
     joined = d.length != 0 && d.c == kZeroWidthJoiner;
     at += length;
   }
-  return std::string(text);
+  if (!text.empty()) out.push_back(text.substr(start));
+  return out;
+}
+
+std::string cutToCharacters(std::string_view text, std::size_t most) {
+  const std::vector<std::string_view> all = characters(text);
+  if (all.size() <= most) return std::string(text);
+  std::string cut(text.substr(0, static_cast<std::size_t>(all[most].data() - text.data())));
+  while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+  return cut + "\u2026";
 }
 
 }  // namespace orvane::html

@@ -1,9 +1,11 @@
 // The page of a sector: its map on a hex grid, the table of the hexes that pass and their sheets.
 // The map is flat-topped hexes in columns, 0101 at the top left, every even column half a hex
 // lower, sized in millimetres so that the map and its legend print on one A4 or Letter page
-// whatever the size, from 1x1 to 99x99.
+// whatever the size, from 1x1 to 99x99, and to the window's width on screen.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 #include "html_page.h"
 #include "orbit_diagram.h"
@@ -23,16 +25,35 @@ const double kRowStep = std::sqrt(3.0) * kSide;
 constexpr double kColumnStep = 1.5 * kSide;
 constexpr double kMargin = 4;
 
-// The largest the map may print, under the page's heading and above its legend, on either paper
-// (A4 less its margins is 186 x 273 mm, Letter 192 x 255 mm); and how large one unit may grow,
-// so that a small sector is not drawn with hexes a hand wide.
-constexpr double kMapWidthMm = 180;
-constexpr double kMapHeightMm = 200;
-constexpr double kMostMmPerUnit = 0.5;
-
 struct Point {
   double x, y;
 };
+
+// The largest the map may print, under the page's heading and above its legend, on either paper
+// (A4 less its margins is 186 x 273 mm, Letter 192 x 255 mm); and how large one unit may grow,
+// so that a small sector is not drawn with hexes a hand wide. An 8x10 map is as tall as it may
+// be: its names print at 9.5 units x 212 mm / 735 units, 7.8 pt.
+constexpr double kMapWidthMm = 180;
+constexpr double kMapHeightMm = 212;
+constexpr double kMostMmPerUnit = 0.5;
+
+// On screen the map takes the window's width, but never so little that its names shrink below
+// 8 CSS pixels (a narrower window scrolls it sideways, and the browser's zoom then enlarges it),
+// nor so much that a small sector's hexes grow wider than 320 pixels.
+constexpr double kLeastNamePixels = 8;
+constexpr double kMostPixelsPerUnit = 4;
+
+// What a hex holds, in units from its centre (y grows downwards). Its widest band, across the
+// middle, is left to the name, on up to two lines; the number, the star, the slots and the marks
+// share the upper half.
+constexpr double kNumberY = -23;       // baseline, 9 units tall
+constexpr Point kStarAt = {-13, -12};  // the disc's centre; no disc is larger than 9
+constexpr Point kSlotsAt = {14, -13};  // baseline, 10 units bold
+constexpr Point kMarksAt = {14, -3};   // baseline, 9 units bold
+constexpr double kNameSize = 9.5;
+constexpr double kNameLineY[] = {8, 18.5};  // baselines
+constexpr double kNameRoom[] = {65, 52};    // the width each line has inside the outline
+constexpr std::size_t kMostNameCharacters = 24;
 
 Point hexCentre(const Hex& hex) {
   const double shift = hex.column % 2 == 0 ? kRowStep / 2 : 0;
@@ -52,37 +73,42 @@ struct ClassDisc {
   double radius;
 };
 constexpr ClassDisc kClassDiscs[] = {
-    {'O', 12}, {'B', 11}, {'F', 9}, {'G', 8}, {'K', 7}, {'M', 6}, {'N', 4}, {'C', 4}, {'P', 9},
+    {'O', 9}, {'B', 8.5}, {'F', 7.5}, {'G', 7}, {'K', 6.5}, {'M', 6}, {'N', 4.5}, {'P', 8},
 };
 
 double discRadius(char starClass) {
   for (const ClassDisc& d : kClassDiscs) {
     if (d.starClass == starClass) return d.radius;
   }
-  return 8;
+  return 7;
 }
 
-// The star as the sheets colour it: a disc; a cluster as three small ones; without a colour,
-// a dashed ring.
+// A cluster's three discs, around the point a star's disc is centred on.
+constexpr Point kClusterDiscs[] = {{-4.5, 3}, {4.5, 3}, {0, -4.5}};
+constexpr double kClusterDiscRadius = 3.5;
+// A cluster has no colour of its own; its discs are grey, so that they read as stars.
+constexpr char kClusterGrey[] = "#c8c8c8";
+
+// The star as the sheets colour it: a disc; a cluster as three small ones; a phenomenon, or any
+// other system without a colour, as a dashed ring.
 std::string starMark(const Star& star, Point at) {
   const std::optional<std::string> colour = starColour(star.colourIndex);
-  const double r = discRadius(star.starClass);
-  if (!colour) {
-    return format(
-        "<circle class=\"star\" cx=\"%.2f\" cy=\"%.2f\" r=\"%.1f\" fill=\"none\" stroke=\"#000\" "
-        "stroke-width=\"1\" stroke-dasharray=\"2 2\"/>",
-        at.x, at.y, r);
-  }
   if (star.starClass == 'C') {
-    std::string out = "<g class=\"star\">";
-    const Point offsets[] = {{-5, 3}, {5, 3}, {0, -5}};
-    for (const Point& o : offsets) {
+    std::string out = "<g class=\"star cluster\">";
+    for (const Point& o : kClusterDiscs) {
       out += format(
           "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"%.1f\" fill=\"%s\" stroke=\"#000\" "
           "stroke-width=\"0.6\"/>",
-          at.x + o.x, at.y + o.y, r, colour->c_str());
+          at.x + o.x, at.y + o.y, kClusterDiscRadius, colour ? colour->c_str() : kClusterGrey);
     }
     return out + "</g>";
+  }
+  const double r = discRadius(star.starClass);
+  if (!colour) {
+    return format(
+        "<circle class=\"star ring\" cx=\"%.2f\" cy=\"%.2f\" r=\"%.1f\" fill=\"none\" "
+        "stroke=\"#000\" stroke-width=\"1\" stroke-dasharray=\"2 2\"/>",
+        at.x, at.y, r);
   }
   return format(
       "<circle class=\"star\" cx=\"%.2f\" cy=\"%.2f\" r=\"%.1f\" fill=\"%s\" stroke=\"#000\" "
@@ -117,18 +143,108 @@ bool hasSheet(const Star& star, bool passes, const Filter& filter) {
 const char kMapLegend[] =
     "<p class=\"note legend\">Each hex: its number, column then row; the star as a disc in the "
     "colour the sheets give it, larger for the hotter classes (from O, the largest, down to M), "
-    "three small discs for a cluster, a dashed ring where there is no colour; to "
-    "its right the number of reported slots; below, the marks of the worlds in the system: "
+    "three small grey discs for a cluster, a dashed ring for a phenomenon; to its right the "
+    "number of reported slots and under it the marks of the worlds in the system: "
     "<b>E</b> one in the ecosphere, <b>O</b> an oxygen atmosphere, <b>W</b> water, <b>L</b> "
-    "life, <b>S</b> sentient beings. Greyed hexes hold systems that fail the filters. A hex with "
-    "a sheet links to it.</p>\n";
+    "life, <b>S</b> sentient beings; across the middle the name the catalogue gives the system, "
+    "its first 24 characters when it is longer. Greyed hexes hold systems that fail the filters. "
+    "A hex with a sheet links to it.</p>\n";
 
-// A name as a hex has room for: its first 12 characters as a reader counts them, then an ellipsis
-// in place of the rest. The ellipsis is inside the isolate, so that it ends a right-to-left name
-// on its left. The whole name is in the hex's tooltip and the table.
-std::string nameInHex(const std::string& name) {
-  constexpr std::size_t kMostCharacters = 12;
-  return isolatedText(cutToCharacters(name, kMostCharacters));
+// The advance widths of Liberation Sans (and of Arial and Helvetica, whose metrics it shares) for
+// the printable ASCII characters, in thousandths of an em: how wide a name will be drawn, known
+// before the browser draws it, since the page has no script to measure with.
+constexpr uint16_t kSansWidths[] = {
+    278,  278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278,  // ' ' to /
+    556,  556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556,  // 0 to ?
+    1015, 667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778,  // @ to O
+    667,  778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556,  // P to _
+    333,  556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,  // ` to o
+    556,  556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584,       // p to ~
+};
+static_assert(sizeof kSansWidths / sizeof kSansWidths[0] == 127 - 32, "one width a character");
+
+// A character's width in ems: from the table for ASCII; a full em for the ideographs, kana,
+// Hangul and emoji, which the fonts draw square; a little more than a Latin letter for the rest
+// (accented letters, Cyrillic, Greek, Arabic, Hebrew...), so that a guess errs towards room.
+double emWidth(std::string_view character) {
+  // The first code point decides; the marks joined to it add no width.
+  const char32_t c = firstCodePoint(character);
+  if (c >= 32 && c < 127) return kSansWidths[c - 32] / 1000.0;
+  if (c == 0x2026) return 1.0;  // the ellipsis that ends a cut name
+  const bool square = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+                      (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                      (c >= 0xFF00 && c <= 0xFF60) || (c >= 0x1F000 && c <= 0x1FAFF) ||
+                      (c >= 0x20000 && c <= 0x3FFFD);
+  return square ? 1.0 : 0.62;
+}
+
+// A line of a name in a hex, and its width in units as the map's font will draw it.
+struct NameLine {
+  std::string text;
+  double width = 0;
+};
+
+NameLine lineOf(const std::vector<std::string_view>& characters, std::size_t from, std::size_t to) {
+  while (from < to && characters[from] == " ") ++from;
+  while (to > from && characters[to - 1] == " ") --to;
+  NameLine line;
+  for (std::size_t i = from; i < to; ++i) {
+    line.text += characters[i];
+    line.width += emWidth(characters[i]) * kNameSize;
+  }
+  return line;
+}
+
+// How far the fuller of two lines overflows its room: 1 when it just fits.
+double fullness(const NameLine& first, const NameLine& second) {
+  return std::max(first.width / kNameRoom[0], second.width / kNameRoom[1]);
+}
+
+// A name as its hex shows it: whole up to 24 characters as a reader counts them, else the first 24
+// and an ellipsis (inside the last line's isolate, so that it ends a right-to-left name on its
+// left); on one line when it fits the first, else on two, parted between words where that does
+// not squeeze a line much, else between any two characters. The whole name is in the hex's
+// tooltip and the table.
+std::vector<NameLine> nameLines(const std::string& name) {
+  const std::string shown = cutToCharacters(name, kMostNameCharacters);
+  const std::vector<std::string_view> all = characters(shown);
+  const NameLine whole = lineOf(all, 0, all.size());
+  if (whole.width <= kNameRoom[0] || all.size() < 2) return {whole};
+  std::vector<NameLine> betweenWords, anywhere;
+  double bestBetweenWords = 1e9, bestAnywhere = 1e9;
+  for (std::size_t at = 1; at < all.size(); ++at) {
+    const NameLine first = lineOf(all, 0, at), second = lineOf(all, at, all.size());
+    if (first.text.empty() || second.text.empty()) continue;
+    const double full = fullness(first, second);
+    const bool wordBreak = all[at] == " " || all[at - 1] == "-";
+    if (wordBreak && full < bestBetweenWords) {
+      bestBetweenWords = full;
+      betweenWords = {first, second};
+    }
+    if (full < bestAnywhere) {
+      bestAnywhere = full;
+      anywhere = {first, second};
+    }
+  }
+  // Squeezed to two thirds, a line still reads better than a word parted in two.
+  constexpr double kMostSqueeze = 1.5;
+  if (!betweenWords.empty() && bestBetweenWords <= kMostSqueeze) return betweenWords;
+  return anywhere;
+}
+
+// The name's <text>, one <tspan> a line, each line isolated. A line wider than its room is
+// squeezed into it (textLength): the font keeps its size, the letters come closer.
+std::string nameText(const std::string& name, Point c) {
+  const std::vector<NameLine> lines = nameLines(name);
+  std::string out = format("<text class=\"name\" font-size=\"%g\">", kNameSize);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    out += format("<tspan x=\"%.2f\" y=\"%.2f\"", c.x, c.y + kNameLineY[i]);
+    if (lines[i].width > kNameRoom[i]) {
+      out += format(" textLength=\"%.1f\" lengthAdjust=\"spacingAndGlyphs\"", kNameRoom[i]);
+    }
+    out += ">" + esc(isolatedText(lines[i].text)) + "</tspan>";
+  }
+  return out + "</text>";
 }
 
 // The notes of a labelled system that gets no sheet, under the sector's table.
@@ -148,14 +264,14 @@ std::string passing(uint64_t n, bool filtered) {
 
 }  // namespace
 
-HtmlSectorPage::HtmlSectorPage(const Sector& sector, const Filter& filter)
-    : sector_(sector), filter_(filter) {}
+HtmlSectorPage::HtmlSectorPage(const Sector& sector, const Filter& filter, SectorSheets sheets)
+    : sector_(sector), filter_(filter), sheets_(sheets) {}
 
 void HtmlSectorPage::add(const Star& star, const SystemLabel* label) {
   const Hex hex = sector_.hexOf(star.key).value_or(Hex{});
   const std::string number = hexNumber(hex);
   const bool passes = filter_.matches(star);
-  const bool sheet = hasSheet(star, passes, filter_);
+  const bool sheet = sheets_ == SectorSheets::Included && hasSheet(star, passes, filter_);
   const Point c = hexCentre(hex);
   const int32_t slots = reportedSlots(star);
 
@@ -170,19 +286,16 @@ void HtmlSectorPage::add(const Star& star, const SystemLabel* label) {
             "</title>";
   hexes_ += outline(c);
   hexes_ += format("<g class=\"content\"><text class=\"number\" x=\"%.2f\" y=\"%.2f\">%s</text>",
-                   c.x, c.y - 22, number.c_str());
-  hexes_ += starMark(star, {c.x - 3, c.y - 3});
-  hexes_ +=
-      format("<text class=\"slots\" x=\"%.2f\" y=\"%.2f\">%d</text>", c.x + 18, c.y + 1, slots);
+                   c.x, c.y + kNumberY, number.c_str());
+  hexes_ += starMark(star, {c.x + kStarAt.x, c.y + kStarAt.y});
+  hexes_ += format("<text class=\"slots\" x=\"%.2f\" y=\"%.2f\">%d</text>", c.x + kSlotsAt.x,
+                   c.y + kSlotsAt.y, slots);
   const std::string marks = worldMarks(star);
   if (!marks.empty()) {
-    hexes_ += format("<text class=\"marks\" x=\"%.2f\" y=\"%.2f\">%s</text>", c.x, c.y + 19,
-                     marks.c_str());
+    hexes_ += format("<text class=\"marks\" x=\"%.2f\" y=\"%.2f\">%s</text>", c.x + kMarksAt.x,
+                     c.y + kMarksAt.y, marks.c_str());
   }
-  if (!name.empty()) {
-    hexes_ += format("<text class=\"name\" x=\"%.2f\" y=\"%.2f\">", c.x, c.y + 27) +
-              esc(nameInHex(name)) + "</text>";
-  }
+  if (!name.empty()) hexes_ += nameText(name, c);
   hexes_ += "</g>";
   if (sheet) hexes_ += "</a>";
   hexes_ += "</g>\n";
@@ -203,7 +316,8 @@ void HtmlSectorPage::add(const Star& star, const SystemLabel* label) {
 std::string HtmlSectorPage::page() const {
   const SectorSize& size = sector_.size();
   const std::string sizeText = sectorSizeText(size);
-  std::string out = pageStart(format("Sector %s from key %d", sizeText.c_str(), sector_.first()));
+  std::string out = pageStart(format("Sector %s from key %d", sizeText.c_str(), sector_.first()),
+                              "orvane-roll", "wide");
   out += "<div class=\"sector-map\">\n<h1>" +
          format("Sector %s from key %d", sizeText.c_str(), sector_.first()) + "</h1>\n";
   out += format(
@@ -214,12 +328,15 @@ std::string HtmlSectorPage::page() const {
   const Point extent = mapExtent(size);
   const double mmPerUnit =
       std::min({kMapWidthMm / extent.x, kMapHeightMm / extent.y, kMostMmPerUnit});
+  // The style sheet sizes the map from these: on paper in millimetres, on screen to the window.
   out += format(
       "<svg class=\"sector\" data-columns=\"%d\" data-rows=\"%d\" data-from=\"%d\" "
       "xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %.2f %.2f\" "
-      "style=\"width:%.2fmm;height:%.2fmm\" role=\"img\" aria-label=\"sector map\">\n",
+      "style=\"--print-width:%.2fmm;--print-height:%.2fmm;--least-width:%.0fpx;"
+      "--most-width:%.0fpx;aspect-ratio:%.2f/%.2f\" role=\"img\" aria-label=\"sector map\">\n",
       size.columns, size.rows, sector_.first(), extent.x, extent.y, extent.x * mmPerUnit,
-      extent.y * mmPerUnit);
+      extent.y * mmPerUnit, std::ceil(extent.x * kLeastNamePixels / kNameSize),
+      extent.x * kMostPixelsPerUnit, extent.x, extent.y);
   out += hexes_;
   out += "</svg>\n";
   out += kMapLegend;
@@ -234,7 +351,9 @@ std::string HtmlSectorPage::page() const {
     out += "<p>No system in the sector passes the filters.</p>\n";
   }
   if (!notes_.empty()) {
-    out += "<h2>Notes of the systems without a sheet</h2>\n" + notes_;
+    out += sheets_ == SectorSheets::Included
+               ? "<h2>Notes of the systems without a sheet</h2>\n" + notes_
+               : "<h2>Notes of the systems</h2>\n" + notes_;
   }
   out += "</div>\n" + sections_ + pageEnd();
   return out;

@@ -63,6 +63,10 @@ roll|-|2|'5': keys are not given with --sector; its hexes hold its keys|--sector
 roll|-|2|--catalogue needs a file name|-f html 1 --catalogue
 roll|-|2|--catalogue is for the pages of -f html with keys, --find or --sector|1 --catalogue c.sqlite3
 roll|-|2|--catalogue and --no-catalogue do not go together|-f html 1 --catalogue c --no-catalogue
+roll|-|2|--no-sheets is for the page of --sector with -f html|--sector 0 --no-sheets
+roll|-|2|--no-sheets is for the page of --sector with -f html|--sector 0 -f csv --no-sheets
+roll|-|2|--no-sheets is for the page of --sector with -f html|--format html 5 --no-sheets
+roll|-|2|--no-sheets is for the page of --sector with -f html|--find -f html --no-sheets
 roll|closed|1|cannot write to standard output: Bad file descriptor|--help
 roll|full|1|cannot write to standard output: No space left on device|-h
 roll|full|1|cannot write to standard output: No space left on device|--version

@@ -61,10 +61,25 @@ TEST(Html, EscapesEveryCharacterThatCouldOpenMarkup) {
   EXPECT_EQ("r\uFFFDunion \uFFFD\uFFFD( &lt;", htmlEscape("r\xE9union \xED\xA0( <"));
 }
 
-// A hex has room for 12 characters of a name, counted as a reader counts them: a cut never parts
-// a letter from its accent, nor an emoji from what joins it.
-TEST(HtmlSectorPage, AHexCutsANameBetweenWholeCharacters) {
-  const std::string eleven = "Abcdefghijk";
+// The lines of the first name a sector page's map shows, as written.
+std::vector<std::string> hexNameLines(const std::string& page) {
+  const std::size_t at = page.find("<text class=\"name\"");
+  if (at == std::string::npos) return {};
+  const std::string text = page.substr(at, page.find("</text>", at) - at);
+  std::vector<std::string> lines;
+  for (std::size_t open = text.find("<tspan"); open != std::string::npos;
+       open = text.find("<tspan", open + 1)) {
+    const std::size_t from = text.find('>', open) + 1;
+    lines.push_back(text.substr(from, text.find("</tspan>", from) - from));
+  }
+  return lines;
+}
+
+// A hex shows a name whole up to 24 characters, counted as a reader counts them, on one line or
+// two, each line isolated; a longer one is cut, and a cut never parts a letter from its accent,
+// nor an emoji from what joins it. Lines part between words where the name has spaces.
+TEST(HtmlSectorPage, AHexShowsANameWholeUpTo24CharactersAndCutsBetweenWholeOnes) {
+  const std::string twentyThree = "Abcdefghijklmnopqrstuvw";
   const std::string family =
       "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
   const std::string accented = "e\xCC\x81\xCC\xA3";              // e, acute, dot below
@@ -72,20 +87,22 @@ TEST(HtmlSectorPage, AHexCutsANameBetweenWholeCharacters) {
   const std::string heart = "\xE2\x9D\xA4\xEF\xB8\x8F";          // with its emoji selector
   const std::string thumb = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";  // with a skin tone
   const std::string ki = "\xE0\xA4\x95\xE0\xA4\xBF";             // ka and the vowel sign i
-  std::string twelveAccented;
-  for (int i = 0; i < 12; ++i) twelveAccented += accented;
+  std::string twentyFourAccented;
+  for (int i = 0; i < 24; ++i) twentyFourAccented += accented;
   struct Case {
     std::string name, shown;
   } cases[] = {
-      {"Haven of the Long Night", "Haven of the\u2026"},
-      {eleven + "l", eleven + "l"},
-      {twelveAccented, twelveAccented},
-      {eleven + accented + "z", eleven + accented + "\u2026"},
-      {eleven + family + "z", eleven + family + "\u2026"},
-      {eleven + flag + flag, eleven + flag + "\u2026"},
-      {eleven + heart + "z", eleven + heart + "\u2026"},
-      {eleven + thumb + "z", eleven + thumb + "\u2026"},
-      {eleven + ki + "z", eleven + ki + "\u2026"},
+      {"Kepler's Rest", "Kepler's Rest"},
+      {"Aldebaran Station Twelve", "Aldebaran Station Twelve"},
+      {"Haven of the Long Night Watch", "Haven of the Long Night\u2026"},
+      {twentyThree + "x", twentyThree + "x"},
+      {twentyFourAccented, twentyFourAccented},
+      {twentyThree + accented + "z", twentyThree + accented + "\u2026"},
+      {twentyThree + family + "z", twentyThree + family + "\u2026"},
+      {twentyThree + flag + flag, twentyThree + flag + "\u2026"},
+      {twentyThree + heart + "z", twentyThree + heart + "\u2026"},
+      {twentyThree + thumb + "z", twentyThree + thumb + "\u2026"},
+      {twentyThree + ki + "z", twentyThree + ki + "\u2026"},
   };
   const Sector sector(0, {1, 1});
   Star star;
@@ -96,11 +113,56 @@ TEST(HtmlSectorPage, AHexCutsANameBetweenWholeCharacters) {
     SystemLabel label;
     label.name = c.name;
     page.add(star, &label);
+    const std::vector<std::string> lines = hexNameLines(page.page());
+    ASSERT_GE(lines.size(), 1u);
+    ASSERT_LE(lines.size(), 2u);
+    std::string joined;
+    for (const std::string& line : lines) {
+      ASSERT_EQ(0u, line.rfind("\u2068", 0)) << line;
+      ASSERT_EQ(line.size() - 3, line.rfind("\u2069")) << line;
+      if (!joined.empty() && c.shown.find(' ') != std::string::npos) joined += ' ';
+      joined += test_support::htmlUnescape(line.substr(3, line.size() - 6));
+    }
+    EXPECT_EQ(c.shown, joined);
+  }
+}
+
+// With the sheets left out the page is the map and the table: no sheet, no link to one, and the
+// notes of every labelled system under the table, so that the game master's copy loses none.
+TEST(HtmlSectorPage, LeftOutSheetsLeaveTheMapTheTableAndEveryNote) {
+  const Sector sector(480, {4, 5});
+  Filter some;
+  some.minSlots = 5;
+  for (const Filter& filter : {Filter{}, some}) {
+    SCOPED_TRACE(describeFilter(filter));
+    HtmlSectorPage page(sector, filter, SectorSheets::LeftOut);
+    std::vector<std::string> passing, noted;
+    for (int32_t key = sector.first(); key < sector.first() + 20; ++key) {
+      Star star;
+      star.rollFresh(key);
+      SystemLabel label;
+      label.name = "System " + std::to_string(key);
+      if (key % 3 == 0) {
+        label.notes = "notes of " + std::to_string(key);
+        noted.push_back(std::to_string(key));
+      }
+      page.add(star, &label);
+      if (filter.matches(star)) passing.push_back(std::to_string(key));
+    }
     const std::string html = page.page();
-    const std::size_t at = html.find("<text class=\"name\"");
-    ASSERT_NE(std::string::npos, at);
-    const std::size_t from = html.find('>', at) + 1;
-    EXPECT_EQ("\u2068" + c.shown + "\u2069", html.substr(from, html.find("</text>", from) - from));
+    expectSelfContained(html);
+    std::vector<std::string> rows, notes;
+    for (const Attributes& row : tagsStartingWith(html, "<tr data-hex=")) {
+      rows.push_back(row.at("data-key"));
+    }
+    for (const Attributes& note : tagsStartingWith(html, "<div class=\"notes\"")) {
+      notes.push_back(note.at("data-key"));
+    }
+    EXPECT_EQ(20u, tagsStartingWith(html, "<g class=\"hex").size());
+    EXPECT_EQ(passing, rows);
+    EXPECT_EQ(noted, notes);
+    EXPECT_EQ(0u, count(html, "<section"));
+    EXPECT_EQ(0u, count(html, "<a href"));
   }
 }
 

@@ -30,7 +30,8 @@ using test_support::writeFile;
 
 // For each name and tag: the page's own words on its line read left to right,
 // letter by letter, those before it end left of it and those after it start right of it. For
-// each hex label: its first letter and its ellipsis, where they are drawn.
+// each line of a hex's label that ends a cut name: its first letter and its ellipsis, where they
+// are drawn.
 constexpr char kLook[] = R"(<script>
 const seen = {bad: [], checked: 0, hexes: []};
 const box = (node, from, to) => {
@@ -70,13 +71,14 @@ for (const bdi of document.querySelectorAll('.name, .tag')) {
     }
   }
 }
-for (const text of document.querySelectorAll('svg.sector text.name')) {
-  const t = text.textContent;
+for (const line of document.querySelectorAll('svg.sector text.name tspan')) {
+  const t = line.textContent;
   const ellipsis = t.indexOf('\u2026');
   if (ellipsis < 0) continue;
-  // The first character after the opening isolate; a start position is a glyph's leading edge.
-  seen.hexes.push({first: text.getStartPositionOfChar(1).x,
-                   ellipsis: text.getStartPositionOfChar(ellipsis).x});
+  // The first character of the line after its opening isolate; a start position is a glyph's
+  // leading edge.
+  seen.hexes.push({first: line.getStartPositionOfChar(1).x,
+                   ellipsis: line.getStartPositionOfChar(ellipsis).x});
 }
 const pre = document.createElement('pre');
 pre.id = 'seen';
@@ -171,13 +173,13 @@ TEST_F(PageBidi, RightToLeftNamesLeaveThePagesOwnWordsInOrder) {
   }
 }
 
-// A cut name's ellipsis stands where the name was cut: on the right of a left-to-right name, on
-// the left of a right-to-left one.
+// A cut name's ellipsis stands where the name was cut: on the right of its line in a
+// left-to-right name, on the left in a right-to-left one.
 TEST_F(PageBidi, AHexsEllipsisEndsTheNameOnItsOwnSide) {
   const Sector sector(0, {1, 2});
   HtmlSectorPage page(sector, Filter{});
-  const SystemLabel latin = labelled("Haven of the Long Night");
-  const SystemLabel arabic = labelled(kLongArabic);
+  const SystemLabel latin = labelled("Haven of the Long Night Watch");
+  const SystemLabel arabic = labelled(kLongArabic + " " + kLongArabic);
   for (int32_t key = 0; key < 2; ++key) {
     Star star;
     star.rollFresh(key);

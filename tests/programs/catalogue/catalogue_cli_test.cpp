@@ -878,21 +878,27 @@ TEST_F(CatalogueProgram, RollPagesNameCataloguedSystems) {
   EXPECT_NE(std::string::npos,
             o.out.find("<h2><bdi class=\"name\">Haven</bdi> &middot; System 506:"));
 
-  // A sector's map names the system in its hex, cut to the hex's width; its table and its sheet
-  // give the whole name. Key 506 is hex 0107 of the sector from 500.
-  ASSERT_EQ(0, run({"edit", "506", "--name", "Haven of the <Long> Night"}).status);
+  // A sector's map names the system in its hex, cut after 24 characters, on two lines; its table
+  // and its sheet give the whole name. Key 506 is hex 0107 of the sector from 500.
+  ASSERT_EQ(0, run({"edit", "506", "--name", "Haven of the <Long> Night Watch"}).status);
   o = roll({"--sector", "500", "--size", "2x8", "-f", "html"}, withCatalogue);
   ASSERT_EQ(0, o.status) << o.err;
-  EXPECT_NE(std::string::npos, o.out.find(">\u2068Haven of the\u2026\u2069</text>"));
+  const std::size_t hexName = o.out.find("<text class=\"name\"", o.out.find("data-key=\"506\""));
+  ASSERT_NE(std::string::npos, hexName);
+  const std::string shown = o.out.substr(hexName, o.out.find("</text>", hexName) - hexName);
+  EXPECT_NE(std::string::npos, shown.find(">\u2068Haven of the")) << shown;
+  EXPECT_EQ(shown.size() - std::strlen("Nigh\u2026\u2069</tspan>"),
+            shown.rfind("Nigh\u2026\u2069</tspan>"))
+      << shown;
   EXPECT_NE(std::string::npos,
-            o.out.find("<title>hex 0107, key 506: \u2068Haven of the &lt;Long&gt; Night\u2069, "
-                       "class F"));
+            o.out.find("<title>hex 0107, key 506: \u2068Haven of the &lt;Long&gt; Night Watch"
+                       "\u2069, class F"));
   EXPECT_NE(std::string::npos,
-            o.out.find("<td><bdi class=\"name\">Haven of the &lt;Long&gt; Night</bdi> &middot; "
-                       "class F"));
+            o.out.find("<td><bdi class=\"name\">Haven of the &lt;Long&gt; Night Watch</bdi> "
+                       "&middot; class F"));
   EXPECT_NE(std::string::npos,
             o.out.find("<h2>Hex 0107 \u00b7 <bdi class=\"name\">Haven of the &lt;Long&gt; "
-                       "Night</bdi> &middot; System 506:"));
+                       "Night Watch</bdi> &middot; System 506:"));
   EXPECT_EQ(
       roll({"--sector", "500", "--size", "2x8", "-f", "html"}, without).out,
       roll({"--sector", "500", "--size", "2x8", "-f", "html", "--no-catalogue"}, withCatalogue)

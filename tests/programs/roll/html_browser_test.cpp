@@ -5,12 +5,17 @@
 // Skipped, with a message, where chromium, pdfinfo or pdftotext is missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,6 +36,7 @@ using test_support::TempDir;
 namespace fs = std::filesystem;
 using test_support::Attributes;
 using test_support::expectChartsMatchCensus;
+using test_support::findProgram;
 using test_support::HeadlessBrowser;
 using test_support::readFile;
 using test_support::runToFiles;
@@ -56,6 +62,104 @@ constexpr char kMeasure[] =
     "  g.setAttribute('data-shown-y', String((r.top + r.bottom) / 2));\n"
     "}\n"
     "</script>\n";
+
+// What the browser drew of a sector's map, as JSON in <pre id="map-seen">: the map's box on screen
+// and its view box; the heading's font size; for each hex the discs of its star (how many, how
+// many filled, how many dashed, the largest radius); for each name its lines, its size on screen
+// and whatever of it was drawn outside its hex or over another mark of the hex (em boxes, in the
+// map's units).
+constexpr char kMapMeasure[] = R"(<script>
+const seen = {hexes: [], names: []};
+const svg = document.querySelector('svg.sector');
+const ctm = svg.getScreenCTM();
+const shown = svg.getBoundingClientRect();
+seen.map = {width: shown.width, height: shown.height, left: shown.left, right: shown.right,
+            viewWidth: svg.viewBox.baseVal.width, viewHeight: svg.viewBox.baseVal.height,
+            windowWidth: document.documentElement.clientWidth};
+seen.headingPx = parseFloat(getComputedStyle(document.querySelector('h1')).fontSize);
+const boxOf = (e) => {
+  const b = e.getBBox();
+  return {x0: b.x, y0: b.y, x1: b.x + b.width, y1: b.y + b.height};
+};
+const overlap = (a, b) => a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+const inside = (p, corners) => {
+  let side = 0;
+  for (let i = 0; i < corners.length; ++i) {
+    const a = corners[i], b = corners[(i + 1) % corners.length];
+    const cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    if (side === 0) side = Math.sign(cross);
+    else if (Math.sign(cross) === -side) return false;
+  }
+  return true;
+};
+for (const g of svg.querySelectorAll('g.hex')) {
+  const discs = [...g.querySelectorAll('.content circle')];
+  seen.hexes.push({hex: g.dataset.hex, key: g.dataset.key, discs: discs.length,
+                   filled: discs.filter(c => getComputedStyle(c).fill !== 'none').length,
+                   dashed: discs.filter(c => getComputedStyle(c).strokeDasharray !== 'none').length,
+                   radius: Math.max(0, ...discs.map(c => c.r.baseVal.value))});
+  const name = g.querySelector('text.name');
+  if (!name) continue;
+  const corners = [...g.querySelector('polygon').points];
+  const marks = [...g.querySelectorAll('.content text:not(.name), .content circle')].map(boxOf);
+  const lines = [...name.querySelectorAll('tspan')];
+  const entry = {hex: g.dataset.hex, lines: lines.map(t => t.textContent), bad: [],
+                 px: parseFloat(getComputedStyle(name).fontSize) * ctm.a};
+  for (const t of lines) {
+    const b = boxOf(t);
+    const points = [{x: b.x0, y: b.y0}, {x: b.x1, y: b.y0}, {x: b.x0, y: b.y1}, {x: b.x1, y: b.y1}];
+    if (!points.every(p => inside(p, corners))) entry.bad.push('outside: ' + t.textContent);
+    if (marks.some(m => overlap(b, m))) entry.bad.push('over a mark: ' + t.textContent);
+  }
+  seen.names.push(entry);
+}
+const pre = document.createElement('pre');
+pre.id = 'map-seen';
+pre.textContent = JSON.stringify(seen);
+document.body.appendChild(pre);
+</script>
+)";
+
+// A word of a printed page and its box, in points from the page's top left.
+struct PrintedWord {
+  std::string text;
+  double x0, y0, x1, y1;
+};
+
+// `text` without the isolates that open and close a name.
+std::string withoutIsolates(std::string text) {
+  for (const char* isolate : {"\u2068", "\u2069"}) {
+    for (std::size_t at = text.find(isolate); at != std::string::npos; at = text.find(isolate)) {
+      text.erase(at, std::strlen(isolate));
+    }
+  }
+  return text;
+}
+
+// The words of the first page of `pdf`, as poppler's pdftotext -bbox lays them out.
+std::vector<PrintedWord> printedWords(const fs::path& pdf, const fs::path& dir) {
+  const fs::path out = dir / (pdf.stem().string() + ".words.html");
+  EXPECT_EQ(0, runToFiles({findProgram("pdftotext"), "-bbox", "-f", "1", "-l", "1", pdf.string(),
+                           out.string()},
+                          dir / "words.out", dir / "words.err"))
+      << readFile(dir / "words.err");
+  const std::string html = readFile(out);
+  std::vector<PrintedWord> words;
+  std::size_t at = 0;
+  for (const Attributes& box : tagsStartingWith(html, "<word ")) {
+    at = html.find("<word ", at);
+    const std::size_t from = html.find('>', at) + 1;
+    at = html.find("</word>", from);
+    std::string text = html.substr(from, at - from);
+    for (std::size_t a = text.find("&apos;"); a != std::string::npos; a = text.find("&apos;")) {
+      text.replace(a, 6, "'");
+    }
+    words.push_back({withoutIsolates(test_support::htmlUnescape(text)), std::stod(box.at("xMin")),
+                     std::stod(box.at("yMin")), std::stod(box.at("xMax")),
+                     std::stod(box.at("yMax"))});
+  }
+  return words;
+}
 
 class Browser : public ::testing::Test {
  protected:
@@ -89,6 +193,26 @@ class Browser : public ::testing::Test {
     const fs::path copy = dir_ / (page.stem().string() + "-measured.html");
     writeFile(copy, readFile(page) + kMeasure);
     return browser_->dom(copy);
+  }
+
+  // What the browser drew of the sector map of `page` (see kMapMeasure); `window` is the width and
+  // height of the window it is laid out in, "" for Chromium's own.
+  nlohmann::json mapSeen(const fs::path& page, const std::string& window = "") {
+    const fs::path copy = dir_ / (page.stem().string() + "-map.html");
+    writeFile(copy, readFile(page) + kMapMeasure);
+    std::vector<std::string> args{"--dump-dom", "file://" + copy.string()};
+    if (!window.empty()) args.insert(args.begin(), "--window-size=" + window);
+    const fs::path out = dir_ / (page.stem().string() + "-map.dom");
+    if (!browser_->chromium(args, out)) return {};
+    const std::string dom = readFile(out);
+    const std::size_t open = dom.find("<pre id=\"map-seen\">");
+    const std::size_t close = dom.find("</pre>", open);
+    if (open == std::string::npos || close == std::string::npos) {
+      ADD_FAILURE() << "no measure in the DOM of " << page;
+      return {};
+    }
+    const std::size_t from = open + std::strlen("<pre id=\"map-seen\">");
+    return nlohmann::json::parse(test_support::htmlUnescape(dom.substr(from, close - from)));
   }
 
   // The text of `page` printed on `paper`, page by page.
@@ -344,13 +468,16 @@ TEST_F(Browser, SectorMapHasEveryHexOnTheGridAndMarksThoseThatPass) {
       EXPECT_EQ(sector.hexCount(), passing.size()) << "with no filter every hex passes";
     }
 
-    // Equal steps down a column and across the columns; even columns half a step lower.
+    // Equal steps down a column and across the columns; even columns half a step lower. The
+    // steps are read from the grid's ends, so that the browser's rounding of one centre is not
+    // multiplied by the columns and rows of a large map.
     const auto centre = [&](int column, int row) { return centres.at(hexNumber({column, row})); };
-    const double across = c.size.columns > 1 ? centre(2, 1).first - centre(1, 1).first : 0;
+    const int lastColumn = c.size.columns, lastRow = c.size.rows;
+    const double across =
+        lastColumn > 1 ? (centre(lastColumn, 1).first - centre(1, 1).first) / (lastColumn - 1) : 0;
     const double down =
-        c.size.rows > 1
-            ? centre(1, 2).second - centre(1, 1).second
-            : (c.size.columns > 1 ? 2 * (centre(2, 1).second - centre(1, 1).second) : 0);
+        lastRow > 1 ? (centre(1, lastRow).second - centre(1, 1).second) / (lastRow - 1)
+                    : (lastColumn > 1 ? 2 * (centre(2, 1).second - centre(1, 1).second) : 0);
     if (c.size.columns > 1) {
       EXPECT_GT(across, 5);
     }
@@ -406,6 +533,208 @@ TEST_F(Browser, SectorMapPrintsOnOnePageAndEachSheetOnItsOwn) {
       EXPECT_EQ(0u, heading.find("Hex 0")) << heading;
       EXPECT_NE(std::string::npos, heading.find("System " + sections[i].at("data-key"))) << heading;
     }
+  }
+}
+
+// Names a catalogue may give, as a hex shows them: whole up to 24 characters, else cut. Their
+// words are found in neither the heading nor the legend, so that a word printed is a name's.
+struct MapName {
+  std::string name, shown;
+  bool printedWords;  // written in Liberation Sans, whose words the printed size is read from
+};
+const MapName kMapNames[] = {
+    {"Kepler's Rest", "Kepler's Rest", true},
+    {"Aldebaran Station Twelve", "Aldebaran Station Twelve", true},
+    {"Ix", "Ix", true},
+    {"Mare Tranquillitatis", "Mare Tranquillitatis", true},
+    {"Wolf's Den", "Wolf's Den", true},
+    {"\u0401\u043b\u043a\u0438\u043d \u0414\u043e\u043b",
+     "\u0401\u043b\u043a\u0438\u043d "
+     "\u0414\u043e\u043b",
+     true},
+    {"Vega Outpost Nineteen", "Vega Outpost Nineteen", true},
+    {"WWWWWWWWWWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWWWWWWWWWW", true},
+    {"Zanzibar Quay", "Zanzibar Quay", true},
+    {"\u9280\u6cb3\u306e\u679c\u3066\u306e\u6e2f\u753a",
+     "\u9280\u6cb3\u306e\u679c\u3066\u306e"
+     "\u6e2f\u753a",
+     false},
+    {"Sanctuary Nine Winds Harbour", "Sanctuary Nine Winds Har\u2026", true},
+    {"\u0646\u062c\u0645 \u0627\u0644\u0634\u0645\u0627\u0644 42",
+     "\u0646\u062c\u0645 "
+     "\u0627\u0644\u0634\u0645\u0627\u0644 42",
+     false},
+    {"Haven Longnight", "Haven Longnight", true},
+    {"Pi-Ruhe-Station Kappa", "Pi-Ruhe-Station Kappa", true},
+    {"Mmmmmmmmmmmmmmmmmmmmmmmmmmmm", "Mmmmmmmmmmmmmmmmmmmmmmmm\u2026", true},
+};
+
+// An 8x10 sector with a name in every hex, its sheets left out.
+std::string namedSectorPage() {
+  const Sector sector(1765500000, {8, 10});
+  HtmlSectorPage page(sector, Filter{}, SectorSheets::LeftOut);
+  const std::size_t names = sizeof kMapNames / sizeof kMapNames[0];
+  for (std::size_t i = 0; i < sector.hexCount(); ++i) {
+    Star star;
+    star.rollFresh(sector.first() + static_cast<int32_t>(i));
+    SystemLabel label;
+    label.name = kMapNames[i % names].name;
+    page.add(star, &label);
+  }
+  return page.page();
+}
+
+// Names are readable on paper: each drawn inside its hex, over no other mark, on one line or two,
+// whole up to 24 characters; and printed on A4 or Letter at 7 pt or more. The printed size is read
+// from the PDF: a word's box is as tall as its font's ascent and descent, which the heading's
+// words give in points for the font size the browser computed for them.
+TEST_F(Browser, SectorMapNamesAreWholeInTheirHexesAndPrintAtSevenPointsAtLeast) {
+  const fs::path page = dir_ / "named.html";
+  writeFile(page, namedSectorPage());
+  const nlohmann::json seen = mapSeen(page);
+  ASSERT_EQ(80u, seen["names"].size());
+  const std::size_t names = sizeof kMapNames / sizeof kMapNames[0];
+  std::set<std::string> words;  // of the names in Liberation Sans, as drawn
+  for (std::size_t i = 0; i < 80; ++i) {
+    const nlohmann::json& drawn = seen["names"][i];
+    const MapName& name = kMapNames[i % names];
+    SCOPED_TRACE("hex " + drawn["hex"].get<std::string>() + ": " + name.name);
+    EXPECT_EQ(nlohmann::json::array(), drawn["bad"]);
+    const std::vector<std::string> lines = drawn["lines"];
+    ASSERT_GE(lines.size(), 1u);
+    ASSERT_LE(lines.size(), 2u);
+    std::string joined;
+    for (const std::string& line : lines) {
+      const std::string text = withoutIsolates(line);
+      if (!joined.empty() && name.shown.find(' ') != std::string::npos) joined += ' ';
+      joined += text;
+      std::stringstream split(text);
+      for (std::string word; name.printedWords && split >> word;) words.insert(word);
+    }
+    EXPECT_EQ(name.shown, joined);
+  }
+
+  const double headingPoints = seen["headingPx"].get<double>() * 0.75;
+  for (const char* paper : {"A4", "letter"}) {
+    SCOPED_TRACE(paper);
+    const fs::path pdf = browser_->print(onPaper(page, paper));
+    ASSERT_FALSE(pdf.empty());
+    const std::vector<PrintedWord> printed = printedWords(pdf, dir_);
+    ASSERT_FALSE(printed.empty());
+    ASSERT_EQ("Sector", printed[0].text);
+    const double pointsPerHeight = headingPoints / (printed[0].y1 - printed[0].y0);
+    std::set<std::string> found;
+    double smallest = 1e9;
+    for (const PrintedWord& w : printed) {
+      if (words.count(w.text) == 0) continue;
+      found.insert(w.text);
+      smallest = std::min(smallest, (w.y1 - w.y0) * pointsPerHeight);
+    }
+    EXPECT_EQ(words, found);
+    EXPECT_GE(smallest, 7.0);
+    std::printf("the smallest name printed on %s: %.2f pt\n", paper, smallest);
+  }
+}
+
+// A cluster is three small filled discs, as the legend says, and a phenomenon one dashed ring,
+// in every hex of a sector holding both, as its JSON tells their classes.
+TEST_F(Browser, SectorMapDrawsClustersAsThreeDiscsAndPhenomenaAsADashedRing) {
+  const std::vector<std::string> sector{"--sector", "0", "--size", "32x40"};
+  std::vector<std::string> html = sector, json = sector;
+  html.insert(html.end(), {"-f", "html", "--no-sheets"});
+  json.insert(json.end(), {"-f", "json"});
+  const nlohmann::json seen = mapSeen(roll(html, "glyphs.html"));
+  std::stringstream lines(readFile(roll(json, "glyphs.jsonl")));
+  ASSERT_EQ(1280u, seen["hexes"].size());
+  double largestClusterDisc = 0, smallestStar = 1e9;
+  std::map<std::string, int> drawn;
+  std::string line;
+  for (const nlohmann::json& hex : seen["hexes"]) {
+    ASSERT_TRUE(std::getline(lines, line));
+    const nlohmann::json system = nlohmann::json::parse(line);
+    const std::string starClass = system["star"]["class"];
+    SCOPED_TRACE("hex " + hex["hex"].get<std::string>() + ", class " + starClass);
+    ASSERT_EQ(system["hex"], hex["hex"]);
+    ++drawn[starClass];
+    if (starClass == "C") {
+      EXPECT_EQ(3, hex["discs"]);
+      EXPECT_EQ(3, hex["filled"]);
+      EXPECT_EQ(0, hex["dashed"]);
+      largestClusterDisc = std::max(largestClusterDisc, hex["radius"].get<double>());
+    } else if (starClass == "P") {
+      EXPECT_EQ(1, hex["discs"]);
+      EXPECT_EQ(0, hex["filled"]);
+      EXPECT_EQ(1, hex["dashed"]);
+    } else {
+      EXPECT_EQ(1, hex["discs"]);
+      EXPECT_EQ(1, hex["filled"]);
+      EXPECT_EQ(0, hex["dashed"]);
+      smallestStar = std::min(smallestStar, hex["radius"].get<double>());
+    }
+  }
+  EXPECT_GT(drawn["C"], 0) << "pick a sector with a cluster";
+  EXPECT_GT(drawn["P"], 0) << "pick a sector with a phenomenon";
+  EXPECT_LT(largestClusterDisc, smallestStar) << "a cluster's discs are small";
+}
+
+// On screen the map takes the window's width, less the page's margins, and keeps the shape of its
+// grid; a window too narrow for its names to be read (8 pixels) leaves it wider, to scroll.
+TEST_F(Browser, SectorMapTakesTheWindowsWidthAndKeepsItsShape) {
+  struct Case {
+    const char* size;
+    int window;
+    bool fills;
+  };
+  const Case cases[] = {
+      {"8x10", 800, true},   {"8x10", 1280, true},  {"8x10", 1920, true},
+      {"32x40", 800, false}, {"32x40", 1920, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.size) + " in a window " + std::to_string(c.window) + " wide");
+    const fs::path page = roll({"--sector", "0", "--size", c.size, "-f", "html", "--no-sheets"},
+                               std::string("screen-") + c.size + ".html");
+    const nlohmann::json seen = mapSeen(page, std::to_string(c.window) + ",900");
+    const nlohmann::json& map = seen["map"];
+    const double width = map["width"], window = map["windowWidth"];
+    EXPECT_NEAR(map["viewHeight"].get<double>() / map["viewWidth"].get<double>(),
+                map["height"].get<double>() / width, 0.002);
+    if (c.fills) {
+      // The body's padding, 3 mm a side, is the only margin.
+      EXPECT_GE(map["left"].get<double>(), 0);
+      EXPECT_LE(map["right"].get<double>(), window);
+      EXPECT_GE(width, window - 2 * 3 * 96 / 25.4 - 1);
+    } else {
+      EXPECT_GT(width, window);
+    }
+    for (const nlohmann::json& name : seen["names"]) EXPECT_GE(name["px"].get<double>(), 8);
+  }
+}
+
+// --no-sheets leaves a page of the map and the table: the same map and rows as the whole page,
+// no sheet and no link to one, and as many printed pages fewer as the whole page has sheets.
+TEST_F(Browser, NoSheetsPrintsTheMapAndTheTableAlone) {
+  const std::vector<std::string> sector{"--sector", "1765500000", "-f", "html"};
+  std::vector<std::string> withoutSheets = sector;
+  withoutSheets.push_back("--no-sheets");
+  const fs::path whole = roll(sector, "whole.html");
+  const fs::path alone = roll(withoutSheets, "alone.html");
+  const std::string wholeDom = measuredDom(whole), aloneDom = measuredDom(alone);
+  const auto keysOf = [](const std::string& dom, const std::string& tag) {
+    std::vector<std::string> keys;
+    for (const Attributes& a : tagsStartingWith(dom, tag)) keys.push_back(a.at("data-key"));
+    return keys;
+  };
+  const std::size_t sheets = tagsStartingWith(wholeDom, "<section class=\"system\"").size();
+  ASSERT_GT(sheets, 0u);
+  EXPECT_EQ(keysOf(wholeDom, "<g class=\"hex"), keysOf(aloneDom, "<g class=\"hex"));
+  EXPECT_EQ(keysOf(wholeDom, "<tr data-hex="), keysOf(aloneDom, "<tr data-hex="));
+  EXPECT_EQ(80u, keysOf(aloneDom, "<tr data-hex=").size());
+  EXPECT_TRUE(tagsStartingWith(aloneDom, "<section").empty());
+  EXPECT_TRUE(tagsStartingWith(aloneDom, "<a href=").empty());
+  for (const char* paper : {"A4", "letter"}) {
+    SCOPED_TRACE(paper);
+    const int wholePages = printedPages(whole, paper);
+    EXPECT_EQ(wholePages - static_cast<int>(sheets), printedPages(alone, paper));
   }
 }
 

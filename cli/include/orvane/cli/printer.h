@@ -62,6 +62,7 @@ struct Scope {
   Filter filter;
   uint64_t limit = 0;
   std::optional<Sector> sector;
+  SectorSheets sheets = SectorSheets::Included;  // a sector's html page only
 };
 
 // Takes a piece of output; false once the output failed or stopped.

@@ -91,14 +91,19 @@ std::string atlasEnd();
 // the number of systems in the heading.
 std::string htmlCensusPage(const Tally& tally, const KeyRange& range, const Filter& filter);
 
+// Whether a sector's page carries the sheets of its systems after its map and table.
+enum class SectorSheets { Included, LeftOut };
+
 // The page of a sector: its map on a hex grid (every hex, those whose systems fail `filter`
-// dimmed), a table of the hexes that pass, and a sheet for each of them; with no filter, each
-// system with a reported slot gets a sheet. Systems are added in hex order, every hex once.
-// Labelled systems with notes set but no sheet (no reported slot, or failing the filter) show
-// them under the table, so that the game master's copy holds every note of the sector.
+// dimmed), a table of the hexes that pass, and a sheet for each of them (unless they are left
+// out); with no filter, each system with a reported slot gets a sheet. Systems are added in hex
+// order, every hex once. Labelled systems with notes set but no sheet (no reported slot, failing
+// the filter, or sheets left out) show them under the table, so that the game master's copy holds
+// every note of the sector. The map fills the window's width on screen and one page in print.
 class HtmlSectorPage {
  public:
-  HtmlSectorPage(const Sector& sector, const Filter& filter);
+  HtmlSectorPage(const Sector& sector, const Filter& filter,
+                 SectorSheets sheets = SectorSheets::Included);
   // A label's name is shown in the hex under its number, in the table and in the sheet's
   // heading, and its tags and notes (when set) in the sheet.
   void add(const Star& star, const SystemLabel* label = nullptr);
@@ -107,6 +112,7 @@ class HtmlSectorPage {
  private:
   Sector sector_;
   Filter filter_;
+  SectorSheets sheets_;
   std::string hexes_;     // the map's <g class="hex"> elements
   std::string rows_;      // of the table
   std::string sections_;  // one per sheet
