@@ -28,6 +28,18 @@ inline std::string htmlUnescape(const std::string& text) {
   return out;
 }
 
+// The text of the element `<pre id="ID">` in a serialized DOM, unescaped: where a page's measuring
+// script leaves its result. Empty when there is none.
+inline std::string preText(const std::string& dom, const std::string& id) {
+  const std::string start = "<pre id=\"" + id + "\">";
+  const std::size_t open = dom.find(start);
+  if (open == std::string::npos) return "";
+  const std::size_t from = open + start.size();
+  const std::size_t close = dom.find("</pre>", from);
+  if (close == std::string::npos) return "";
+  return htmlUnescape(dom.substr(from, close - from));
+}
+
 using Attributes = std::map<std::string, std::string>;
 
 // Every start tag that begins with `start` (e.g. "<g class=\"body\""), in page order.

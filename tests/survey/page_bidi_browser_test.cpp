@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "headless_browser.h"
+#include "html_tags.h"
 #include "orvane/generation/star.h"
 #include "orvane/survey/html.h"
 #include "orvane/survey/sector.h"
@@ -105,15 +106,12 @@ class PageBidi : public ::testing::Test {
   nlohmann::json look(const std::string& name, const std::string& page) {
     const fs::path copy = dir_ / (name + ".html");
     writeFile(copy, page + kLook);
-    const std::string dom = browser_->dom(copy);
-    const std::size_t open = dom.find("<pre id=\"seen\">");
-    const std::size_t close = dom.find("</pre>", open);
-    if (open == std::string::npos || close == std::string::npos) {
+    const std::string seen = test_support::preText(browser_->dom(copy), "seen");
+    if (seen.empty()) {
       ADD_FAILURE() << "no result in the DOM of " << name;
       return {};
     }
-    const std::size_t from = open + std::strlen("<pre id=\"seen\">");
-    return nlohmann::json::parse(dom.substr(from, close - from));
+    return nlohmann::json::parse(seen);
   }
 
   TempDir temp_{"orvane-page-bidi"};

@@ -204,15 +204,12 @@ class Browser : public ::testing::Test {
     if (!window.empty()) args.insert(args.begin(), "--window-size=" + window);
     const fs::path out = dir_ / (page.stem().string() + "-map.dom");
     if (!browser_->chromium(args, out)) return {};
-    const std::string dom = readFile(out);
-    const std::size_t open = dom.find("<pre id=\"map-seen\">");
-    const std::size_t close = dom.find("</pre>", open);
-    if (open == std::string::npos || close == std::string::npos) {
+    const std::string seen = test_support::preText(readFile(out), "map-seen");
+    if (seen.empty()) {
       ADD_FAILURE() << "no measure in the DOM of " << page;
       return {};
     }
-    const std::size_t from = open + std::strlen("<pre id=\"map-seen\">");
-    return nlohmann::json::parse(test_support::htmlUnescape(dom.substr(from, close - from)));
+    return nlohmann::json::parse(seen);
   }
 
   // The text of `page` printed on `paper`, page by page.
