@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/selection.h"
+#include "app/whereabouts.h"
 #include "orvane/render/picking.h"
 #include "platform/platform.h"
 
@@ -222,7 +223,7 @@ void MainLoop::roll(bool firstPassOfPress) {
 
 void MainLoop::goBack() {
   if (!history_.popInto(star_)) {
-    status_.say("no earlier system to go back to");
+    status_.tell("no earlier system to go back to");
     return;
   }
   search_.drop();
@@ -247,8 +248,14 @@ void MainLoop::showKey(int32_t key, History history) {
 }
 
 void MainLoop::systemShown() {
-  systemTitle_ = catalogue_.title(star_.key);
-  if (systemTitle_.empty()) systemTitle_ = sector_.title(star_.key);
+  Whereabouts where;
+  where.key = star_.key;
+  where.hex = sector_.hex(star_.key);
+  where.entry = catalogue_.entry(star_.key);
+  systemTitle_ = whereTitle(window_.baseTitle(), where);
+  const std::string corner = cornerLine(where);
+  if (corner != corner_) frames_.changed();
+  corner_ = corner;
   showTitle();
 }
 
@@ -259,6 +266,7 @@ void MainLoop::showTitle() {
 WindowText MainLoop::windowText() const {
   WindowText text = catalogue_.text();
   text.message = status_.windowLine();
+  text.corner = corner_;
   return text;
 }
 
