@@ -98,9 +98,12 @@ bool MainLoop::handle(const InputEvent& event) {
   switch (event.kind) {
     case InputKind::KeyDown:
       if (reportFrames_) {
-        // An answer of the catalogue still to come may change the picture (the editor's name).
+        // An answer of the catalogue still to come may change the picture (the editor's name), and
+        // so does a line in the window going when its time is up. A search's progress never
+        // settles: it is left out, or no picture taken while it runs could be.
+        const bool lineToGo = status_.msUntilExpiry() >= 0 && !search_.running();
         const bool owed = frames_.due() || settling() || view_.xSpeed != 0.0f ||
-                          view_.ySpeed != 0.0f || catalogue_.waiting();
+                          view_.ySpeed != 0.0f || catalogue_.waiting() || lineToGo;
         status_.say("frames drawn: " + std::to_string(framesDrawn_) +
                     (owed ? " (more to come)" : " (idle)"));
       }
