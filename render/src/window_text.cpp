@@ -146,9 +146,11 @@ void drawCorner(const std::string& corner, const FontLists& fonts, int width, in
   if (corner.empty() || room < kCharWidth || height < kWindowCornerRows) return;
   std::string line = cornerTextLine(corner, static_cast<int>(room / kCharWidth));
   // The font's own advances, which a character from another face may not share.
-  while (fonts.utf8Width(line) > room && !line.empty()) {
-    line = cornerTextLine(line, static_cast<int>(codePoints(line).size()) - 1);
+  while (!line.empty() && fonts.utf8Width(line) > room) {
+    const std::size_t count = codePoints(line).size();
+    line = count > 2 ? cornerTextLine(line, static_cast<int>(count) - 1) : std::string();
   }
+  if (line.empty()) return;
   const int textWidth = static_cast<int>(fonts.utf8Width(line) + 0.5);
   const int boxWidth = textWidth + 2 * kPadding;
   const int boxHeight = kWindowCornerRows;

@@ -116,9 +116,9 @@ top_again_same() {
   above_count "$3" "$E2E_TMP/top-then.png"
   same_picture "$E2E_TMP/top-now.png" "$E2E_TMP/top-then.png"
 }
-# As settled_shot, but only the part above the count must hold still.
+# As settled_shot, but only the part above the count must hold still. No frame report: while the
+# count moves on, frames are always owed.
 settled_top() {
-  frames_idle "$1"
   shot "$1" "$2"
   local i
   for i in 1 2; do

@@ -65,6 +65,10 @@ void SearchActions::follow() {
     titleMs_ = now;
     title_ = searchingTitle(context_.baseTitle(), search_.direction(), search_.keysDone(),
                             search_.keysTotal());
+  }
+  // The window's line is drawn with the whole frame: less often than the title changes.
+  if (progress_.empty() || static_cast<int>(now - progressMs_) >= kProgressLineMs) {
+    progressMs_ = now;
     progress_ = searchingLine(search_.direction(), search_.keysDone(), search_.keysTotal());
     context_.status().show(progress_);
   }

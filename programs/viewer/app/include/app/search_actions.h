@@ -26,6 +26,8 @@ class SearchActions {
  public:
   // How often a running search is looked at: for its end, and for its progress in the title.
   static constexpr int kFollowMs = 100;
+  // How often the window's line shows a running search's progress anew.
+  static constexpr int kProgressLineMs = 500;
 
   SearchActions(ActionContext& context, const StepSettings& settings)
       : context_(context), settings_(settings) {}
@@ -59,6 +61,7 @@ class SearchActions {
   unsigned titleMs_ = 0;
   std::string title_;
   std::string progress_;  // the window's line while the search shows its progress there
+  unsigned progressMs_ = 0;  // when it last changed
 };
 
 }  // namespace orvane
