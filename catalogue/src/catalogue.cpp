@@ -71,7 +71,7 @@ int waitWhileBusy(void* data, int tries) {
   auto& waiting = *static_cast<Waiting*>(data);
   const auto now = std::chrono::steady_clock::now();
   if (tries == 0) {
-    waiting.since = now;
+    waiting.since = waiting.wait.since ? waiting.wait.since(now) : now;
     if (waiting.wait.onWait) waiting.wait.onWait();
   }
   if (waiting.wait.giveUp && waiting.wait.giveUp()) return 0;
@@ -81,8 +81,8 @@ int waitWhileBusy(void* data, int tries) {
   // Short steps first, as SQLite's own timeout takes them: most holds last a few milliseconds.
   static constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
   const int step = kSteps[std::min<std::size_t>(static_cast<std::size_t>(tries), std::size(kSteps) - 1)];
-  std::this_thread::sleep_for(
-      std::chrono::milliseconds(std::min<long long>(step, waiting.wait.timeoutMs - waited)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(
+      std::min<long long>(step, std::max<long long>(0, waiting.wait.timeoutMs - waited))));
   return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -18,6 +19,8 @@ constexpr int kInputColumn = 14;                   // characters before the seco
 constexpr int kPadding = 12;                       // pixels around the text, inside the box
 constexpr GLubyte kBoxColour[] = {0, 0, 13, 199};  // RGBA: near black, 78% opaque
 constexpr char kTitle[] = "Keys and mouse (H closes)";
+// Under the title, where a blank line kept the rows apart: what the window shows besides.
+constexpr char kWindowNote[] = "Messages show along the bottom; top right: hex, name, key";
 
 const std::vector<HelpLine>& lines() {
   static const std::vector<HelpLine> kLines = helpLines();
@@ -25,7 +28,7 @@ const std::vector<HelpLine>& lines() {
 }
 
 int longestLine() {
-  std::size_t longest = std::strlen(kTitle);
+  std::size_t longest = std::max(std::strlen(kTitle), std::strlen(kWindowNote));
   for (const HelpLine& row : lines()) {
     const std::size_t length = kInputColumn + std::strlen(row.does);
     if (length > longest) longest = length;
@@ -45,7 +48,7 @@ void drawHelpOverlay(const FontLists& fonts) {
   const WindowPixelScope pixels(width, height);
   glEnable(GL_BLEND);
 
-  // Title, a blank line, then the rows.
+  // Title, the note on the window's lines, then the rows.
   const int lineCount = static_cast<int>(lines().size()) + 2;
   const int boxWidth = static_cast<int>(longestLine() * kCharWidth) + 2 * kPadding;
   const int boxHeight = lineCount * kLineHeight + 2 * kPadding;
@@ -72,7 +75,11 @@ void drawHelpOverlay(const FontLists& fonts) {
   glColor3f(1.0f, 0.85f, 0.3f);
   glRasterPos2i(textLeft, baseline);
   fonts.printText("%s", kTitle);
-  baseline -= 2 * kLineHeight;
+  baseline -= kLineHeight;
+  glColor3f(0.75f, 0.95f, 0.75f);
+  glRasterPos2i(textLeft, baseline);
+  fonts.printText("%s", kWindowNote);
+  baseline -= kLineHeight;
   for (const HelpLine& row : lines()) {
     if (baseline < 0) break;
     glColor3f(0.55f, 0.85f, 1.0f);

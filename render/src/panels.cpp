@@ -3,9 +3,12 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "orvane/generation/report.h"
+#include "orvane/render/projection.h"
 
 namespace orvane {
 namespace {
@@ -52,6 +55,36 @@ void drawInfoPanel(const Star& star, int selectedPlanet, const FontLists& fonts,
     case PanelChoice::None:
       break;
   }
+}
+
+int panelRightInTopRows(const Star& star, int selectedPlanet, const FontLists& fonts, int width,
+                        int height, int topRows) {
+  double longest = 0.0;
+  switch (choosePanel(star, selectedPlanet)) {
+    case PanelChoice::Star:
+      for (const std::string& line : starPanelLines(star)) {
+        longest = std::max(longest, fonts.utf8Width(line));
+      }
+      break;
+    case PanelChoice::Planet:
+      for (const std::string& line :
+           planetPanelLines(star.planets[static_cast<size_t>(selectedPlanet - 1)])) {
+        longest = std::max(longest, fonts.utf8Width(line));
+      }
+      break;
+    case PanelChoice::None:
+      return 0;
+  }
+  const Perspective p = perspectiveFor(width, height);
+  // One unit before the eye, the view's half height and half width in scene units.
+  const double halfHeight = std::tan(p.fovY * M_PI / 360.0);
+  const double halfWidth = halfHeight * p.aspect;
+  const RasterPoint first = panelLinePosition(0, 1.0, 1.0, -0.02);
+  const double baseline = 0.5 * height * (1.0 + first.y / halfHeight);
+  constexpr double kAscent = 12.0;  // the em: no glyph of the panel reaches higher
+  if (baseline + kAscent < height - topRows) return 0;
+  const double left = 0.5 * width * (1.0 + first.x / halfWidth);
+  return static_cast<int>(std::ceil(left + longest)) + 1;
 }
 
 }  // namespace orvane

@@ -29,4 +29,11 @@ PanelChoice choosePanel(const Star& star, int selectedPlanet);
 void drawInfoPanel(const Star& star, int selectedPlanet, const FontLists& fonts, double xScale,
                    double yScale, double lineStep);
 
+// The first pixel column right of the panel drawn as the scene draws it (one unit before the
+// viewer, line step -0.02) in a window `width` x `height`, when its first line reaches up into
+// the top `topRows` rows; 0 when it does not, or there is no panel. What is drawn in the top
+// right corner stays right of it.
+int panelRightInTopRows(const Star& star, int selectedPlanet, const FontLists& fonts, int width,
+                        int height, int topRows);
+
 }  // namespace orvane

@@ -112,7 +112,13 @@ void Scene::draw(const Star& star, ViewState& view, const WindowText& text) {
   // Labels go over everything of the system, the help over them, the window's text over all.
   if (view.labels) drawBodyLabels(star, view, fonts_);
   if (view.help) drawHelpOverlay(fonts_);
-  drawWindowText(text, fonts_);
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const int cornerLeftmost =
+      text.corner.empty() ? 0
+                          : panelRightInTopRows(star, view.selectedPlanet, fonts_, viewport[2],
+                                                viewport[3], kWindowCornerRows);
+  drawWindowText(text, fonts_, cornerLeftmost);
 
   view.xRotation += view.xSpeed;
   view.yRotation += view.ySpeed;

@@ -1,6 +1,8 @@
 // The bitmap font: fontconfig picks a bold monospace face, FreeType renders characters 32..127 as
-// 1-bit glyphs at a 12-pixel em, and each glyph becomes one display list of glBitmap. The font
-// file and the FreeType objects live only while the lists are built. GL only, never SDL.
+// 1-bit glyphs at a 12-pixel em, and each glyph becomes one display list of glBitmap. Characters
+// beyond those are rendered the same way when first drawn, from the same face when it has them,
+// else from the face fontconfig ranks best for them: names are typed in every script. GL only,
+// never SDL.
 #include "orvane/render/text.h"
 
 #include <fontconfig/fontconfig.h>
@@ -12,11 +14,15 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "code_points.h"
 
 namespace orvane {
 namespace {
@@ -93,62 +99,142 @@ std::vector<GLubyte> bottomUpRows(const FT_Bitmap& bitmap) {
 }
 
 // One list per character: the glyph drawn with its origin at the raster position, which then
-// moves right by the advance. A glyph FreeType cannot render gets an empty list.
-void compileGlyph(FT_Face face, unsigned long code, GLuint list) {
+// moves right by the advance. A glyph FreeType cannot render gets an empty list. Returns the
+// advance in pixels.
+float compileGlyph(FT_Face face, unsigned long code, GLuint list) {
+  float advance = 0.0f;
   glNewList(list, GL_COMPILE);
   if (FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0 &&
       face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
     const FT_GlyphSlot glyph = face->glyph;
     const std::vector<GLubyte> rows = bottomUpRows(glyph->bitmap);
     const auto height = static_cast<GLfloat>(glyph->bitmap.rows);
+    advance = static_cast<GLfloat>(glyph->advance.x) / 64.0f;
     glBitmap(
         static_cast<GLsizei>(glyph->bitmap.width), static_cast<GLsizei>(glyph->bitmap.rows),
         static_cast<GLfloat>(-glyph->bitmap_left), height - static_cast<GLfloat>(glyph->bitmap_top),
-        static_cast<GLfloat>(glyph->advance.x) / 64.0f, 0.0f, rows.empty() ? nullptr : rows.data());
+        advance, 0.0f, rows.empty() ? nullptr : rows.data());
   }
   glEndList();
+  return advance;
 }
 
-// Opens the face and compiles the 96 lists from `base`. False when FreeType cannot use the file.
-bool compileFont(const FontFile& font, GLuint base) {
+// Glyph rows are packed to single bytes; the textures keep their alignment of 4 (restored when
+// this goes).
+class GlyphUnpacking {
+ public:
+  GlyphUnpacking() {
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
+    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
+  }
+  GlyphUnpacking(const GlyphUnpacking&) = delete;
+  GlyphUnpacking& operator=(const GlyphUnpacking&) = delete;
+  ~GlyphUnpacking() { glPopClientAttrib(); }
+};
+
+// `font` at the font's size, or null when FreeType cannot use it (a colour bitmap face has no
+// such size, for one).
+FacePtr openFace(FT_Library library, const FontFile& font) {
+  FT_Face rawFace = nullptr;
+  if (FT_New_Face(library, font.path.c_str(), font.index, &rawFace) != 0) return nullptr;
+  FacePtr face(rawFace);
+  if (FT_Set_Pixel_Sizes(face.get(), 0, kPixelHeight) != 0) return nullptr;
+  return face;
+}
+
+// Opens the face and compiles the 96 lists from `base`, their advances into `advances`. False
+// when FreeType cannot use the file.
+bool compileFont(const FontFile& font, GLuint base, float* advances) {
   FT_Library rawLibrary = nullptr;
   if (FT_Init_FreeType(&rawLibrary) != 0) return false;
   LibraryPtr library(rawLibrary);
-  FT_Face rawFace = nullptr;
-  if (FT_New_Face(library.get(), font.path.c_str(), font.index, &rawFace) != 0) return false;
-  FacePtr face(rawFace);
-  if (FT_Set_Pixel_Sizes(face.get(), 0, kPixelHeight) != 0) return false;
-
-  // Glyph rows are packed to single bytes; the textures keep their alignment of 4 (restored below).
-  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-  glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
-  glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
+  FacePtr face = openFace(library.get(), font);
+  if (!face) return false;
+  const GlyphUnpacking unpacking;
   for (int i = 0; i < kCharCount; ++i) {
-    compileGlyph(face.get(), static_cast<unsigned long>(kFirstChar + i), base + i);
+    advances[i] = compileGlyph(face.get(), static_cast<unsigned long>(kFirstChar + i), base + i);
   }
-  glPopClientAttrib();
   return true;
+}
+
+// The bold face fontconfig ranks best among those that have `code`; nothing when none has it.
+std::optional<FontFile> fontWith(char32_t code) {
+  PatternPtr pattern(FcNameParse(reinterpret_cast<const FcChar8*>("monospace:bold")));
+  if (!pattern) return std::nullopt;
+  FcCharSet* wanted = FcCharSetCreate();
+  FcCharSetAddChar(wanted, code);
+  FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted);
+  FcCharSetDestroy(wanted);
+  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  FcDefaultSubstitute(pattern.get());
+  FcResult result = FcResultNoMatch;
+  PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
+  if (!match || result != FcResultMatch) return std::nullopt;
+  // fontconfig always offers something: the charset is only one of the things it weighs.
+  FcCharSet* has = nullptr;
+  if (FcPatternGetCharSet(match.get(), FC_CHARSET, 0, &has) != FcResultMatch ||
+      !FcCharSetHasChar(has, code)) {
+    return std::nullopt;
+  }
+  FcChar8* file = nullptr;
+  if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) return std::nullopt;
+  FontFile found;
+  found.path = reinterpret_cast<const char*>(file);
+  FcPatternGetInteger(match.get(), FC_INDEX, 0, &found.index);
+  return found;
 }
 
 }  // namespace
 
-FontLists::FontLists(FontLists&& other) noexcept : base_(other.base_) { other.base_ = 0; }
+// The characters beyond the 96: their lists, and FreeType with each face opened for them (by
+// file; null when FreeType could not use it), kept while the lists live.
+struct FontLists::MoreGlyphs {
+  LibraryPtr library;
+  std::map<std::string, FacePtr> faces;
+  std::map<char32_t, Glyph> glyphs;
+
+  ~MoreGlyphs() {
+    for (const auto& entry : glyphs) {
+      if (entry.second.list != 0) glDeleteLists(entry.second.list, 1);
+    }
+  }
+
+  FT_Face face(const FontFile& font) {
+    const std::string id = font.path + "#" + std::to_string(font.index);
+    auto found = faces.find(id);
+    if (found == faces.end()) found = faces.emplace(id, openFace(library.get(), font)).first;
+    return found->second.get();
+  }
+};
+
+FontLists::FontLists() = default;
+
+FontLists::FontLists(FontLists&& other) noexcept { *this = std::move(other); }
 
 FontLists& FontLists::operator=(FontLists&& other) noexcept {
   if (this != &other) {
-    if (base_ != 0) glDeleteLists(base_, kCharCount);
+    release();
     base_ = other.base_;
     other.base_ = 0;
+    std::copy(std::begin(other.advances_), std::end(other.advances_), std::begin(advances_));
+    path_ = std::move(other.path_);
+    index_ = other.index_;
+    more_ = std::move(other.more_);
   }
   return *this;
 }
 
-FontLists::~FontLists() {
+FontLists::~FontLists() { release(); }
+
+void FontLists::release() {
   if (base_ != 0) glDeleteLists(base_, kCharCount);
+  base_ = 0;
+  more_.reset();
 }
 
 bool FontLists::create(std::string* why) {
@@ -156,10 +242,7 @@ bool FontLists::create(std::string* why) {
     if (why != nullptr) *why = std::move(reason);
     return false;
   };
-  if (base_ != 0) {
-    glDeleteLists(base_, kCharCount);
-    base_ = 0;
-  }
+  release();
   const std::optional<FontFile> font = findFont();
   if (!font) {
     return fail(
@@ -170,12 +253,82 @@ bool FontLists::create(std::string* why) {
   if (base == 0) {
     return fail("OpenGL has no room for the font's display lists; no text is drawn.");
   }
-  if (!compileFont(*font, base)) {
+  if (!compileFont(*font, base, advances_)) {
     glDeleteLists(base, kCharCount);
     return fail("cannot read the font file " + font->path + ", so no text is drawn. Reinstall it.");
   }
   base_ = base;
+  path_ = font->path;
+  index_ = font->index;
   return true;
+}
+
+FontLists::Glyph FontLists::glyph(char32_t code) const {
+  if (!more_) {
+    more_ = std::make_unique<MoreGlyphs>();
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) == 0) more_->library.reset(library);
+  }
+  const auto known = more_->glyphs.find(code);
+  if (known != more_->glyphs.end()) return known->second;
+
+  Glyph made;
+  if (more_->library) {
+    // The panels' own face first, so that its letters and the others match where it can.
+    FontFile font{path_, index_};
+    FT_Face face = more_->face(font);
+    if (face == nullptr || FT_Get_Char_Index(face, code) == 0) {
+      const std::optional<FontFile> other = fontWith(code);
+      face = other ? more_->face(*other) : nullptr;
+    }
+    if (face != nullptr && FT_Get_Char_Index(face, code) != 0) {
+      const GLuint list = glGenLists(1);
+      if (list != 0) {
+        const GlyphUnpacking unpacking;
+        made.advance = compileGlyph(face, code, list);
+        made.list = list;
+      }
+    }
+  }
+  more_->glyphs.emplace(code, made);
+  return made;
+}
+
+void FontLists::drawUtf8(std::string_view text) const {
+  if (base_ == 0) return;
+  const GLuint question = base_ + ('?' - kFirstChar);
+  for (const char32_t code : codePoints(text)) {
+    if (code >= static_cast<char32_t>(kFirstChar) &&
+        code < static_cast<char32_t>(kFirstChar + kCharCount)) {
+      glCallList(base_ + (code - kFirstChar));
+    } else if (code < 0x20 || (code >= 0x7F && code < 0xA0)) {
+      continue;  // control characters: nothing, as printText
+    } else if (code == kReplacement) {
+      glCallList(question);  // not UTF-8: the '?' that has always stood for it
+    } else {
+      const Glyph g = glyph(code);
+      glCallList(g.list != 0 ? g.list : question);
+    }
+  }
+}
+
+double FontLists::utf8Width(std::string_view text) const {
+  if (base_ == 0) return 0.0;
+  double width = 0.0;
+  for (const char32_t code : codePoints(text)) {
+    if (code >= static_cast<char32_t>(kFirstChar) &&
+        code < static_cast<char32_t>(kFirstChar + kCharCount)) {
+      width += advances_[code - kFirstChar];
+    } else if (code < 0x20 || (code >= 0x7F && code < 0xA0)) {
+      continue;
+    } else if (code == kReplacement) {
+      width += advances_['?' - kFirstChar];
+    } else {
+      const Glyph g = glyph(code);
+      width += g.list != 0 ? g.advance : advances_['?' - kFirstChar];
+    }
+  }
+  return width;
 }
 
 void FontLists::printText(const char* format, ...) const {

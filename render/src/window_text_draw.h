@@ -6,8 +6,12 @@
 
 namespace orvane {
 
-// Draws `text` on a dark strip along the bottom of the current viewport, over whatever the frame
-// holds. Nothing at all when the text is empty. Leaves every GL state as it found it.
-void drawWindowText(const WindowText& text, const FontLists& fonts);
+// The rows at the top of the window the corner line's box takes.
+constexpr int kWindowCornerRows = 21;
+
+// Draws `text` on a dark strip along the bottom of the current viewport, and its corner line on a
+// box in the top right corner, never left of pixel column `cornerLeftmost`, over whatever the
+// frame holds. Nothing at all when the text is empty. Leaves every GL state as it found it.
+void drawWindowText(const WindowText& text, const FontLists& fonts, int cornerLeftmost = 0);
 
 }  // namespace orvane

@@ -27,6 +27,17 @@ editor_shot() {
   wait_until "$(wait_limit)" shot_again_same "$1" "$3"
 }
 
+# The picture of window $1 while a message shows along its bottom, once it holds still, into $2.
+# Without a frame report, which would wait for the message's time to be up.
+shows_message() {
+  shot "$1" "$2"
+  [ "$(message_pixels "$2")" -gt 50 ]
+}
+message_shot() {
+  wait_until "$(wait_limit)" shows_message "$1" "$2" &&
+    wait_until "$(wait_limit)" shot_again_same "$1" "$2"
+}
+
 # Waits for the viewer's window to be titled $1.
 title_is() { title_becomes "$win" "$1" || fail "the title is '$TITLE', not '$1'"; }
 
@@ -62,12 +73,16 @@ grep -qF "\"name\":\"Kepler's Rest Nine\"" "$E2E_TMP/show.json" || fail "the cat
 title_is "Orvane - Kepler's Rest Nine ($KEY)"
 "$ROLL" "$KEY" >"$E2E_TMP/expected"
 cmp -s "$E2E_TMP/expected" "$E2E_TMP/stdout" || fail "typing the name printed a system (N or Enter acted)"
-# Above the strip of the editor and the message, the picture is the one from before: neither
-# L nor T acted.
-settled_shot "$win" "$E2E_TMP/saved.png"
+# Between the corner line (which now names the system) and the strip of the editor and the
+# message, the picture is the one from before: neither L nor T acted.
+message_shot "$win" "$E2E_TMP/saved.png"
 [ "$(message_pixels "$E2E_TMP/saved.png")" -gt 50 ] || fail "the window shows no message for the save"
-convert "$E2E_TMP/before.png" -crop 640x400+0+0 +repage "$E2E_TMP/before-top.png"
-convert "$E2E_TMP/saved.png" -crop 640x400+0+0 +repage "$E2E_TMP/saved-top.png"
+convert "$E2E_TMP/before.png" -crop 640x379+0+21 +repage "$E2E_TMP/before-top.png"
+convert "$E2E_TMP/saved.png" -crop 640x379+0+21 +repage "$E2E_TMP/saved-top.png"
+convert "$E2E_TMP/saved.png" -crop 640x21+0+0 +repage "$E2E_TMP/saved-corner.png"
+convert "$E2E_TMP/before.png" -crop 640x21+0+0 +repage "$E2E_TMP/before-corner.png"
+same_picture "$E2E_TMP/before-corner.png" "$E2E_TMP/saved-corner.png" &&
+  fail "the corner line does not name the system saved"
 same_picture "$E2E_TMP/before-top.png" "$E2E_TMP/saved-top.png" || fail "a key typed into the name changed the view"
 
 # --- B on a catalogued system edits its name; Escape cancels and does not quit.
@@ -106,7 +121,7 @@ ORVANE_CATALOGUE="$E2E_TMP/damaged.sqlite3" start_viewer --windowed --no-vsync -
 reason="orvane: $E2E_TMP/damaged.sqlite3 is not an Orvane catalogue (it is not an SQLite database); it is left as it is"
 stderr_says "$reason" || fail "no word about the damaged catalogue"
 win=$(viewer_window) || exit 1
-settled_shot "$win" "$E2E_TMP/damaged.png"
+message_shot "$win" "$E2E_TMP/damaged.png"
 cp "$E2E_TMP/damaged.png" "$SHOTS/e2e-catalogue-damaged.png"
 [ "$(message_pixels "$E2E_TMP/damaged.png")" -gt 50 ] || fail "the window does not show the message"
 "$ROLL" "$KEY" >"$E2E_TMP/expected"

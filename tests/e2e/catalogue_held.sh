@@ -104,7 +104,7 @@ stderr_says "orvane: catalogued $K as \"Kepler's Rest\" in $FILE" ||
 "$CATALOGUE" show "$K" -f json --catalogue "$FILE" | grep -qF "\"name\":\"Kepler's Rest\"" ||
   fail "the catalogue does not hold the name"
 # ] pressed while held: followed from the system shown then, once the catalogue answered.
-title_is "Orvane - Far Shore ($((K + 2)))"
+title_is "Orvane - Far Shore · hex 0201 ($((K + 2)))"
 press "$win" Escape
 wait_viewer 10
 [ "$VIEWER_RC" = 0 ] || fail "Escape ended the viewer with $VIEWER_RC"

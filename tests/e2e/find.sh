@@ -3,7 +3,8 @@
 # from --key on that passes, printed exactly as orvane-roll prints it; N and Shift+N print the
 # next and previous ones the same way and Backspace gives back the pictures. Without filters N
 # is the next key. A search that finds nothing says so; one that takes long keeps the window
-# drawing and answering keys, shows its progress in the title, and Escape ends it at once.
+# drawing and answering keys, shows its progress in the title and along the bottom of the window,
+# and Escape ends it at once.
 ORVANE=$1 ROLL=$2
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/view_lib.sh"
@@ -101,7 +102,42 @@ wait_viewer 5
 cmp -s "$E2E_TMP/expected" "$E2E_TMP/stdout" || fail "Shift+N with nothing before printed something"
 
 # --- A filter nothing passes: every key from 0 on is scanned. Meanwhile the window draws and
-# answers keys, the title counts the keys scanned, N does nothing, and Escape ends it at once.
+# answers keys, the title and the window's bottom line count the keys scanned, N does nothing,
+# and Escape ends it at once.
+
+# Image $1 above its bottom line (the count, which never holds still while a search runs) into $2.
+above_count() { convert "$1" -gravity South -chop 0x40 +repage "$2"; }
+# The count's rows of image $1 into $2.
+count_rows() { convert "$1" -gravity South -crop 100%x40+0+0 +repage "$2"; }
+# A screenshot of window $1 into $2; true when its part above the count is that of image $3.
+top_again_same() {
+  shot "$1" "$2"
+  above_count "$2" "$E2E_TMP/top-now.png"
+  above_count "$3" "$E2E_TMP/top-then.png"
+  same_picture "$E2E_TMP/top-now.png" "$E2E_TMP/top-then.png"
+}
+# As settled_shot, but only the part above the count must hold still. No frame report: while the
+# count moves on, frames are always owed.
+settled_top() {
+  shot "$1" "$2"
+  local i
+  for i in 1 2; do
+    cp "$2" "$E2E_TMP/top-before.png"
+    wait_until "$(wait_limit)" top_again_same "$1" "$2" "$E2E_TMP/top-before.png" ||
+      fail "the picture of window $1 above the count never settled"
+  done
+}
+# As changed_shot, but for the part above the count.
+top_differs() { ! top_again_same "$1" "$3" "$2"; }
+changed_top() {
+  wait_until "$(wait_limit)" top_differs "$1" "$2" "$3" || return 1
+  settled_top "$1" "$3"
+}
+counts_on() {
+  shot "$1" "$E2E_TMP/count-now.png"
+  count_rows "$E2E_TMP/count-now.png" "$E2E_TMP/count-now-rows.png"
+  ! same_picture "$E2E_TMP/count-then-rows.png" "$E2E_TMP/count-now-rows.png"
+}
 start_viewer --windowed --no-vsync --key 0 --sentient --min-worlds 2
 win=$(window_titled "Orvane - searching forward: ")
 [ -n "$win" ] || fail "no window titled as searching (titles: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|'))"
@@ -113,14 +149,16 @@ title_moved_on() {
 wait_until "$(wait_limit)" title_moved_on
 [ "$title2" != "$title1" ] || fail "the title did not count on: $title1"
 xdotool windowfocus --sync "$win" 2>/dev/null || fail "cannot focus the searching window"
-settled_shot "$win" "$E2E_TMP/searching.png"
+settled_top "$win" "$E2E_TMP/searching.png"
+count_rows "$E2E_TMP/searching.png" "$E2E_TMP/count-then-rows.png"
+wait_until "$(wait_limit)" counts_on "$win" || fail "the window's bottom line did not count on"
 press "$win" t
-changed_shot "$win" "$E2E_TMP/searching.png" "$E2E_TMP/searching-labels.png" ||
+changed_top "$win" "$E2E_TMP/searching.png" "$E2E_TMP/searching-labels.png" ||
   fail "T changed nothing while searching"
 lines=$(stderr_lines)
 press "$win" n
 press "$win" t
-changed_shot "$win" "$E2E_TMP/searching-labels.png" "$E2E_TMP/searching-again.png" ||
+changed_top "$win" "$E2E_TMP/searching-labels.png" "$E2E_TMP/searching-again.png" ||
   fail "T again changed nothing while searching"
 [ "$(stderr_lines)" = "$lines" ] || fail "N while searching said: $(viewer_stderr | tail -1)"
 xdotool getwindowname "$win" | grep -q "^Orvane - searching forward: " || fail "N while searching ended the search"

@@ -2,7 +2,8 @@
 # A seeded random session in the viewer, for the faults no planned test thinks of: a few hundred
 # actions drawn from what a user can do (every key of the key table, held or tapped, Ctrl+C and
 # Ctrl+V, drags, wheel turns, clicks, clipboards of garbage and of keys, window sizes down to
-# 1x1), once without search filters and once with some. Each session must end on Escape with
+# 1x1), once without search filters, once with some and once in a sector, whose edges the hex
+# keys run into while the window says so and names the hex in its corner. Each session must end on Escape with
 # status 0, and nothing may be reported by a sanitizer or by Xlib. Meant for the sanitizer build
 # of the viewer; any build works.
 #
@@ -29,7 +30,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=87"
 # a digit are not bound and must do nothing. B opens the name editor, where the keys after it
 # type a name until Return saves it.
 KEYS=(l m f o t space Prior Next Up Down Left Right Home End Return F1 h F10 ctrl+c ctrl+v n
-      shift+n BackSpace c v 5 b bracketleft bracketright)
+      shift+n BackSpace c v 5 b bracketleft bracketright w a s d)
 # Search filters of a session that has some.
 FILTERS=("--earthlike" "--class GK --min-slots 6" "--sentient" "--type gas --min-worlds 3"
          "--stellar-type 4,5 --water" "--life --oxygen" "--min-worlds 2 --temperate"
@@ -221,15 +222,18 @@ one_action() {
   fi
 }
 
-# One session: the viewer from a random key, with the options $1, for ACTIONS actions, then Escape.
+# One session: the viewer from a random key (with $2, a sector of that many columns and rows
+# from it), with the options $1, for ACTIONS actions, then Escape.
 run_session() {
   local options=$1
   pick 65536
   local key=$((R * 32768 + RANDOM))
+  local start="--key $key"
+  [ -n "${2:-}" ] && start="--sector $key --size $2"
   LOG=""
-  say "start: --key $key $options"
+  say "start: $start $options"
   # shellcheck disable=SC2086
-  start_viewer --windowed --no-vsync --key "$key" $options
+  start_viewer --windowed --no-vsync $start $options
   current_window
   xdotool windowfocus --sync "$WIN" 2>/dev/null
   # The session's catalogue is there from the start, for other programs to hold and replace: B
@@ -285,6 +289,12 @@ for SEED in "${seeds[@]}"; do
   pick "${#FILTERS[@]}"
   SESSION="with ${FILTERS[$R]}"
   run_session "${FILTERS[$R]}"
+  pick 4
+  columns=$((R + 1))
+  pick 3
+  rows=$((R + 1))
+  SESSION="in a ${columns}x$rows sector"
+  run_session "" "${columns}x$rows"
   rm -f orvane-*.png
 done
 echo "ok"

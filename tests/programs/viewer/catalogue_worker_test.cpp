@@ -1,6 +1,6 @@
 // The catalogue in other programs' hands, without a window: held (the viewer waits, says so once,
-// and a save goes through once the file is free; reads are given up when the viewer quits, a
-// save is not), replaced, removed and put back at its path (followed, in one line each), and an
+// requests queued during one hold share its wait, and a save goes through once the file is free;
+// reads are given up when the viewer quits, a save is not), replaced, removed and put back at its path (followed, in one line each), and an
 // entry renamed elsewhere while the editor was open (said about).
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -179,6 +179,97 @@ TEST_F(CatalogueElsewhere, TheWorkerSaysTheWaitAtOnceAndSavesWhenTheFileIsFree) 
   ASSERT_TRUE(answer->entry);
   EXPECT_EQ("Typed", answer->entry->name);
   EXPECT_EQ("Typed", nameIn(path_, 1));
+}
+
+// Every event until `answers` answers came (20 s at most).
+std::vector<CatalogueWorker::Event> eventsUntil(CatalogueWorker& worker, std::size_t answers) {
+  std::vector<CatalogueWorker::Event> events;
+  std::size_t answered = 0;
+  const auto limit = Clock::now() + std::chrono::seconds(20);
+  while (answered < answers && Clock::now() < limit) {
+    for (CatalogueWorker::Event& event : worker.take()) {
+      answered += event.answer.has_value();
+      events.push_back(std::move(event));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return events;
+}
+
+CatalogueWorker::Request saveRequest(int32_t key, const std::string& name) {
+  CatalogueWorker::Request save;
+  save.kind = CatalogueWorker::Kind::Save;
+  save.key = key;
+  save.name = name;
+  return save;
+}
+
+TEST_F(CatalogueElsewhere, RequestsQueuedDuringOneHoldShareItsWait) {
+  write(path_, 1, "Held");
+  constexpr int kWaitMs = 2000;
+  ViewerCatalogue catalogue(path_, true, kWaitMs);
+  CatalogueWorker worker(catalogue);
+  {
+    // Three saves, a title and a ] queued behind one another: one wait for them all, not five.
+    Holder holder(path_);
+    const auto start = Clock::now();
+    worker.post(saveRequest(1, "One"));
+    worker.post(saveRequest(2, "Two"));
+    CatalogueWorker::Request title;
+    title.key = 3;
+    worker.post(title);
+    worker.post(saveRequest(3, "Three"));
+    CatalogueWorker::Request step;
+    step.kind = CatalogueWorker::Kind::Step;
+    step.key = 1;
+    worker.post(step);
+    const std::vector<CatalogueWorker::Event> events = eventsUntil(worker, 5);
+    const auto took = Clock::now() - start;
+    Lines lines;
+    int answered = 0;
+    int failedSaves = 0;
+    for (const CatalogueWorker::Event& event : events) {
+      if (event.line) lines.push_back(*event.line);
+      if (!event.answer) continue;
+      ++answered;
+      failedSaves += event.answer->request.kind == CatalogueWorker::Kind::Save && !event.answer->ok;
+    }
+    EXPECT_EQ(5, answered);
+    EXPECT_EQ(3, failedSaves);
+    EXPECT_LT(took, std::chrono::milliseconds(2 * kWaitMs)) << "each request waited on its own";
+    // The wait once, and each kind of failure once.
+    EXPECT_EQ((Lines{"the catalogue " + path_ +
+                         " is busy; waiting up to 2 seconds for the program that holds it",
+                     "cannot change the catalogue " + path_ +
+                         ": another program has been changing it for over 2 seconds; try again",
+                     "cannot read the catalogue " + path_ +
+                         ": another program has been changing it for over 2 seconds; try again"}),
+              lines);
+  }
+  EXPECT_EQ("Held", nameIn(path_, 1));
+
+  // Asked for after that wait was over: a hold of its own, said again, and the saves queued
+  // during it go through together once the file is free.
+  auto holder = std::make_unique<Holder>(path_);
+  worker.post(saveRequest(1, "Later"));
+  worker.post(saveRequest(2, "Also"));
+  std::vector<CatalogueWorker::Event> events;
+  const auto limit = Clock::now() + std::chrono::seconds(10);
+  while (events.empty() && Clock::now() < limit) {
+    events = worker.take();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(1u, events.size());
+  ASSERT_TRUE(events[0].line);
+  EXPECT_NE(std::string::npos, events[0].line->find("is busy")) << *events[0].line;
+  holder.reset();
+  int saved = 0;
+  for (const CatalogueWorker::Event& event : eventsUntil(worker, 2)) {
+    if (event.answer) saved += event.answer->ok;
+  }
+  EXPECT_EQ(2, saved);
+  EXPECT_EQ("Later", nameIn(path_, 1));
+  EXPECT_EQ("Also", nameIn(path_, 2));
 }
 
 TEST_F(CatalogueElsewhere, QuittingGivesUpReadsButNotASave) {

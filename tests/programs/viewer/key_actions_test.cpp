@@ -92,8 +92,10 @@ TEST(KeyActions, SearchesShowWhatTheyFindAndSayWhenThereIsNothing) {
   search.step(Direction::Forward);
   ASSERT_TRUE(followToTheEnd(search));
   EXPECT_EQ((Shows{{852, History::Skip}, {852, History::Keep}}), loop.shows);
+  EXPECT_EQ("", loop.status().windowLine()) << "a search that found its system left its progress";
 
-  // A long search has its progress in the title; another system shown ends it, and says so.
+  // A long search has its progress in the title and the window; another system shown ends it,
+  // and says so in both.
   StepSettings rare;
   rare.filter.traits = kSentient;
   rare.filter.countWorlds = true;
@@ -102,10 +104,15 @@ TEST(KeyActions, SearchesShowWhatTheyFindAndSayWhenThereIsNothing) {
   endless.step(Direction::Forward);
   endless.follow();
   EXPECT_EQ(0u, endless.title().rfind("Orvane - searching forward: ", 0)) << endless.title();
+  const std::string progress = loop.status().windowLine();
+  EXPECT_EQ(0u, progress.rfind("searching forward: ", 0)) << progress;
+  EXPECT_NE(std::string::npos, progress.find(" M of 2,147 M keys")) << progress;
+  EXPECT_EQ("", loop.takeSaid()) << "the progress went to stderr";
   endless.drop();
   EXPECT_FALSE(endless.running());
   EXPECT_EQ("", endless.title());
   EXPECT_EQ("orvane: stopped searching: another system is shown\n", loop.takeSaid());
+  EXPECT_EQ("stopped searching: another system is shown", loop.status().windowLine());
 
   // Without filters, the next key is the next system; at the last key there is none.
   const StepSettings unfiltered;
@@ -117,7 +124,8 @@ TEST(KeyActions, SearchesShowWhatTheyFindAndSayWhenThereIsNothing) {
   plain.step(Direction::Forward);
   EXPECT_EQ((Shows{{4, History::Keep}}), loop.shows);
   EXPECT_EQ("orvane: 2147483647 is the last key; there is nothing further\n", loop.takeSaid());
-  EXPECT_EQ("", loop.status().windowLine()) << "said on stderr only";
+  EXPECT_EQ("2147483647 is the last key; there is nothing further", loop.status().windowLine())
+      << "the window does not say what stderr says";
 }
 
 TEST(KeyActions, HexMovesNeedASectorAndStopAtItsEdge) {
@@ -135,6 +143,11 @@ TEST(KeyActions, HexMovesNeedASectorAndStopAtItsEdge) {
   EXPECT_EQ((Shows{{1004, History::Keep}}), loop.shows);
   EXPECT_EQ("Orvane - hex 0201 (1004)", actions.title(1004));
   EXPECT_EQ("", actions.title(999)) << "outside the sector";
+  EXPECT_EQ("0201", actions.hex(1004).value_or("none"));
+  EXPECT_FALSE(actions.hex(999)) << "outside the sector";
+  EXPECT_FALSE(nowhere.hex(1000)) << "no sector";
+  EXPECT_EQ("hex 0101 is in the sector's top row; there is no hex above it",
+            loop.status().windowLine());
   EXPECT_EQ(
       "orvane: W, A, S and D move between the hexes of a sector; start orvane with --sector KEY\n"
       "orvane: hex 0101 is in the sector's top row; there is no hex above it\n",

@@ -53,5 +53,35 @@ TEST(StatusChannel, SaysOnStderrAndTellsInTheWindowTooUntilItsTimeIsUp) {
   }
 }
 
+TEST(StatusChannel, ShowsInTheWindowOnlyAndWithdrawsOnlyItsOwnLine) {
+  fakeNow = 100;
+  int redraws = 0;
+  const std::string written = test_support::capture([&](std::FILE* sink) {
+    StatusChannel channel("orvane", fakeClock, sink);
+    channel.onWindowLineChange([&] { ++redraws; });
+    channel.show("searching forward: 0.1 M of 2,147 M keys");
+    EXPECT_EQ("searching forward: 0.1 M of 2,147 M keys", channel.windowLine());
+    EXPECT_EQ(1, redraws);
+    // The same line again: it stays its whole time from now, and nothing is drawn anew.
+    fakeNow += 5000;
+    channel.show("searching forward: 0.1 M of 2,147 M keys");
+    EXPECT_EQ(1, redraws);
+    EXPECT_EQ(static_cast<int>(StatusChannel::kWindowLineMs), channel.msUntilExpiry());
+
+    // A told line replaced it: withdrawing the old one leaves the told one.
+    channel.tell("stopped searching: another system is shown");
+    channel.withdraw("searching forward: 0.1 M of 2,147 M keys");
+    EXPECT_EQ("stopped searching: another system is shown", channel.windowLine());
+    EXPECT_EQ(2, redraws);
+    channel.withdraw("stopped searching: another system is shown");
+    EXPECT_EQ("", channel.windowLine());
+    EXPECT_EQ(3, redraws);
+    channel.withdraw("");
+    EXPECT_EQ(3, redraws);
+  });
+  EXPECT_EQ("orvane: stopped searching: another system is shown\n", written)
+      << "a shown line reached stderr";
+}
+
 }  // namespace
 }  // namespace orvane

@@ -76,6 +76,26 @@ TEST(Stepping, SaysWhyThereIsNothingFurther) {
             searchingTitle("Orvane", Direction::Forward, 500, 2000));
 }
 
+TEST(Stepping, TheWindowCountsASearchInMillions) {
+  struct Case {
+    Direction direction;
+    uint64_t done;
+    uint64_t total;
+    const char* line;
+  };
+  const Case cases[] = {
+      {Direction::Forward, 8'400'000, 2'147'483'648u, "searching forward: 8.4 M of 2,147 M keys"},
+      // Never more than is done: 99,999 keys are not yet a tenth of a million.
+      {Direction::Forward, 99'999, 1'000'000, "searching forward: 0.0 M of 1 M keys"},
+      {Direction::Backward, 1'234'567'890, 4'294'967'296u,
+       "searching back: 1,234.5 M of 4,295 M keys"},
+      {Direction::Backward, 0, 400'000, "searching back: 0.0 M of 0 M keys"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.line, searchingLine(c.direction, c.done, c.total));
+  }
+}
+
 // The nearest passing key, walked one key at a time (the answer must be close by).
 int32_t walkTo(int32_t from, bool includeFrom, Direction direction, const Filter& filter) {
   Star star;

@@ -3,9 +3,11 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "labels.h"
@@ -324,13 +326,95 @@ TEST(WindowTextLayout, WrapsMessagesKeepsTheTypingInViewAndShowsWhatTheFontHas) 
        {"Name:", "Rest_"}},
       {"an empty name is a cursor", {"saved", "Name:", ""}, 20, {"saved", "Name:", "_"}},
       {"a long name shows its end", {"", "Name:", "abcdefghijklmnop"}, 8, {"Name:", "<klmnop_"}},
-      {"characters the font lacks show as ?", {"caf\xC3\xA9", "", ""}, 20, {"caf?"}},
-      {"one ? for each character, however long its bytes",
-       {"", "N", "\xD7\xA9\xD7\x9C \xF0\x9F\x9A\x80!"}, 20, {"N", "?? ?!_"}},
+      {"every character kept as itself", {"caf\xC3\xA9", "", ""}, 20, {"caf\xC3\xA9"}},
+      {"one column for each character, however long its bytes",
+       {"", "N", "\xD7\xA9\xD7\x9C \xF0\x9F\x9A\x80!"}, 6, {"N", "\xD7\xA9\xD7\x9C \xF0\x9F\x9A\x80!_"}},
+      {"wrapped by characters, not bytes",
+       {"\xC3\x86r\xC3\xB8 \xCE\xA9mega \xD0\x9A\xD0\xB5\xD0\xBF\xD0\xBB\xD0\xB5\xD1\x80", "",
+        ""},
+       9,
+       {"\xC3\x86r\xC3\xB8 \xCE\xA9mega", "\xD0\x9A\xD0\xB5\xD0\xBF\xD0\xBB\xD0\xB5\xD1\x80"}},
+      {"a long name's end, cut between characters",
+       {"", "N", "\xD0\x9A\xD0\xB5\xD0\xBF\xD0\xBB\xD0\xB5\xD1\x80 \xD0\xA0\xD0\xB5\xD1\x81\xD1\x82"},
+       6,
+       {"N", "<\xD0\xA0\xD0\xB5\xD1\x81\xD1\x82_"}},
+      {"a new line in a message starts a line",
+       {"searching back: 0.1 M of 9 M keys\nno hex", "", ""}, 80,
+       {"searching back: 0.1 M of 9 M keys", "no hex"}},
+      {"control characters take no column", {"a\tb\x1B", "", ""}, 80, {"ab"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.expected, windowTextLines(c.text, c.columns));
+  }
+  // The corner line: whole where it fits, else its end, which says the key.
+  const std::string corner = "hex 0406 \u00B7 K\xC3\xA9pler's Rest \u00B7 1765500214";
+  EXPECT_EQ(corner, cornerTextLine(corner, 80));
+  EXPECT_EQ("< 1765500214", cornerTextLine(corner, 12));
+}
+
+// The corner line: drawn in the top right corner only, whatever the window's size, never over the
+// panel, and gone without a trace.
+TEST(SceneOverlay, TheCornerLineStaysInItsCornerClearOfThePanel) {
+  struct Size {
+    int width;
+    int height;
+    bool room;  // beside or above the panel; a small window's panel takes the whole top
+  };
+  for (const Size size : {Size{640, 480, true}, Size{1024, 768, true}, Size{800, 300, true},
+                          Size{420, 240, false}, Size{300, 200, false}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    SceneRig rig(Images::Patterned, size.width, size.height);
+    ASSERT_TRUE(rig.ok());
+    Star star;
+    star.regenerate(1765500179, nullptr);
+    ViewState view;
+    view.selectedPlanet = 0;  // the star's panel, its longest lines
+    ViewState bareView = view;
+    bareView.selectedPlanet = -1;
+    ViewState again = view;
+    rig.frame(star, bareView);
+    const std::vector<std::uint8_t> bare = rig.frame(star, bareView);
+    rig.frame(star, view);
+    const std::vector<std::uint8_t> before = rig.frame(star, view);
+    WindowText text;
+    text.corner = "hex 0406 \u00B7 \xC3\x86r\xC3\xB8 \xCE\xA9mega \xD0\x9A\xD0\xB5\xD0\xBF\xD0\xBB"
+                  "\xD0\xB5\xD1\x80 \u00B7 1765500214";
+    const std::vector<std::uint8_t> shown = rig.frame(star, view, text);
+    EXPECT_EQ(before, rig.frame(star, again)) << "the corner left a trace";
+
+    // Rows from the bottom, as GL reads them.
+    const auto same = [&](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
+                          int x, int y) {
+      const size_t at = (static_cast<size_t>(y) * size.width + x) * 4;
+      return a[at] == b[at] && a[at + 1] == b[at + 1] && a[at + 2] == b[at + 2];
+    };
+    // The panel's box: what it changes in the upper half (the readouts are in the lower one).
+    int left = size.width, right = -1, bottom = size.height, top = -1;
+    for (int y = size.height / 2; y < size.height; ++y) {
+      for (int x = 0; x < size.width; ++x) {
+        if (same(before, bare, x, y)) continue;
+        left = std::min(left, x), right = std::max(right, x);
+        bottom = std::min(bottom, y), top = std::max(top, y);
+      }
+    }
+    ASSERT_GE(right, 0) << "no panel drawn";
+    int changed = 0;
+    int overPanel = 0;
+    int belowCorner = 0;
+    for (int y = 0; y < size.height; ++y) {
+      for (int x = 0; x < size.width; ++x) {
+        if (same(before, shown, x, y)) continue;
+        ++changed;
+        belowCorner += y < size.height - 21;
+        overPanel += x >= left && x <= right && y >= bottom && y <= top;
+      }
+    }
+    if (size.room) {
+      EXPECT_GT(changed, 100) << "no corner line drawn";
+    }
+    EXPECT_EQ(0, belowCorner) << "the corner reaches below its row";
+    EXPECT_EQ(0, overPanel) << "the corner covers the panel";
   }
 }
 

@@ -328,6 +328,57 @@ TEST_F(TextTest, TextStartingOutsideTheViewIsClippedNotDropped) {
   EXPECT_EQ(0, litBox().lit);
 }
 
+// Names are typed in any script: each character some font has is drawn as itself, never as the
+// '?' that stands for one none has, and ASCII drawn this way is the very text printText draws.
+TEST_F(TextTest, Utf8TextDrawsEveryCharacterAFontHas) {
+  // Latin, Greek and Cyrillic from the face itself; the sun sign only from another face.
+  const char* const letters[] = {"\xC3\x86", "\xC3\xB8", "\xCE\xA9", "\xD0\x9A",
+                                 "\xD0\xBB", "\xE2\x98\x89"};
+  draw("?");
+  const auto question = gl_.readPixels();
+  for (const char* letter : letters) {
+    SCOPED_TRACE(letter);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glRasterPos2f(kX, kY);
+    font_.drawUtf8(letter);
+    const float moved = rasterX() - kX;
+    EXPECT_GE(moved, 4.0f) << "the raster position did not move on";
+    EXPECT_FLOAT_EQ(moved, static_cast<float>(font_.utf8Width(letter)));
+    const Box box = litBox();
+    EXPECT_GT(box.lit, 8) << "drawn blank";
+    EXPECT_GE(box.left, static_cast<int>(kX) - 1);
+    EXPECT_LE(box.top, static_cast<int>(kY) + 13) << "taller than the font's em";
+    EXPECT_NE(question, gl_.readPixels()) << "drawn as '?'";
+  }
+
+  // Two different letters are two different pictures: not one stand-in for every character.
+  glClear(GL_COLOR_BUFFER_BIT);
+  glRasterPos2f(kX, kY);
+  font_.drawUtf8("\xCE\xA9");
+  const auto omega = gl_.readPixels();
+  glClear(GL_COLOR_BUFFER_BIT);
+  glRasterPos2f(kX, kY);
+  font_.drawUtf8("\xD0\x9A");
+  EXPECT_NE(omega, gl_.readPixels());
+
+  // Printable ASCII: exactly what printText draws, to the pixel and the raster position.
+  const char* const ascii = "hex 0406 - Kepler's Rest ~{}";
+  const float printed = draw(ascii);
+  const auto viaPrintText = gl_.readPixels();
+  glClear(GL_COLOR_BUFFER_BIT);
+  glRasterPos2f(kX, kY);
+  font_.drawUtf8(ascii);
+  EXPECT_EQ(viaPrintText, gl_.readPixels());
+  EXPECT_FLOAT_EQ(printed, rasterX());
+  EXPECT_FLOAT_EQ(printed - kX, static_cast<float>(font_.utf8Width(ascii)));
+
+  // Bytes that are not UTF-8 are a '?' each; control characters are nothing.
+  glClear(GL_COLOR_BUFFER_BIT);
+  glRasterPos2f(kX, kY);
+  font_.drawUtf8("\xFF\n\t");
+  EXPECT_EQ(question, gl_.readPixels());
+}
+
 // In the window's own projection, wherever glRasterPos places the panel's lines the same call is
 // all setTextPosition does: a 640x480 window's pixels stay as they were.
 TEST(TextPosition, InsideTheViewItIsGlRasterPos) {

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +42,10 @@ struct BusyWait {
   std::function<void()> onWait;
   // Asked between tries: true ends the wait at once, and what waited fails as after the timeout.
   std::function<bool()> giveUp;
+  // Asked as each wait begins (at `now`): when the wait it continues began, so that several
+  // statements held up by one hold share one timeout. Unset: each wait begins now.
+  std::function<std::chrono::steady_clock::time_point(std::chrono::steady_clock::time_point now)>
+      since;
 };
 
 // The schema this Orvane writes; a file with a higher number is refused.

@@ -43,6 +43,11 @@ void CatalogueActions::postStep(Direction direction) {
 }
 
 std::string CatalogueActions::title(int32_t key) {
+  const std::optional<CatalogueEntry> known = entry(key);
+  return known ? catalogueTitle(context_.baseTitle(), *known) : std::string();
+}
+
+std::optional<CatalogueEntry> CatalogueActions::entry(int32_t key) {
   if (titleKey_ != key) {
     titleKey_ = key;
     titleEntry_.reset();
@@ -51,7 +56,7 @@ std::string CatalogueActions::title(int32_t key) {
     request.key = key;
     worker_.post(std::move(request));
   }
-  return titleEntry_ ? catalogueTitle(context_.baseTitle(), *titleEntry_) : std::string();
+  return titleEntry_;
 }
 
 void CatalogueActions::follow() {
@@ -106,7 +111,7 @@ void CatalogueActions::applyStep(const CatalogueWorker::Answer& answer) {
   if (context_.shown().key != answer.request.key) {
     // A step from a system no longer shown would jump back over the user's own move.
     stepsAfter_ = 0;
-    context_.status().say(std::string(answer.request.direction == Direction::Forward ? "]" : "[") +
+    context_.status().tell(std::string(answer.request.direction == Direction::Forward ? "]" : "[") +
                           " was not followed: another system is shown");
     return;
   }

@@ -26,6 +26,7 @@ void CatalogueWorker::finish() {
   thread_.join();
   catalogue_.setGiveUp(nullptr);
   catalogue_.setSayNow(nullptr);
+  catalogue_.setAskedAt(std::nullopt);
 }
 
 bool CatalogueWorker::givingUp() const {
@@ -34,6 +35,7 @@ bool CatalogueWorker::givingUp() const {
 }
 
 void CatalogueWorker::post(Request request) {
+  request.postedAt = std::chrono::steady_clock::now();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (request.kind == Kind::Title) {
@@ -100,6 +102,8 @@ void CatalogueWorker::run() {
 }
 
 CatalogueWorker::Answer CatalogueWorker::serve(const Request& request) {
+  // Requests asked for during one hold of the file share its wait.
+  catalogue_.setAskedAt(request.postedAt);
   Answer answer;
   answer.request = request;
   switch (request.kind) {

@@ -13,18 +13,18 @@ void ClipboardActions::paste() {
   StatusChannel& status = context_.status();
   const platform::ClipboardText read = platform::readClipboard(kLongestKeyText);
   if (read.status == platform::ClipboardText::Unreadable) {
-    status.say("cannot read the clipboard: " + read.reason);
+    status.tell("cannot read the clipboard: " + read.reason);
     return;
   }
   if (read.status == platform::ClipboardText::TooLarge) {
     const std::string size = read.bytes > 0 ? " (" + std::to_string(read.bytes) + " bytes)" : "";
-    status.say("the clipboard holds more text than a key could ever be" + size);
+    status.tell("the clipboard holds more text than a key could ever be" + size);
     return;
   }
   const std::string& text = read.text;
   int32_t key = 0;
   if (!keyFromClipboardText(text, key)) {
-    status.say(text.empty() ? "the clipboard holds no text, so no key to show"
+    status.tell(text.empty() ? "the clipboard holds no text, so no key to show"
                             : "the clipboard's text " + notAKey(printableExcerpt(text)));
     return;
   }
@@ -35,9 +35,9 @@ void ClipboardActions::copy() {
   const std::string text = std::to_string(context_.shown().key);
   std::string error;
   if (platform::setClipboardText(text, error)) {
-    context_.status().say("copied key " + text + " to the clipboard");
+    context_.status().tell("copied key " + text + " to the clipboard");
   } else {
-    context_.status().say("cannot copy to the clipboard: " + error);
+    context_.status().tell("cannot copy to the clipboard: " + error);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/selection.h"
+#include "app/whereabouts.h"
 #include "orvane/render/picking.h"
 #include "platform/platform.h"
 
@@ -97,9 +98,12 @@ bool MainLoop::handle(const InputEvent& event) {
   switch (event.kind) {
     case InputKind::KeyDown:
       if (reportFrames_) {
-        // An answer of the catalogue still to come may change the picture (the editor's name).
+        // An answer of the catalogue still to come may change the picture (the editor's name), and
+        // so does a line in the window going when its time is up. A search's progress never
+        // settles: it is left out, or no picture taken while it runs could be.
+        const bool lineToGo = status_.msUntilExpiry() >= 0 && !search_.running();
         const bool owed = frames_.due() || settling() || view_.xSpeed != 0.0f ||
-                          view_.ySpeed != 0.0f || catalogue_.waiting();
+                          view_.ySpeed != 0.0f || catalogue_.waiting() || lineToGo;
         status_.say("frames drawn: " + std::to_string(framesDrawn_) +
                     (owed ? " (more to come)" : " (idle)"));
       }
@@ -222,7 +226,7 @@ void MainLoop::roll(bool firstPassOfPress) {
 
 void MainLoop::goBack() {
   if (!history_.popInto(star_)) {
-    status_.say("no earlier system to go back to");
+    status_.tell("no earlier system to go back to");
     return;
   }
   search_.drop();
@@ -247,8 +251,14 @@ void MainLoop::showKey(int32_t key, History history) {
 }
 
 void MainLoop::systemShown() {
-  systemTitle_ = catalogue_.title(star_.key);
-  if (systemTitle_.empty()) systemTitle_ = sector_.title(star_.key);
+  Whereabouts where;
+  where.key = star_.key;
+  where.hex = sector_.hex(star_.key);
+  where.entry = catalogue_.entry(star_.key);
+  systemTitle_ = whereTitle(window_.baseTitle(), where);
+  const std::string corner = cornerLine(where);
+  if (corner != corner_) frames_.changed();
+  corner_ = corner;
   showTitle();
 }
 
@@ -259,6 +269,7 @@ void MainLoop::showTitle() {
 WindowText MainLoop::windowText() const {
   WindowText text = catalogue_.text();
   text.message = status_.windowLine();
+  text.corner = corner_;
   return text;
 }
 

@@ -67,8 +67,8 @@ class MainLoop final : private ActionContext {
   void roll(bool firstPassOfPress);
   // Backspace: the system shown before the last roll or paste, as it was; nothing printed.
   void goBack();
-  // After any change of the shown system: the title names it when it is catalogued, else its
-  // hex in a sector.
+  // After any change of the shown system, or of what the catalogue knows of it: the title and
+  // the corner line name its hex in a sector and its name when it is catalogued.
   void systemShown();
   // A running search's progress while it shows, else the shown system's own title.
   void showTitle();
@@ -99,6 +99,7 @@ class MainLoop final : private ActionContext {
   ClipboardActions clipboard_;
   PictureActions pictures_;
   std::string systemTitle_;      // the shown system's own title: empty for the settings' one
+  std::string corner_;           // where the shown system is, in the window's top right corner
   bool rolledLastPass_ = false;  // Enter was down in the last pass that applied the keys
   bool active_ = true;
   FrameDebt frames_;  // until paid, the window does not show the settled picture yet

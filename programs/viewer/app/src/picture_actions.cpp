@@ -14,9 +14,9 @@ void PictureActions::save(const PixelImage& picture) {
   localtime_r(&now, &local);
   const SavedPicture saved = savePicture(picture, "", context_.shown().key, local);
   if (saved.saved) {
-    context_.status().say("saved the picture as " + saved.path);
+    context_.status().tell("saved the picture as " + saved.path);
   } else {
-    context_.status().say("could not save the picture: " + saved.reason);
+    context_.status().tell("could not save the picture: " + saved.reason);
   }
 }
 

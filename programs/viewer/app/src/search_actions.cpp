@@ -20,14 +20,14 @@ void SearchActions::step(Direction direction) {
     if (to.key) {
       context_.showKey(*to.key, History::Keep);
     } else {
-      context_.status().say(to.why);
+      context_.status().tell(to.why);
     }
     return;
   }
   const StepPlan plan = planStep(shown, direction, settings_.filter.any());
   switch (plan.kind) {
     case StepPlan::Kind::NothingFurther:
-      context_.status().say(nothingFurtherMessage(shown, direction));
+      context_.status().tell(nothingFurtherMessage(shown, direction));
       break;
     case StepPlan::Kind::Show:
       context_.showKey(plan.key, History::Keep);
@@ -44,6 +44,9 @@ void SearchActions::follow() {
   if (!search_.running()) return;
   if (std::optional<MatchSearch::Outcome> outcome = search_.take()) {
     title_.clear();
+    // Found: the system shown says the rest. Not found: the line that says so replaces it.
+    context_.status().withdraw(progress_);
+    progress_.clear();
     const bool first = first_;
     first_ = false;
     if (outcome->key) {
@@ -51,9 +54,9 @@ void SearchActions::follow() {
       // back to a system that was never printed.
       context_.showKey(*outcome->key, first ? History::Skip : History::Keep);
     } else if (first) {
-      context_.status().say(nothingFoundMessage(from_));
+      context_.status().tell(nothingFoundMessage(from_));
     } else {
-      context_.status().say(nothingFurtherMessage(from_, search_.direction()));
+      context_.status().tell(nothingFurtherMessage(from_, search_.direction()));
     }
     return;
   }
@@ -63,13 +66,20 @@ void SearchActions::follow() {
     title_ = searchingTitle(context_.baseTitle(), search_.direction(), search_.keysDone(),
                             search_.keysTotal());
   }
+  // The window's line is drawn with the whole frame: less often than the title changes.
+  if (progress_.empty() || static_cast<int>(now - progressMs_) >= kProgressLineMs) {
+    progressMs_ = now;
+    progress_ = searchingLine(search_.direction(), search_.keysDone(), search_.keysTotal());
+    context_.status().show(progress_);
+  }
 }
 
 void SearchActions::drop() {
   if (!search_.running()) return;
   search_.stop();
   title_.clear();
-  context_.status().say("stopped searching: another system is shown");
+  progress_.clear();
+  context_.status().tell("stopped searching: another system is shown");
   first_ = false;
 }
 

@@ -10,8 +10,25 @@ void StatusChannel::say(const std::string& line) {
 
 void StatusChannel::tell(const std::string& line) {
   say(line);
+  put(line);
+  windowLineChanged();
+}
+
+void StatusChannel::show(const std::string& line) {
+  // The same line again only stays longer: nothing to draw anew.
+  const bool changed = line != windowLine_;
+  put(line);
+  if (changed) windowLineChanged();
+}
+
+void StatusChannel::put(const std::string& line) {
   windowLine_ = line;
   windowLineUntilMs_ = clock_() + kWindowLineMs;
+}
+
+void StatusChannel::withdraw(const std::string& line) {
+  if (line.empty() || line != windowLine_) return;
+  windowLine_.clear();
   windowLineChanged();
 }
 

@@ -8,6 +8,13 @@ namespace {
 constexpr int64_t kFirstKey = KeyRange::kFirstKey;
 constexpr int64_t kLastKey = KeyRange::kLastKey;
 
+// Whole millions with a comma between each three digits: "2,147".
+std::string groupedMillions(uint64_t millions) {
+  std::string digits = std::to_string(millions);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
+  return digits;
+}
+
 }  // namespace
 
 StepPlan planStep(int32_t shown, Direction direction, bool filtered) {
@@ -54,6 +61,15 @@ std::string searchingTitle(const char* base, Direction direction, uint64_t done,
                 static_cast<unsigned long long>(done), static_cast<unsigned long long>(total),
                 percent);
   return text;
+}
+
+std::string searchingLine(Direction direction, uint64_t done, uint64_t total) {
+  // Tenths of a million, rounded down: the count never says more than is done.
+  const uint64_t tenths = done / 100000;
+  const uint64_t totalMillions = (total + 500000) / 1000000;
+  return std::string("searching ") + (direction == Direction::Forward ? "forward" : "back") + ": " +
+         groupedMillions(tenths / 10) + "." + std::to_string(tenths % 10) + " M of " +
+         groupedMillions(totalMillions) + " M keys";
 }
 
 }  // namespace orvane

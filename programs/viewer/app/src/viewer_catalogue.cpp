@@ -47,6 +47,7 @@ ViewerCatalogue::ViewerCatalogue(std::string given, bool used, int busyWaitMs)
   wait.timeoutMs = busyWaitMs_;
   wait.onWait = [this] { waiting(); };
   wait.giveUp = [this] { return giveUp_ && giveUp_(); };
+  wait.since = [this](std::chrono::steady_clock::time_point now) { return holdSince(now); };
   catalogue_.setBusyWait(std::move(wait));
 }
 
@@ -117,6 +118,23 @@ void ViewerCatalogue::sayFailure(const std::string& reason) {
 void ViewerCatalogue::succeeded() {
   failuresSaid_.clear();
   waitSaid_ = false;
+  holdSince_.reset();
+}
+
+std::chrono::steady_clock::time_point ViewerCatalogue::holdSince(
+    std::chrono::steady_clock::time_point now) {
+  if (!askedAt_) return now;
+  sharedWait_ = true;
+  if (holdSince_ && *askedAt_ < *holdSince_ + std::chrono::milliseconds(busyWaitMs_)) {
+    return *holdSince_;
+  }
+  if (holdSince_) {
+    // Asked for after the last hold's wait was over: a wait of its own, said as the first was.
+    failuresSaid_.clear();
+    waitSaid_ = false;
+  }
+  holdSince_ = now;
+  return now;
 }
 
 void ViewerCatalogue::waiting() {
@@ -210,6 +228,7 @@ bool ViewerCatalogue::saveName(int32_t key, const std::string& name, const Namin
     return false;
   }
   const bool creates = !file_;
+  sharedWait_ = false;
   // What is there is read inside the change itself: nothing can come between the look and the
   // write.
   std::optional<CatalogueEntry> there;
@@ -222,7 +241,12 @@ bool ViewerCatalogue::saveName(int32_t key, const std::string& name, const Namin
                     (!saved || catalogue_.get(key, *saved, reason)) && catalogue_.commit(reason);
   if (!done) {
     catalogue_.rollback();
-    say(reason);
+    // Saves that shared one wait fail with one line; any other failure is said each time.
+    if (sharedWait_) {
+      sayFailure(reason);
+    } else {
+      say(reason);
+    }
     return false;
   }
   succeeded();

@@ -42,6 +42,8 @@ class CatalogueActions {
   // The window's title for `key` when it is known to be catalogued; empty otherwise. A key not
   // asked about yet is asked about: the title is worked out again when the answer comes.
   std::string title(int32_t key);
+  // The entry of `key` when it is known to be catalogued, asked for as title() asks.
+  std::optional<CatalogueEntry> entry(int32_t key);
   // Once a pass: what the catalogue said and answered since the last, applied.
   void follow();
   // Answers are still to come, or to be taken.

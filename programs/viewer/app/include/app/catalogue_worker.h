@@ -4,6 +4,7 @@
 // the loop once a pass. No window.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -32,6 +33,7 @@ class CatalogueWorker {
     std::string name;                          // Save
     NamingStart opened;                        // Save: what the editor found when it opened
     unsigned session = 0;                      // Naming, Save: which opening of the editor
+    std::chrono::steady_clock::time_point postedAt{};  // set by post()
   };
   struct Answer {
     Request request;

@@ -26,6 +26,8 @@ class SearchActions {
  public:
   // How often a running search is looked at: for its end, and for its progress in the title.
   static constexpr int kFollowMs = 100;
+  // How often the window's line shows a running search's progress anew.
+  static constexpr int kProgressLineMs = 500;
 
   SearchActions(ActionContext& context, const StepSettings& settings)
       : context_(context), settings_(settings) {}
@@ -37,7 +39,7 @@ class SearchActions {
   // search runs, nothing.
   void step(Direction direction);
   // Once a pass: a search that has ended is shown (or said to have found nothing), one still
-  // running has its progress in the title.
+  // running has its progress in the title and along the bottom of the window.
   void follow();
   // Another system is shown while a search runs: the search no longer has a place to start from.
   void drop();
@@ -58,6 +60,8 @@ class SearchActions {
   // here every frame, and the title need not change that often.
   unsigned titleMs_ = 0;
   std::string title_;
+  std::string progress_;  // the window's line while the search shows its progress there
+  unsigned progressMs_ = 0;  // when it last changed
 };
 
 }  // namespace orvane

@@ -1,5 +1,6 @@
 // W, S, A and D: the neighbouring hexes of a sector, and the window's title that names the hex
-// shown. Without a sector the keys only say how to get one.
+// shown. Without a sector the keys only say how to get one. Every refusal is told: the window
+// says it too.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,8 @@ class SectorActions {
   void move(HexMove move);
   // "Orvane - hex 0304 (1765500023)" while a hex of the sector is shown; empty otherwise.
   std::string title(int32_t shown) const;
+  // "0304" while a hex of the sector is shown.
+  std::optional<std::string> hex(int32_t shown) const;
 
  private:
   ActionContext& context_;

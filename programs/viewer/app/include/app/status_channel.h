@@ -24,6 +24,11 @@ class StatusChannel {
   void say(const std::string& line);
   // A line on stderr and along the bottom of the window, replacing the one there.
   void tell(const std::string& line);
+  // A line along the bottom of the window only, replacing the one there: what changes too often
+  // for a log, such as a search's progress.
+  void show(const std::string& line);
+  // Takes `line` off the window, unless another line has replaced it since.
+  void withdraw(const std::string& line);
 
   // Called whenever the window's line changes (told, or gone): the window is to be drawn again.
   void onWindowLineChange(std::function<void()> listener) { listener_ = std::move(listener); }
@@ -37,6 +42,7 @@ class StatusChannel {
   int msUntilExpiry() const;
 
  private:
+  void put(const std::string& line);
   void windowLineChanged();
 
   const char* program_;

@@ -35,5 +35,7 @@ std::string nothingFoundMessage(int32_t start);
 
 // The window's title while a scan runs: what it looks for and how far it has got.
 std::string searchingTitle(const char* base, Direction direction, uint64_t done, uint64_t total);
+// The window's line for the same: "searching forward: 8.4 M of 2,147 M keys", in millions.
+std::string searchingLine(Direction direction, uint64_t done, uint64_t total);
 
 }  // namespace orvane

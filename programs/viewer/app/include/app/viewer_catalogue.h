@@ -10,6 +10,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -52,6 +53,10 @@ class ViewerCatalogue {
   // A line said while a request waits, before its answer: called on the waiting thread. Without
   // one, such lines join the others.
   void setSayNow(std::function<void(std::string)> sayNow) { sayNow_ = std::move(sayNow); }
+  // When the request about to be served was asked for. Requests asked for while one hold of the
+  // file lasts share its wait: they fail together, with one line, when it is over, so that N
+  // queued requests never wait N times as long. Unset: each request waits on its own.
+  void setAskedAt(std::optional<std::chrono::steady_clock::time_point> at) { askedAt_ = at; }
 
   // The entry of `key`, or nothing when it is not catalogued or the catalogue cannot be read.
   std::optional<CatalogueEntry> entry(int32_t key);
@@ -95,6 +100,8 @@ class ViewerCatalogue {
   void succeeded();
   // As each wait for another program begins.
   void waiting();
+  // When the wait beginning `now` began: the hold it is part of, or now.
+  std::chrono::steady_clock::time_point holdSince(std::chrono::steady_clock::time_point now);
   // The catalogue's file, as a reminder that names it; the reason was said before.
   std::string unusableNote() const;
 
@@ -111,6 +118,10 @@ class ViewerCatalogue {
   bool waitSaid_ = false;        // the busy catalogue was said, since the last one through
   std::function<bool()> giveUp_;
   std::function<void(std::string)> sayNow_;
+  std::optional<std::chrono::steady_clock::time_point> askedAt_;
+  // Since when another program holds the file, as the waits of this one hold count it.
+  std::optional<std::chrono::steady_clock::time_point> holdSince_;
+  bool sharedWait_ = false;  // the save under way waited as part of a hold
   std::vector<std::string> lines_;
 };
 

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# What the window says besides the picture, in a window and in full screen alike: a line the
+# viewer prints for its user (an edge refusal here) also along the bottom of the window until its
+# time is up, and where the user is in the top right corner (the hex in a sector, the catalogued
+# name in any script, the key), the title saying the same in one form. Nothing else in the
+# picture changes; a plain system outside a sector and the catalogue keeps the picture and the
+# title it always had.
+ORVANE=$1 RENDER=$2 CATALOGUE=$3 SHOTS=${4:-.}
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/view_lib.sh"
+K=1765500000  # a 3x2 sector: column 1 holds K, K+1; column 2 K+2, K+3
+NAME="Ærø Ωmega Кеплер"
+FILE="$E2E_TMP/campaign.sqlite3"
+
+# Image $1 without the corner line's rows (the top 21) and the bottom line's (40), into $2.
+middle() { convert "$1" -gravity North -chop 0x21 -gravity South -chop 0x40 +repage "$2"; }
+# Image $1 without the corner line's rows, into $2; only those rows, into $3.
+below_corner() { convert "$1" -gravity North -chop 0x21 +repage "$2"; }
+corner_rows() { convert "$1" -gravity North -crop 100%x21+0+0 +repage "$2"; }
+# Image $1's bottom 40 rows into $2.
+bottom_rows() { convert "$1" -gravity South -crop 100%x40+0+0 +repage "$2"; }
+
+# The picture of window $1 once it differs from image $2 and holds still, into $3. Without a
+# frame report, which would wait for the window's line to go.
+shown_shot() {
+  wait_until "$(wait_limit)" shot_differs "$1" "$2" "$3" || return 1
+  wait_until "$(wait_limit)" shot_again_same "$1" "$3"
+}
+
+# orvane-render's picture of key $1 at size $2 into $3, drawn by Mesa's software rasterizer as
+# the window under Xvfb is.
+render() {
+  env -u DISPLAY LIBGL_ALWAYS_SOFTWARE=1 "$RENDER" --key "$1" --size "$2" -o "$3" \
+    2>"$E2E_TMP/render-stderr" || fail "orvane-render --key $1 failed: $(cat "$E2E_TMP/render-stderr")"
+}
+
+# Window $1's picture ($2) is orvane-render's of key $3 at size $4 but for the corner line, which
+# is there. $5 names the picture in messages.
+corner_on_render() {
+  render "$3" "$4" "$E2E_TMP/rendered.png"
+  below_corner "$2" "$E2E_TMP/a.png"
+  below_corner "$E2E_TMP/rendered.png" "$E2E_TMP/b.png"
+  same_picture "$E2E_TMP/a.png" "$E2E_TMP/b.png" ||
+    fail "$5: below the corner line the picture is not the system's ($(pixels_differing "$E2E_TMP/a.png" "$E2E_TMP/b.png") pixels differ)"
+  corner_rows "$2" "$E2E_TMP/a.png"
+  corner_rows "$E2E_TMP/rendered.png" "$E2E_TMP/b.png"
+  same_picture "$E2E_TMP/a.png" "$E2E_TMP/b.png" && fail "$5: no corner line"
+  return 0
+}
+
+# An edge refusal, key $1 at hex $2: said on stderr, and along the bottom of window $win (image
+# $3 is the picture before, $4 gets the one with the line) with nothing else changed; once the
+# line's time is up, the picture is the one before again.
+edge_said_in_window() {
+  press "$win" "$1"
+  stderr_says "orvane: hex $2 is in the sector's" || fail "$1 at hex $2 said nothing"
+  shown_shot "$win" "$3" "$4" || fail "$1 at hex $2: the window did not change"
+  middle "$3" "$E2E_TMP/a.png"
+  middle "$4" "$E2E_TMP/b.png"
+  same_picture "$E2E_TMP/a.png" "$E2E_TMP/b.png" ||
+    fail "$1 at hex $2 changed more than the bottom line"
+  bottom_rows "$3" "$E2E_TMP/a.png"
+  bottom_rows "$4" "$E2E_TMP/b.png"
+  same_picture "$E2E_TMP/a.png" "$E2E_TMP/b.png" && fail "$1 at hex $2: no line at the bottom"
+  settled_shot "$win" "$E2E_TMP/gone.png"
+  same_picture "$3" "$E2E_TMP/gone.png" || fail "$1 at hex $2: the line never went"
+}
+
+"$CATALOGUE" add $((K + 2)) --name "$NAME" --catalogue "$FILE" >/dev/null ||
+  fail "orvane-catalogue add failed"
+
+# --- In a window.
+start_x
+start_viewer --windowed --no-vsync --sector "$K" --size 3x2 --catalogue "$FILE"
+win=$(find_window_titled Orvane) || exit 1
+title_becomes "$win" "Orvane - hex 0101 ($K)" || fail "the title is '$TITLE', not hex 0101"
+settled_shot "$win" "$E2E_TMP/start.png"
+corner_on_render "$win" "$E2E_TMP/start.png" "$K" 640x480 "hex 0101"
+edge_said_in_window a 0101 "$E2E_TMP/start.png" "$E2E_TMP/edge.png"
+cp "$E2E_TMP/edge.png" "$SHOTS/e2e-status-windowed.png"
+
+# A catalogued system: its name, letters of any script drawn as letters.
+press "$win" d
+title_becomes "$win" "Orvane - $NAME · hex 0201 ($((K + 2)))" ||
+  fail "the title is '$TITLE', not the name and hex 0201"
+settled_shot "$win" "$E2E_TMP/named.png"
+corner_on_render "$win" "$E2E_TMP/named.png" $((K + 2)) 640x480 "hex 0201, catalogued"
+cp "$E2E_TMP/named.png" "$SHOTS/e2e-corner-named.png"
+press "$win" Escape
+wait_viewer 10
+[ "$VIEWER_RC" = 0 ] || fail "Escape ended the viewer with $VIEWER_RC"
+
+# A plain system, outside a sector and the catalogue: the title and picture it always had.
+start_viewer --windowed --no-vsync --key $((K + 5)) --catalogue "$FILE"
+win=$(find_window_titled Orvane) || exit 1
+settled_shot "$win" "$E2E_TMP/plain.png"
+[ "$(xdotool getwindowname "$win")" = Orvane ] || fail "a plain system is titled $(xdotool getwindowname "$win")"
+render $((K + 5)) 640x480 "$E2E_TMP/plain-rendered.png"
+same_picture "$E2E_TMP/plain.png" "$E2E_TMP/plain-rendered.png" ||
+  fail "a plain system's picture changed ($(pixels_differing "$E2E_TMP/plain.png" "$E2E_TMP/plain-rendered.png") pixels)"
+press "$win" Escape
+wait_viewer 10
+stop_x
+
+# --- In full screen, on a screen of the viewer's own size.
+start_x 640x480
+start_viewer --fullscreen --no-vsync --sector "$K" --size 3x2 --catalogue "$FILE"
+win=$(find_window_titled Orvane) || exit 1
+title_becomes "$win" "Orvane - hex 0101 ($K)" || fail "full screen: the title is '$TITLE'"
+wait_viewable "$win"
+settled_shot "$win" "$E2E_TMP/full.png"
+corner_on_render "$win" "$E2E_TMP/full.png" "$K" 640x480 "full screen, hex 0101"
+edge_said_in_window w 0101 "$E2E_TMP/full.png" "$E2E_TMP/full-edge.png"
+cp "$E2E_TMP/full-edge.png" "$SHOTS/e2e-status-fullscreen.png"
+press "$win" Escape
+wait_viewer 10
+[ "$VIEWER_RC" = 0 ] || fail "Escape in full screen ended the viewer with $VIEWER_RC"
+echo "ok"
