@@ -13,7 +13,7 @@
 #include "orvane/render/window_text.h"
 #include "scene_fixture.h"
 
-namespace orvane::testing {
+namespace orvane::test_support {
 namespace {
 
 constexpr int kW = SceneRig::kWidth;
@@ -260,9 +260,9 @@ TEST(SceneOverlay, ALabelOnTheStarIsReadable) {
 }
 
 }  // namespace
-}  // namespace orvane::testing
+}  // namespace orvane::test_support
 
-namespace orvane::testing {
+namespace orvane::test_support {
 namespace {
 
 // The message and name editor strip: the bottom of the frame, dark behind its text whatever is
@@ -335,4 +335,4 @@ TEST(WindowTextLayout, WrapsMessagesKeepsTheTypingInViewAndShowsWhatTheFontHas) 
 }
 
 }  // namespace
-}  // namespace orvane::testing
+}  // namespace orvane::test_support
