@@ -87,13 +87,17 @@ class Child {
   explicit Child(const Launch& launch) { start(launch); }
   ~Child() { kill(SIGKILL), wait(); }
   Child(Child&& other) noexcept
-      : pid_(std::exchange(other.pid_, -1)), status_(other.status_), signal_(other.signal_) {}
+      : pid_(std::exchange(other.pid_, -1)),
+        status_(other.status_),
+        signal_(other.signal_),
+        usage_(other.usage_) {}
   Child& operator=(Child&& other) noexcept {
     if (this != &other) {
       kill(SIGKILL), wait();
       pid_ = std::exchange(other.pid_, -1);
       status_ = other.status_;
       signal_ = other.signal_;
+      usage_ = other.usage_;
     }
     return *this;
   }
@@ -115,7 +119,7 @@ class Child {
   int wait() {
     if (pid_ > 0) {
       int status = 0;
-      while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+      while (wait4(pid_, &status, 0, &usage_) < 0 && errno == EINTR) {
       }
       settle(status);
     }
@@ -126,7 +130,7 @@ class Child {
   bool ended() {
     if (pid_ <= 0) return true;
     int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    if (wait4(pid_, &status, WNOHANG, &usage_) != pid_) return false;
     settle(status);
     return true;
   }
@@ -135,13 +139,16 @@ class Child {
   // caught SIGINT and exited with 130 from one that SIGINT killed.
   int signal() const { return signal_; }
 
+  // The program's peak memory (its largest resident set), in KiB, once it has ended.
+  long maxRssKiB() const { return usage_.ru_maxrss; }
+
   // Waits up to `limit` for the program to end; nullopt (the program still running) if it did
   // not. The limit only turns a program that never ends into a failure with a message.
   std::optional<int> waitFor(std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (pid_ > 0) {
       int status = 0;
-      const pid_t ended = waitpid(pid_, &status, WNOHANG);
+      const pid_t ended = wait4(pid_, &status, WNOHANG, &usage_);
       if (ended == pid_) {
         settle(status);
         break;
@@ -210,6 +217,7 @@ class Child {
   pid_t pid_ = -1;
   int status_ = kNotStarted;
   int signal_ = 0;
+  rusage usage_{};
 };
 
 // Runs a program to its exit, stdout into `out` and stderr into `err`; returns its exit status
