@@ -20,22 +20,29 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "process.h"
+#include "temp_dir.h"
 
 namespace {
 
 int gKeys = 100000;  // --keys=N changes it (the ctest run uses few)
 
+// A folder for the keys and catalogues, removed when the program ends; "" when none could be made.
 const std::string& workDir() {
-  static const std::string dir = [] {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "orvane-catalogue-bench.XXXXXX");
-    return std::string(mkdtemp(pattern.data()) != nullptr ? pattern : "");
+  static const std::unique_ptr<orvane::test_support::TempDir> dir = [] {
+    try {
+      return std::make_unique<orvane::test_support::TempDir>("orvane-catalogue-bench");
+    } catch (const std::runtime_error&) {
+      return std::unique_ptr<orvane::test_support::TempDir>();
+    }
   }();
-  return dir;
+  static const std::string path = dir ? dir->path() : "";
+  return path;
 }
 
 // A file of `count` lines as orvane-roll --find prints them, made once.
@@ -62,20 +69,13 @@ struct ChildRun {
 
 // orvane-catalogue add --tag candidates - < keys, into `catalogue`.
 ChildRun runAdd(const std::string& keys, const std::string& catalogue) {
+  orvane::test_support::Launch launch;
+  launch.args = {ORVANE_CATALOGUE, "add", "--tag", "candidates", "-", "--catalogue", catalogue};
+  launch.files = {{0, keys}};
+  orvane::test_support::Child child(launch);
   ChildRun result;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int in = open(keys.c_str(), O_RDONLY);
-    dup2(in, STDIN_FILENO);
-    execl(ORVANE_CATALOGUE, ORVANE_CATALOGUE, "add", "--tag", "candidates", "-", "--catalogue",
-          catalogue.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid) return result;
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.maxRssKiB = usage.ru_maxrss;
+  result.status = child.wait();
+  result.maxRssKiB = child.maxRssKiB();
   return result;
 }
 
@@ -236,6 +236,5 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   times.printRatio(console ? stdout : stderr);
   benchmark::Shutdown();
-  if (!workDir().empty()) std::filesystem::remove_all(workDir());
   return 0;
 }

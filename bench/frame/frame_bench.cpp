@@ -21,7 +21,7 @@
 namespace {
 
 using orvane::Scene;
-using orvane::testing::SceneRig;
+using orvane::test_support::SceneRig;
 
 constexpr int kRichKey = 1765500179;
 
@@ -34,7 +34,7 @@ SceneRig& rig() {
       return std::make_unique<SceneRig>(built);
     }
     std::fprintf(stderr, "images: made-up 64x64 (%s %s)\n", built.c_str(), why.c_str());
-    return std::make_unique<SceneRig>(orvane::testing::Images::Patterned);
+    return std::make_unique<SceneRig>(orvane::test_support::Images::Patterned);
   }();
   return *made;
 }

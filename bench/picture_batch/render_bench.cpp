@@ -4,10 +4,7 @@
 // with any other format (stdout then carries the JSON or CSV alone). Wall time, as a user waits
 // it; the children's CPU time per picture is a counter beside it.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,10 +12,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "process.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -26,27 +26,26 @@ constexpr int kBatch = 20;
 constexpr int kFirstKey = 1765500000;
 constexpr char kSize[] = "640x480";
 
-// A folder for the pictures, removed when the benchmarks are done.
+// A folder for the pictures, removed when the program ends; "" when none could be made.
 const std::string& outputDir() {
-  static const std::string dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvane-render-bench.XXXXXX");
-    return std::string(mkdtemp(pattern.data()) != nullptr ? pattern : "");
+  static const std::unique_ptr<orvane::test_support::TempDir> dir = [] {
+    try {
+      return std::make_unique<orvane::test_support::TempDir>("orvane-render-bench");
+    } catch (const std::runtime_error&) {
+      return std::unique_ptr<orvane::test_support::TempDir>();
+    }
   }();
-  return dir;
+  static const std::string path = dir ? dir->path() : "";
+  return path;
 }
 
-// Runs orvane-render with `args` and waits for it; its exit status, or -1 if it did not start.
+// Runs orvane-render with `args` and waits for it; its exit status (128 + a signal that ended
+// it), or -1 if it did not start.
 int runRender(const std::vector<std::string>& args) {
-  std::vector<std::string> all{ORVANE_RENDER};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : all) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, ORVANE_RENDER, nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  orvane::test_support::Launch launch;
+  launch.args = {ORVANE_RENDER};
+  launch.args.insert(launch.args.end(), args.begin(), args.end());
+  return orvane::test_support::Child(launch).wait();
 }
 
 double childCpuSeconds() {
@@ -176,6 +175,5 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   times.printRatio(console ? stdout : stderr);
   benchmark::Shutdown();
-  if (!outputDir().empty()) std::filesystem::remove_all(outputDir());
   return 0;
 }

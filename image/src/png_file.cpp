@@ -54,11 +54,10 @@ bool writePng(OutputStream& out, const PixelImage& image, std::string* reason) {
   return ok && out.write(bytes.data(), size);
 }
 
-PngWrite writePngFile(const std::string& path, const PixelImage& image, bool replaceExisting,
+PngWrite writePngFile(const std::string& path, const PixelImage& image, Replace replace,
                       std::string* reason, const std::atomic<bool>* stop) {
   const WriteResult result = writeOutputFile(
-      path, replaceExisting ? Replace::Allowed : Replace::Never,
-      [&image](OutputStream& out, std::string& why) { return writePng(out, image, &why); }, stop);
+      path, replace, [&image](OutputStream& out, std::string& why) { return writePng(out, image, &why); }, stop);
   if (result.status == WriteStatus::Failed || result.status == WriteStatus::Terminal) {
     setReason(reason, result.reason);
   }

@@ -59,7 +59,7 @@ PixelImage PictureRenderer::draw(const Star& star, const ViewState& view) {
 
 PngWrite writePicture(const std::string& path, const PixelImage& picture, std::string& error,
                       const std::atomic<bool>* stop) {
-  return writePngFile(path, picture, /*replaceExisting=*/true, &error, stop);
+  return writePngFile(path, picture, Replace::Allowed, &error, stop);
 }
 
 namespace {

@@ -6,16 +6,18 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "files.h"
 #include "temp_dir.h"
 
 namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::readFile;
+using test_support::writeFile;
 using test_support::TempDir;
 
 // A scratch tree with `work` as the working directory; <root>/prefix/bin holds the program.
@@ -32,7 +34,7 @@ class DataDirTest : public ::testing::Test {
   void images(const std::string& dir, const char* missing = nullptr) {
     fs::create_directories(root_ / dir);
     for (const char* name : kImageFiles) {
-      if (missing == nullptr || std::string(name) != missing) std::ofstream(root_ / dir / name);
+      if (missing == nullptr || std::string(name) != missing) writeFile(root_ / dir / name, "");
     }
   }
   std::string bin() const { return (root_ / "prefix" / "bin").string(); }
@@ -117,7 +119,7 @@ TEST_F(DataDirTest, NoFolderHoldsThemAllEachIsNamedWithItsReason) {
 
   // A file in place of a folder, an empty folder, a folder one image short. The loader is then
   // pointed at the first folder that exists, so its own messages name the files missing there.
-  std::ofstream(root_ / "work" / "Data") << "not a folder";
+  writeFile(root_ / "work" / "Data", "not a folder");
   fs::create_directories(beside());
   images("prefix/share/orvane/Data", "earthmap.bmp");
   const DataDirSearch partial = searchDataDir(bin());
@@ -141,13 +143,11 @@ TEST_F(DataDirTest, NoFolderHoldsThemAllEachIsNamedWithItsReason) {
 // first file that fails. Passing over such a folder is news; passing over a missing one is not.
 TEST_F(DataDirTest, ImagesThatFailTheCheckArePassedOver) {
   const ImageCheck check = [](const std::string& path) -> std::string {
-    std::ifstream in(path);
-    std::string first;
-    std::getline(in, first);
-    return first == "junk" ? "not a BMP file" : "";
+    const std::string text = readFile(path);
+    return text.substr(0, text.find('\n')) == "junk" ? "not a BMP file" : "";
   };
   auto junk = [this](const std::string& dir, const char* name) {
-    std::ofstream(root_ / dir / name) << "junk\n";
+    writeFile(root_ / dir / name, "junk\n");
   };
 
   // Six junk files in ./Data do not hide the installed images.
@@ -206,7 +206,7 @@ TEST_F(DataDirTest, ImagesReachedThroughLinksCount) {
 // beside its real file, where its prefix is.
 TEST_F(DataDirTest, RealFolderOfASymlinkedProgram) {
   fs::create_directories(root_ / "links");
-  std::ofstream(root_ / "prefix" / "bin" / "orvane") << "program";
+  writeFile(root_ / "prefix" / "bin" / "orvane", "program");
   fs::create_symlink(root_ / "prefix" / "bin" / "orvane", root_ / "links" / "orvane");
   fs::create_directory_symlink(root_ / "links", root_ / "more-links");
 

@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -29,6 +28,7 @@ namespace {
 
 using test_support::namesIn;
 using test_support::readFile;
+using test_support::writeFile;
 using test_support::TempDir;
 
 constexpr int64_t kStart = 1797109448;  // 2026-12-12T21:04:08Z
@@ -467,7 +467,7 @@ TEST_F(CatalogueFile, SqlitesOwnWordsNeverReachTheReason) {
   // A page size of 3 in the header: the first bytes are a catalogue's, the rest is unreadable.
   std::string bytes = readFile(path_);
   bytes[16] = 0, bytes[17] = 3;
-  std::ofstream(path_, std::ios::binary | std::ios::trunc) << bytes;
+  writeFile(path_, bytes);
   const std::string notOurs =
       path_ + " is not an Orvane catalogue (it is not an SQLite database); it is left as it is";
   for (CatalogueAccess access : {CatalogueAccess::Read, CatalogueAccess::Write}) {
@@ -513,14 +513,14 @@ TEST_F(CatalogueFile, FilesThatAreNotCataloguesAreRefusedAndLeftAlone) {
     std::function<void(const std::string&)> make;
     const char* why;
   } cases[] = {
-      {"random", [&](const std::string& p) { std::ofstream(p, std::ios::binary) << random; },
+      {"random", [&](const std::string& p) { writeFile(p, random); },
        "it is not an SQLite database"},
-      {"text", [](const std::string& p) { std::ofstream(p) << "1765500179 my system\n"; },
+      {"text", [](const std::string& p) { writeFile(p, "1765500179 my system\n"); },
        "it is not an SQLite database"},
-      {"empty", [](const std::string& p) { std::ofstream{p}; }, "it is empty"},
+      {"empty", [](const std::string& p) { writeFile(p, ""); }, "it is empty"},
       {"other", makeOtherDatabase, "it is another program's database"},
       {"folder", [](const std::string& p) { mkdir(p.c_str(), 0755); }, "it is a folder"},
-      {"header only", [](const std::string& p) { std::ofstream(p) << "SQLite format 3"; },
+      {"header only", [](const std::string& p) { writeFile(p, "SQLite format 3"); },
        "it is not an SQLite database"},
   };
   for (const Case& c : cases) {
@@ -618,7 +618,7 @@ TEST_F(CatalogueFile, ANewCatalogueIgnoresAJournalLeftByADeletedOne) {
   sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(db);
   std::remove(path_.c_str());
-  std::ofstream(path_ + "-journal", std::ios::binary) << journal;
+  writeFile(path_ + "-journal", journal);
 
   Catalogue fresh = writable(path_);
   change(fresh, 1, named("new"));

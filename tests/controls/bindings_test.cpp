@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+
+#include "files.h"
 
 namespace orvane {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 // The names in the first column of the README's "| key | does |" table: "Up / Down, Left /
 // Right" gives four, "drag (left button)" gives "drag".
 std::set<std::string> readmeKeyNames() {
-  std::ifstream in(ORVANE_README);
+  std::istringstream in(test_support::readFile(ORVANE_README));
   std::string line;
   while (std::getline(in, line) && line != "| key | does |") {
   }

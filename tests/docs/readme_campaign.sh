@@ -14,42 +14,38 @@ shown=$(awk '/^```sh$/{past=1} past && /^```$/{n++; next} n==2 {print} n==3 {exi
 [[ -n $example ]] || { echo "FAIL: no sh block in the README's 'Keeping a campaign'"; exit 1; }
 [[ -n $shown ]] || { echo "FAIL: no output block after the example"; exit 1; }
 
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+source "$(dirname "$0")/../support/lib.sh"
+home=$TEST_TMP/home
+mkdir "$home"
 path=
 for folder in "$@"; do path+=$(cd "$folder" && pwd):; done
 path+=/usr/bin:/bin
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # A fresh account: its own home, nothing of Orvane's in the environment, standing in its home.
 run() {
   (cd "$home" && env -i HOME="$home" PATH="$path" LANG=C.UTF-8 bash -c "$1")
 }
 if ! run "set -e -o pipefail; $example" >"$home/.out" 2>"$home/.err"; then
-  fail "the example stopped with an error:"
+  fail_later "the example stopped with an error:"
   cat "$home/.err"
 fi
-[[ ! -s $home/.err ]] || fail "the example printed on stderr: $(head -c 500 "$home/.err")"
+[[ ! -s $home/.err ]] || fail_later "the example printed on stderr: $(head -c 500 "$home/.err")"
 
 catalogue=$home/campaigns/rim.sqlite3
-[[ -f $catalogue ]] || fail "no catalogue at ~/campaigns/rim.sqlite3"
+[[ -f $catalogue ]] || fail_later "no catalogue at ~/campaigns/rim.sqlite3"
 listed=$(run "ORVANE_CATALOGUE=$catalogue orvane-catalogue list --tag candidates")
 while IFS= read -r line; do
-  grep -qxF "$line" <<<"$listed" || fail "the README shows '$line', which the list does not print"
+  grep -qxF "$line" <<<"$listed" || fail_later "the README shows '$line', which the list does not print"
 done <<<"$shown"
 # The notes as the pages escape them.
 secret=$(sed "s/&/\&amp;/g; s/</\&lt;/g; s/>/\&gt;/g; s/\"/\&quot;/g; s/'/\&#39;/g" \
   "$home/kepler-secrets.txt")
-grep -qF "$secret" "$home/gm.html" || fail "the game master's copy lacks the notes"
-if grep -qF "$secret" "$home/atlas.html"; then fail "the players' atlas shows the notes"; fi
+grep -qF "$secret" "$home/gm.html" || fail_later "the game master's copy lacks the notes"
+if grep -qF "$secret" "$home/atlas.html"; then fail_later "the players' atlas shows the notes"; fi
 pictures=$(find "$home" -maxdepth 1 -name 'orvane-*.png' | wc -l)
 entries=$(grep -c . <<<"$(run "ORVANE_CATALOGUE=$catalogue orvane-catalogue list")")
 [[ $pictures == "$entries" && $entries -gt 0 ]] ||
-  fail "$pictures pictures for $entries catalogued systems"
+  fail_later "$pictures pictures for $entries catalogued systems"
 
-[[ $failures == 0 ]] || exit 1
+exit_if_failed
 echo "the README's campaign example runs as pasted from a fresh home"

@@ -7,11 +7,10 @@
 # damaged catalogue is said about once, naming the file, and left as it is, and the viewer goes
 # on working.
 ORVANE=$1 ROLL=$2 CATALOGUE=$3 SHOTS=${4:-.}
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/view_lib.sh"
+source "$(dirname "$0")/../support/lib.sh"
 KEY=1765500179
 NEXT=1765501000
-FILE="$E2E_TMP/campaign.sqlite3"
+FILE="$TEST_TMP/campaign.sqlite3"
 
 # Pixels of the message's yellow along the bottom of image $1.
 message_pixels() {
@@ -38,22 +37,14 @@ message_shot() {
     wait_until "$(wait_limit)" shot_again_same "$1" "$2"
 }
 
-# Waits for the viewer's window to be titled $1.
-title_is() { title_becomes "$win" "$1" || fail "the title is '$TITLE', not '$1'"; }
-
-types() {
-  xdotool windowfocus --sync "$1" 2>/dev/null || fail "cannot focus window $1"
-  xdotool type --delay 40 "$2"
-}
-
 start_x
 
 # --- B, a name, Enter; the editor's keys do nothing else.
 start_viewer --windowed --no-vsync --key "$KEY" --catalogue "$FILE"
 win=$(viewer_window) || exit 1
-title_is "Orvane"
-settled_shot "$win" "$E2E_TMP/before.png"
-[ "$(message_pixels "$E2E_TMP/before.png")" -lt 20 ] || fail "message colours at the bottom before any message"
+title_is "$win" "Orvane"
+settled_shot "$win" "$TEST_TMP/before.png"
+[ "$(message_pixels "$TEST_TMP/before.png")" -lt 20 ] || fail "message colours at the bottom before any message"
 [ ! -e "$FILE" ] || fail "opening the catalogue made $FILE"
 [ ! -e "$ORVANE_CATALOGUE" ] || fail "--catalogue was not used: \$ORVANE_CATALOGUE was made"
 
@@ -63,34 +54,34 @@ types "$win" "Kepler's Rest Nine tL"
 press "$win" BackSpace
 press "$win" BackSpace
 press "$win" BackSpace
-editor_shot "$win" "$E2E_TMP/before.png" "$E2E_TMP/editor.png" || fail "B showed no name editor"
-cp "$E2E_TMP/editor.png" "$SHOTS/e2e-catalogue-editor.png"
+editor_shot "$win" "$TEST_TMP/before.png" "$TEST_TMP/editor.png" || fail "B showed no name editor"
+cp "$TEST_TMP/editor.png" "$SHOTS/e2e-catalogue-editor.png"
 [ ! -e "$FILE" ] || fail "the catalogue was made before Enter"
 press "$win" Return
 stderr_says "orvane: catalogued $KEY as \"Kepler's Rest Nine\" in $FILE" || fail "Enter did not save the name"
-"$CATALOGUE" show "$KEY" -f json --catalogue "$FILE" >"$E2E_TMP/show.json" || fail "orvane-catalogue show $KEY failed"
-grep -qF "\"name\":\"Kepler's Rest Nine\"" "$E2E_TMP/show.json" || fail "the catalogue holds $(cat "$E2E_TMP/show.json")"
-title_is "Orvane - Kepler's Rest Nine ($KEY)"
-"$ROLL" "$KEY" >"$E2E_TMP/expected"
-cmp -s "$E2E_TMP/expected" "$E2E_TMP/stdout" || fail "typing the name printed a system (N or Enter acted)"
+"$CATALOGUE" show "$KEY" -f json --catalogue "$FILE" >"$TEST_TMP/show.json" || fail "orvane-catalogue show $KEY failed"
+grep -qF "\"name\":\"Kepler's Rest Nine\"" "$TEST_TMP/show.json" || fail "the catalogue holds $(cat "$TEST_TMP/show.json")"
+title_is "$win" "Orvane - Kepler's Rest Nine ($KEY)"
+"$ROLL" "$KEY" >"$TEST_TMP/expected"
+cmp -s "$TEST_TMP/expected" "$TEST_TMP/stdout" || fail "typing the name printed a system (N or Enter acted)"
 # Between the corner line (which now names the system) and the strip of the editor and the
 # message, the picture is the one from before: neither L nor T acted.
-message_shot "$win" "$E2E_TMP/saved.png"
-[ "$(message_pixels "$E2E_TMP/saved.png")" -gt 50 ] || fail "the window shows no message for the save"
-convert "$E2E_TMP/before.png" -crop 640x379+0+21 +repage "$E2E_TMP/before-top.png"
-convert "$E2E_TMP/saved.png" -crop 640x379+0+21 +repage "$E2E_TMP/saved-top.png"
-convert "$E2E_TMP/saved.png" -crop 640x21+0+0 +repage "$E2E_TMP/saved-corner.png"
-convert "$E2E_TMP/before.png" -crop 640x21+0+0 +repage "$E2E_TMP/before-corner.png"
-same_picture "$E2E_TMP/before-corner.png" "$E2E_TMP/saved-corner.png" &&
+message_shot "$win" "$TEST_TMP/saved.png"
+[ "$(message_pixels "$TEST_TMP/saved.png")" -gt 50 ] || fail "the window shows no message for the save"
+convert "$TEST_TMP/before.png" -crop 640x379+0+21 +repage "$TEST_TMP/before-top.png"
+convert "$TEST_TMP/saved.png" -crop 640x379+0+21 +repage "$TEST_TMP/saved-top.png"
+convert "$TEST_TMP/saved.png" -crop 640x21+0+0 +repage "$TEST_TMP/saved-corner.png"
+convert "$TEST_TMP/before.png" -crop 640x21+0+0 +repage "$TEST_TMP/before-corner.png"
+same_picture "$TEST_TMP/before-corner.png" "$TEST_TMP/saved-corner.png" &&
   fail "the corner line does not name the system saved"
-same_picture "$E2E_TMP/before-top.png" "$E2E_TMP/saved-top.png" || fail "a key typed into the name changed the view"
+same_picture "$TEST_TMP/before-top.png" "$TEST_TMP/saved-top.png" || fail "a key typed into the name changed the view"
 
 # --- B on a catalogued system edits its name; Escape cancels and does not quit.
 press "$win" b
 types "$win" "x"
 press "$win" Escape
 press "$win" h
-changed_shot "$win" "$E2E_TMP/saved.png" "$E2E_TMP/help.png" || fail "H did nothing after Escape in the editor"
+changed_shot "$win" "$TEST_TMP/saved.png" "$TEST_TMP/help.png" || fail "H did nothing after Escape in the editor"
 viewer_running || fail "Escape in the name editor ended the viewer"
 press "$win" h
 "$CATALOGUE" show "$KEY" -f json --catalogue "$FILE" | grep -qF "\"name\":\"Kepler's Rest Nine\"" ||
@@ -99,43 +90,43 @@ press "$win" h
 # --- ] and [ step through the catalogue, one another program adds to meanwhile.
 "$CATALOGUE" add "$NEXT" --name "Far Shore" --catalogue "$FILE" || fail "orvane-catalogue add failed"
 press "$win" bracketright
-"$ROLL" "$NEXT" >>"$E2E_TMP/expected"
-stdout_becomes "$E2E_TMP/expected" 10 || fail "] did not print orvane-roll $NEXT"
-title_is "Orvane - Far Shore ($NEXT)"
+"$ROLL" "$NEXT" >>"$TEST_TMP/expected"
+stdout_becomes "$TEST_TMP/expected" 10 || fail "] did not print orvane-roll $NEXT"
+title_is "$win" "Orvane - Far Shore ($NEXT)"
 press "$win" bracketright
 stderr_says "orvane: no catalogued system after key $NEXT; there is nothing further" ||
   fail "] at the last catalogued key said nothing"
 press "$win" bracketleft
-"$ROLL" "$KEY" >>"$E2E_TMP/expected"
-stdout_becomes "$E2E_TMP/expected" 10 || fail "[ did not print orvane-roll $KEY"
-title_is "Orvane - Kepler's Rest Nine ($KEY)"
+"$ROLL" "$KEY" >>"$TEST_TMP/expected"
+stdout_becomes "$TEST_TMP/expected" 10 || fail "[ did not print orvane-roll $KEY"
+title_is "$win" "Orvane - Kepler's Rest Nine ($KEY)"
 press "$win" Escape
 wait_viewer 10
 [ "$VIEWER_RC" = 0 ] || fail "Escape ended the viewer with $VIEWER_RC"
 [ ! -e "$ORVANE_CATALOGUE" ] || fail "\$ORVANE_CATALOGUE was made although --catalogue was given"
 
 # --- A damaged catalogue: said once, left alone, and the viewer works on.
-head -c 8192 /dev/urandom >"$E2E_TMP/damaged.sqlite3"
-cp "$E2E_TMP/damaged.sqlite3" "$E2E_TMP/damaged.copy"
-ORVANE_CATALOGUE="$E2E_TMP/damaged.sqlite3" start_viewer --windowed --no-vsync --key "$KEY"
-reason="orvane: $E2E_TMP/damaged.sqlite3 is not an Orvane catalogue (it is not an SQLite database); it is left as it is"
+head -c 8192 /dev/urandom >"$TEST_TMP/damaged.sqlite3"
+cp "$TEST_TMP/damaged.sqlite3" "$TEST_TMP/damaged.copy"
+ORVANE_CATALOGUE="$TEST_TMP/damaged.sqlite3" start_viewer --windowed --no-vsync --key "$KEY"
+reason="orvane: $TEST_TMP/damaged.sqlite3 is not an Orvane catalogue (it is not an SQLite database); it is left as it is"
 stderr_says "$reason" || fail "no word about the damaged catalogue"
 win=$(viewer_window) || exit 1
-message_shot "$win" "$E2E_TMP/damaged.png"
-cp "$E2E_TMP/damaged.png" "$SHOTS/e2e-catalogue-damaged.png"
-[ "$(message_pixels "$E2E_TMP/damaged.png")" -gt 50 ] || fail "the window does not show the message"
-"$ROLL" "$KEY" >"$E2E_TMP/expected"
-stdout_becomes "$E2E_TMP/expected" 10 || fail "the first system was not printed as orvane-roll $KEY"
+message_shot "$win" "$TEST_TMP/damaged.png"
+cp "$TEST_TMP/damaged.png" "$SHOTS/e2e-catalogue-damaged.png"
+[ "$(message_pixels "$TEST_TMP/damaged.png")" -gt 50 ] || fail "the window does not show the message"
+"$ROLL" "$KEY" >"$TEST_TMP/expected"
+stdout_becomes "$TEST_TMP/expected" 10 || fail "the first system was not printed as orvane-roll $KEY"
 press "$win" Return
-stdout_grows "$(wc -c <"$E2E_TMP/expected")" || fail "Enter rolled nothing"
+stdout_grows "$(wc -c <"$TEST_TMP/expected")" || fail "Enter rolled nothing"
 press "$win" bracketright
-stderr_says "orvane: ] has no catalogue to step through: $E2E_TMP/damaged.sqlite3 cannot be used" ||
+stderr_says "orvane: ] has no catalogue to step through: $TEST_TMP/damaged.sqlite3 cannot be used" ||
   fail "] said nothing about the catalogue"
 press "$win" b
-stderr_says "orvane: B has no catalogue to add the system to: $E2E_TMP/damaged.sqlite3 cannot be used" ||
+stderr_says "orvane: B has no catalogue to add the system to: $TEST_TMP/damaged.sqlite3 cannot be used" ||
   fail "B said nothing about the catalogue"
-[ "$(grep -cxF "$reason" "$E2E_TMP/stderr")" = 1 ] || fail "the reason was not said exactly once"
-cmp -s "$E2E_TMP/damaged.sqlite3" "$E2E_TMP/damaged.copy" || fail "the damaged catalogue was changed"
+[ "$(grep -cxF "$reason" "$TEST_TMP/stderr")" = 1 ] || fail "the reason was not said exactly once"
+cmp -s "$TEST_TMP/damaged.sqlite3" "$TEST_TMP/damaged.copy" || fail "the damaged catalogue was changed"
 # B opened the editor all the same: the first Escape closes it, and only the second quits.
 press "$win" Escape
 viewer_running || fail "Escape in the name editor ended the viewer"

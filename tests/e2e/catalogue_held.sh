@@ -7,17 +7,16 @@
 # made again by the next save; a name changed by another program while the editor was open is
 # said about.
 ORVANE=$1 ROLL=$2 CATALOGUE=$3 SHOTS=${4:-.}
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/view_lib.sh"
+source "$(dirname "$0")/../support/lib.sh"
 K=1765500000  # a 3x2 sector: column 1 holds K, K+1; column 2 K+2, K+3
-FILE="$E2E_TMP/campaign.sqlite3"
+FILE="$TEST_TMP/campaign.sqlite3"
 HOLDER_PID=""
 
 # Another program holding the catalogue: an exclusive transaction, kept until it is sent SIGUSR1
 # (or for 60 s at most), so that the test waits on its own keys, not on a clock.
 hold_catalogue() {
-  rm -f "$E2E_TMP/held"
-  python3 - "$FILE" "$E2E_TMP/held" <<'PY' &
+  rm -f "$TEST_TMP/held"
+  python3 - "$FILE" "$TEST_TMP/held" <<'PY' &
 import signal, sqlite3, sys
 signal.pthread_sigmask(signal.SIG_BLOCK, [signal.SIGUSR1])
 db = sqlite3.connect(sys.argv[1], isolation_level=None)
@@ -27,7 +26,7 @@ signal.sigtimedwait([signal.SIGUSR1], 60)
 db.execute("COMMIT")
 PY
   HOLDER_PID=$!
-  wait_until "$(wait_limit)" test -e "$E2E_TMP/held" || fail "the holder never took the catalogue"
+  wait_until "$(wait_limit)" test -e "$TEST_TMP/held" || fail "the holder never took the catalogue"
 }
 
 release_catalogue() {
@@ -36,13 +35,6 @@ release_catalogue() {
   HOLDER_PID=""
 }
 trap '[ -n "$HOLDER_PID" ] && kill "$HOLDER_PID" 2>/dev/null; cleanup' EXIT
-
-title_is() { title_becomes "$win" "$1" || fail "the title is '$TITLE', not '$1'"; }
-
-types() {
-  xdotool windowfocus --sync "$win" 2>/dev/null || fail "cannot focus window $win"
-  xdotool type --delay 40 "$1"
-}
 
 # Until the catalogue has answered the editor (its name is in): F10, which the editor takes and
 # ignores, gets a frame report that says whether anything is still to come.
@@ -67,28 +59,28 @@ start_x
 # --- Held.
 start_viewer --windowed --no-vsync --sector "$K" --size 3x2 --catalogue "$FILE"
 win=$(find_window_titled Orvane) || exit 1
-title_is "Orvane - hex 0101 ($K)"
+title_is "$win" "Orvane - hex 0101 ($K)"
 # Spinning: frames come on every pass from now on.
 press "$win" Up
 hold_catalogue
 press "$win" d
-title_is "Orvane - hex 0201 ($((K + 2)))"
+title_is "$win" "Orvane - hex 0201 ($((K + 2)))"
 busy="orvane: the catalogue $FILE is busy; waiting up to 60 seconds for the program that holds it"
 stderr_says "$busy" || fail "the busy catalogue was not said"
 press "$win" s
 press "$win" a
 press "$win" w
-title_is "Orvane - hex 0101 ($K)"
+title_is "$win" "Orvane - hex 0101 ($K)"
 frame_report "$win"
 first=$FRAMES
 frame_report "$win"
 [ "$FRAMES" -gt "$first" ] || fail "no frame was drawn while the catalogue was held ($first, then $FRAMES)"
 
 press "$win" b
-types "Kepler's Rest"
+types "$win" "Kepler's Rest"
 press "$win" Return
-shot "$win" "$E2E_TMP/busy.png"
-cp "$E2E_TMP/busy.png" "$SHOTS/e2e-catalogue-held.png"
+shot "$win" "$TEST_TMP/busy.png"
+cp "$TEST_TMP/busy.png" "$SHOTS/e2e-catalogue-held.png"
 press "$win" Escape
 viewer_running || fail "Escape with the catalogue held ended the viewer"
 press "$win" bracketright
@@ -104,7 +96,7 @@ stderr_says "orvane: catalogued $K as \"Kepler's Rest\" in $FILE" ||
 "$CATALOGUE" show "$K" -f json --catalogue "$FILE" | grep -qF "\"name\":\"Kepler's Rest\"" ||
   fail "the catalogue does not hold the name"
 # ] pressed while held: followed from the system shown then, once the catalogue answered.
-title_is "Orvane - Far Shore · hex 0201 ($((K + 2)))"
+title_is "$win" "Orvane - Far Shore · hex 0201 ($((K + 2)))"
 press "$win" Escape
 wait_viewer 10
 [ "$VIEWER_RC" = 0 ] || fail "Escape ended the viewer with $VIEWER_RC"
@@ -112,13 +104,13 @@ wait_viewer 10
 # --- Replaced, removed, back again, and renamed meanwhile, in one session.
 start_viewer --windowed --no-vsync --key "$K" --catalogue "$FILE"
 win=$(find_window_titled Orvane) || exit 1
-title_is "Orvane - Kepler's Rest ($K)"
+title_is "$win" "Orvane - Kepler's Rest ($K)"
 
 # Replaced as a sync tool or a restore does: a new file moved over the path.
-"$CATALOGUE" add "$K" --name "Other Rest" --catalogue "$E2E_TMP/new.sqlite3" >/dev/null ||
+"$CATALOGUE" add "$K" --name "Other Rest" --catalogue "$TEST_TMP/new.sqlite3" >/dev/null ||
   fail "orvane-catalogue add failed"
-cp "$FILE" "$E2E_TMP/old.sqlite3"
-mv "$E2E_TMP/new.sqlite3" "$FILE"
+cp "$FILE" "$TEST_TMP/old.sqlite3"
+mv "$TEST_TMP/new.sqlite3" "$FILE"
 press "$win" bracketright
 stderr_says "orvane: the catalogue $FILE was replaced; reading it again" ||
   fail "the replaced catalogue was not said"
@@ -126,7 +118,7 @@ stderr_says "orvane: no catalogued system after key $K; there is nothing further
   fail "] did not read the new file"
 press "$win" b
 editor_answered
-types " Two"
+types "$win" " Two"
 press "$win" Return
 stderr_says "orvane: catalogued $K as \"Other Rest Two\" in $FILE" ||
   fail "B and Enter did not save into the new file (the name must come from it)"
@@ -135,11 +127,11 @@ stderr_says "orvane: catalogued $K as \"Other Rest Two\" in $FILE" ||
 [ "$(said_count "read-only")" = 0 ] || fail "a false reason was given"
 
 # Removed: said once; put back: said once, and read again.
-mv "$FILE" "$E2E_TMP/away.sqlite3"
+mv "$FILE" "$TEST_TMP/away.sqlite3"
 press "$win" bracketright
 stderr_says "orvane: the catalogue $FILE was removed; the next name saved creates it again" ||
   fail "the removed catalogue was not said"
-mv "$E2E_TMP/away.sqlite3" "$FILE"
+mv "$TEST_TMP/away.sqlite3" "$FILE"
 press "$win" b
 stderr_says "orvane: the catalogue $FILE is there again; reading it" ||
   fail "the catalogue put back was not said"
@@ -147,7 +139,7 @@ press "$win" Escape
 # Removed again: the next save makes it anew.
 rm "$FILE"
 press "$win" b
-types "Fresh"
+types "$win" "Fresh"
 press "$win" Return
 stderr_says "orvane: catalogued $K as \"Fresh\" in $FILE" || fail "the save after a removal failed"
 "$CATALOGUE" show "$K" -f json --catalogue "$FILE" | grep -qF '"name":"Fresh"' ||
@@ -157,11 +149,11 @@ stderr_says "orvane: catalogued $K as \"Fresh\" in $FILE" || fail "the save afte
 press "$win" b
 editor_answered
 "$CATALOGUE" edit "$K" --name "Elsewhere" --catalogue "$FILE" >/dev/null || fail "orvane-catalogue edit failed"
-types "r"
+types "$win" "r"
 press "$win" Return
 stderr_says "orvane: Fresh was renamed \"Elsewhere\" meanwhile; now \"Freshr\"" ||
   fail "the name changed meanwhile was not said"
-title_is "Orvane - Freshr ($K)"
+title_is "$win" "Orvane - Freshr ($K)"
 [ "$(said_count "replaced")" = 1 ] || fail "the replacement was said $(said_count "replaced") times"
 [ "$(said_count "was removed")" = 2 ] || fail "two removals were said $(said_count "was removed") times"
 press "$win" Escape

@@ -5,24 +5,15 @@
 # change nothing; Backspace gives back the system before, picture for picture,
 # printing nothing. Plain C and V do nothing.
 ORVANE=$1 ROLL=$2
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/view_lib.sh"
+source "$(dirname "$0")/../support/lib.sh"
 KEY=1765500179
 PASTED=1765500030  # a phenomenon: another picture altogether
-
-# The clipboard's owner must stay alive while it is read: xclip serves it from the background
-# until another owner takes over, and the X server ends them all.
-set_clipboard() { printf '%s' "$1" | xclip -selection clipboard; }
-read_clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
-clipboard_holds() { [ "$(read_clipboard)" = "$1" ]; }
-# Waits (up to E2E_WAIT s) for the clipboard to hold $1.
-clipboard_becomes() { wait_until "$(wait_limit)" clipboard_holds "$1"; }
 
 start_x
 start_viewer --windowed --no-vsync --key "$KEY"
 win=$(viewer_window) || exit 1
-settled_shot "$win" "$E2E_TMP/start.png"
-"$ROLL" "$KEY" >"$E2E_TMP/expected"
+settled_shot "$win" "$TEST_TMP/start.png"
+"$ROLL" "$KEY" >"$TEST_TMP/expected"
 
 # Ctrl+C: the key as decimal text. Plain C and V before it do nothing at all: the Ctrl+V after
 # them, whose line shows that the viewer got past them, is the only thing said.
@@ -34,7 +25,7 @@ press "$win" ctrl+v
 wait_stderr_lines $((quiet + 1)) || fail "Ctrl+V with no key on the clipboard said nothing"
 [ "$(read_clipboard)" = untouched ] || fail "plain C changed the clipboard"
 [ "$(stderr_lines)" = $((quiet + 1)) ] || fail "plain C or V said something: $(viewer_stderr | tail -2)"
-grep -qF "the clipboard's text 'untouched' is not a key" "$E2E_TMP/stderr" ||
+grep -qF "the clipboard's text 'untouched' is not a key" "$TEST_TMP/stderr" ||
   fail "Ctrl+V did not name the text"
 press "$win" ctrl+c
 clipboard_becomes "$KEY" || fail "Ctrl+C put '$(read_clipboard)' on the clipboard, not $KEY"
@@ -68,30 +59,30 @@ bad_paste "an owner that never answers" \
   "orvane: cannot read the clipboard: the program that holds it never answered"
 kill -CONT "$owner"
 kill "$owner"
-settled_shot "$win" "$E2E_TMP/after-bad.png"
-same_picture "$E2E_TMP/start.png" "$E2E_TMP/after-bad.png" || fail "a bad clipboard changed the picture"
+settled_shot "$win" "$TEST_TMP/after-bad.png"
+same_picture "$TEST_TMP/start.png" "$TEST_TMP/after-bad.png" || fail "a bad clipboard changed the picture"
 
 # Ctrl+V with a key (blanks around it): stdout gains exactly what orvane-roll prints for it.
 set_clipboard "  $PASTED
 "
 press "$win" ctrl+v
-changed_shot "$win" "$E2E_TMP/start.png" "$E2E_TMP/pasted.png" || fail "Ctrl+V did not change the picture"
-"$ROLL" "$PASTED" >>"$E2E_TMP/expected"
-cmp -s "$E2E_TMP/expected" "$E2E_TMP/stdout" || fail "stdout after Ctrl+V is not orvane-roll $KEY, then orvane-roll $PASTED"
+changed_shot "$win" "$TEST_TMP/start.png" "$TEST_TMP/pasted.png" || fail "Ctrl+V did not change the picture"
+"$ROLL" "$PASTED" >>"$TEST_TMP/expected"
+cmp -s "$TEST_TMP/expected" "$TEST_TMP/stdout" || fail "stdout after Ctrl+V is not orvane-roll $KEY, then orvane-roll $PASTED"
 press "$win" ctrl+c
 clipboard_becomes "$PASTED" || fail "Ctrl+C after Ctrl+V copied '$(read_clipboard)'"
 
 # Enter rolls on; Backspace twice goes back through the pasted system to the first, exactly.
 press "$win" Return
-changed_shot "$win" "$E2E_TMP/pasted.png" "$E2E_TMP/rolled.png" || fail "Enter did not change the picture"
+changed_shot "$win" "$TEST_TMP/pasted.png" "$TEST_TMP/rolled.png" || fail "Enter did not change the picture"
 press "$win" BackSpace
-changed_shot "$win" "$E2E_TMP/rolled.png" "$E2E_TMP/back1.png" || fail "Backspace after Enter changed nothing"
-same_picture "$E2E_TMP/pasted.png" "$E2E_TMP/back1.png" ||
+changed_shot "$win" "$TEST_TMP/rolled.png" "$TEST_TMP/back1.png" || fail "Backspace after Enter changed nothing"
+same_picture "$TEST_TMP/pasted.png" "$TEST_TMP/back1.png" ||
   fail "Backspace after Enter did not give back the pasted system's picture"
 press "$win" BackSpace
-changed_shot "$win" "$E2E_TMP/back1.png" "$E2E_TMP/back2.png" || fail "Backspace after Ctrl+V changed nothing"
-same_picture "$E2E_TMP/start.png" "$E2E_TMP/back2.png" ||
-  fail "Backspace after Ctrl+V did not give back the first picture ($(pixels_differing "$E2E_TMP/start.png" "$E2E_TMP/back2.png") pixels differ)"
+changed_shot "$win" "$TEST_TMP/back1.png" "$TEST_TMP/back2.png" || fail "Backspace after Ctrl+V changed nothing"
+same_picture "$TEST_TMP/start.png" "$TEST_TMP/back2.png" ||
+  fail "Backspace after Ctrl+V did not give back the first picture ($(pixels_differing "$TEST_TMP/start.png" "$TEST_TMP/back2.png") pixels differ)"
 press "$win" ctrl+c
 clipboard_becomes "$KEY" || fail "after going back the key is '$(read_clipboard)', not $KEY"
 
@@ -100,8 +91,8 @@ wait_viewer 5
 [ "$VIEWER_RC" = 0 ] || fail "Escape ended the viewer with $VIEWER_RC"
 # All of it: the two start-up-like outputs, then only the dice of Enter's roll (stdout is
 # buffered until the end, so this is checked last). Going back prints nothing.
-expected_size=$(stat -c %s "$E2E_TMP/expected")
-head -c "$expected_size" "$E2E_TMP/stdout" | cmp -s - "$E2E_TMP/expected" || fail "stdout changed"
-[ "$(stat -c %s "$E2E_TMP/stdout")" -gt "$expected_size" ] || fail "Enter printed no dice"
-[ "$(grep -c 'Star Info Dump' "$E2E_TMP/stdout")" = 2 ] || fail "a report was printed beyond the two"
+expected_size=$(stat -c %s "$TEST_TMP/expected")
+head -c "$expected_size" "$TEST_TMP/stdout" | cmp -s - "$TEST_TMP/expected" || fail "stdout changed"
+[ "$(stat -c %s "$TEST_TMP/stdout")" -gt "$expected_size" ] || fail "Enter printed no dice"
+[ "$(grep -c 'Star Info Dump' "$TEST_TMP/stdout")" = 2 ] || fail "a report was printed beyond the two"
 echo "ok"

@@ -4,25 +4,24 @@
 # and a viewer that answers only after the asker has given up (its answer then goes to a window
 # that is gone: an X error, reported in one line). Each viewer ends with Escape and status 0.
 ORVANE=$1 ROLL=$2 OWNER=$3
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/view_lib.sh"
+source "$(dirname "$0")/../support/lib.sh"
 KEY=1765500179
 OTHER=1765500030  # a phenomenon: another picture altogether
 
 OTHER_PID=""
 FIRST_PID=""
 trap 'kill -9 $OTHER_PID $FIRST_PID 2>/dev/null; cleanup' EXIT
-OTHER_TMP=$E2E_TMP/other
+OTHER_TMP=$TEST_TMP/other
 mkdir -p "$OTHER_TMP"
 
-# Runs the helpers of lib.sh and view_lib.sh (which follow one viewer: its pid, its stderr) on
+# Runs the viewer helpers of support/lib.sh (which follow one viewer: its pid, its stderr) on
 # the second viewer.
 as_other() {
-  local tmp=$E2E_TMP pid=$VIEWER_PID
+  local tmp=$TEST_TMP pid=$VIEWER_PID
   local rc=0
-  E2E_TMP=$OTHER_TMP VIEWER_PID=$OTHER_PID
+  TEST_TMP=$OTHER_TMP VIEWER_PID=$OTHER_PID
   "$@" || rc=$?
-  E2E_TMP=$tmp VIEWER_PID=$pid
+  TEST_TMP=$tmp VIEWER_PID=$pid
   return $rc
 }
 
@@ -31,17 +30,17 @@ start_x 1400x600
 start_viewer --windowed --no-vsync --key "$KEY"
 FIRST_PID=$VIEWER_PID
 win=$(viewer_window) || exit 1
-settled_shot "$win" "$E2E_TMP/start.png"
+settled_shot "$win" "$TEST_TMP/start.png"
 
 # The viewer's own key: Ctrl+C, Enter (another system), Ctrl+V gives the copied key's system.
 press "$win" ctrl+c
-file_says "$E2E_TMP/stderr" "copied key $KEY" || fail "Ctrl+C said nothing"
+file_says "$TEST_TMP/stderr" "copied key $KEY" || fail "Ctrl+C said nothing"
 press "$win" Return
-changed_shot "$win" "$E2E_TMP/start.png" "$E2E_TMP/rolled.png" || fail "Enter changed nothing"
+changed_shot "$win" "$TEST_TMP/start.png" "$TEST_TMP/rolled.png" || fail "Enter changed nothing"
 press "$win" ctrl+v
-changed_shot "$win" "$E2E_TMP/rolled.png" "$E2E_TMP/own.png" ||
+changed_shot "$win" "$TEST_TMP/rolled.png" "$TEST_TMP/own.png" ||
   fail "Ctrl+V after Ctrl+C did not show the copied key (viewer $(viewer_running && echo running || echo gone))"
-same_picture "$E2E_TMP/start.png" "$E2E_TMP/own.png" || fail "Ctrl+V after Ctrl+C showed another system"
+same_picture "$TEST_TMP/start.png" "$TEST_TMP/own.png" || fail "Ctrl+V after Ctrl+C showed another system"
 [ "$(stderr_lines)" = 1 ] || fail "pasting its own key said more than the copy's line: $(viewer_stderr)"
 
 # A second viewer, showing another key.
@@ -55,24 +54,24 @@ other_window() {
 wait_until "$(wait_limit)" other_window || fail "the second viewer shows no window: $(cat "$OTHER_TMP/stderr")"
 xdotool windowmove --sync "$other" 700 0 || fail "cannot move the second viewer's window"
 as_other wait_viewable "$other"
-as_other settled_shot "$other" "$E2E_TMP/other-start.png"
+as_other settled_shot "$other" "$TEST_TMP/other-start.png"
 
 # The second viewer copies, the first pastes; then the other way round.
 as_other press "$other" ctrl+c
 file_says "$OTHER_TMP/stderr" "copied key $OTHER" || fail "the second viewer's Ctrl+C said nothing"
 press "$win" ctrl+v
-changed_shot "$win" "$E2E_TMP/own.png" "$E2E_TMP/from-other.png" ||
-  fail "the first viewer did not paste the second's key: $(tail -1 "$E2E_TMP/stderr")"
-same_picture "$E2E_TMP/other-start.png" "$E2E_TMP/from-other.png" ||
+changed_shot "$win" "$TEST_TMP/own.png" "$TEST_TMP/from-other.png" ||
+  fail "the first viewer did not paste the second's key: $(tail -1 "$TEST_TMP/stderr")"
+same_picture "$TEST_TMP/other-start.png" "$TEST_TMP/from-other.png" ||
   fail "the first viewer pasted another system than the second viewer's"
 press "$win" BackSpace
-changed_shot "$win" "$E2E_TMP/from-other.png" "$E2E_TMP/back.png" || fail "Backspace changed nothing"
+changed_shot "$win" "$TEST_TMP/from-other.png" "$TEST_TMP/back.png" || fail "Backspace changed nothing"
 press "$win" ctrl+c
-file_says "$E2E_TMP/stderr" "copied key $KEY" || fail "Ctrl+C after Backspace said nothing"
+file_says "$TEST_TMP/stderr" "copied key $KEY" || fail "Ctrl+C after Backspace said nothing"
 as_other press "$other" ctrl+v
-as_other changed_shot "$other" "$E2E_TMP/other-start.png" "$E2E_TMP/to-other.png" ||
+as_other changed_shot "$other" "$TEST_TMP/other-start.png" "$TEST_TMP/to-other.png" ||
   fail "the second viewer did not paste the first's key: $(tail -1 "$OTHER_TMP/stderr")"
-same_picture "$E2E_TMP/start.png" "$E2E_TMP/to-other.png" ||
+same_picture "$TEST_TMP/start.png" "$TEST_TMP/to-other.png" ||
   fail "the second viewer pasted another system than the first viewer's"
 
 # An owner that answers too late: the first viewer, stopped while the second asks. The second
@@ -82,22 +81,22 @@ as_other press "$other" ctrl+v
 file_says "$OTHER_TMP/stderr" "the program that holds it never answered" ||
   fail "the second viewer did not give up on a stopped owner"
 kill -CONT "$VIEWER_PID"
-file_says "$E2E_TMP/stderr" "orvane: X error, going on: BadWindow" ||
+file_says "$TEST_TMP/stderr" "orvane: X error, going on: BadWindow" ||
   fail "the late answer's error was not reported (viewer $(viewer_running && echo running || echo gone))"
 viewer_running || fail "an X error ended the first viewer"
-grep -qF "X Error of failed request" "$E2E_TMP/stderr" && fail "Xlib's own handler ran"
+grep -qF "X Error of failed request" "$TEST_TMP/stderr" && fail "Xlib's own handler ran"
 
 # An owner that vanishes when asked: the first viewer waits for it in vain, and goes on.
-"$OWNER" >"$E2E_TMP/owner.out" &
+"$OWNER" >"$TEST_TMP/owner.out" &
 owner=$!
-file_says "$E2E_TMP/owner.out" ready || fail "the vanishing owner did not take the clipboard"
+file_says "$TEST_TMP/owner.out" ready || fail "the vanishing owner did not take the clipboard"
 press "$win" ctrl+v
-file_says "$E2E_TMP/owner.out" asked || fail "the first viewer never asked the owner"
+file_says "$TEST_TMP/owner.out" asked || fail "the first viewer never asked the owner"
 wait "$owner"
-file_says "$E2E_TMP/stderr" "orvane: cannot read the clipboard: the program that holds it never answered" ||
+file_says "$TEST_TMP/stderr" "orvane: cannot read the clipboard: the program that holds it never answered" ||
   fail "an owner that vanished got no line"
-settled_shot "$win" "$E2E_TMP/after-vanished.png"
-same_picture "$E2E_TMP/back.png" "$E2E_TMP/after-vanished.png" || fail "a vanished owner changed the picture"
+settled_shot "$win" "$TEST_TMP/after-vanished.png"
+same_picture "$TEST_TMP/back.png" "$TEST_TMP/after-vanished.png" || fail "a vanished owner changed the picture"
 
 as_other press "$other" Escape
 other_ended() { ! kill -0 "$OTHER_PID" 2>/dev/null; }
@@ -111,9 +110,9 @@ wait_viewer 5
 [ "$VIEWER_RC" = 0 ] || fail "Escape ended the first viewer with $VIEWER_RC"
 # Every system shown was printed as orvane-roll prints it: the start, its own paste, the
 # second viewer's key, and back (which prints nothing).
-{ "$ROLL" "$KEY"; } >"$E2E_TMP/expected-start"
-head -c "$(stat -c %s "$E2E_TMP/expected-start")" "$E2E_TMP/stdout" | cmp -s - "$E2E_TMP/expected-start" ||
+{ "$ROLL" "$KEY"; } >"$TEST_TMP/expected-start"
+head -c "$(stat -c %s "$TEST_TMP/expected-start")" "$TEST_TMP/stdout" | cmp -s - "$TEST_TMP/expected-start" ||
   fail "the start's output is not orvane-roll $KEY"
-[ "$(grep -c 'Star Info Dump' "$E2E_TMP/stdout")" = 3 ] ||
-  fail "not three reports (start, own paste, the other's key): $(grep -c 'Star Info Dump' "$E2E_TMP/stdout")"
+[ "$(grep -c 'Star Info Dump' "$TEST_TMP/stdout")" = 3 ] ||
+  fail "not three reports (start, own paste, the other's key): $(grep -c 'Star Info Dump' "$TEST_TMP/stdout")"
 echo ok

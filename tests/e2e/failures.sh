@@ -2,13 +2,13 @@
 # What the user sees when the window cannot be had: the full-screen fallback question (Yes:
 # windowed, No: the program closes) and a window-creation error. A failure exits 1, not 0.
 ORVANE=$1 SHOTS=${2:-.}
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../support/lib.sh"
 
 # Waits for the box captioned $1 whose text starts with the stderr line $2; its id in BOX.
 expect_box() {
   BOX=$(find_window "$1")
   [ -n "$BOX" ] || fail "no box captioned '$1'"
-  grep -qxF "$2" "$E2E_TMP/stderr" || fail "stderr lacks '$2'"
+  grep -qxF "$2" "$TEST_TMP/stderr" || fail "stderr lacks '$2'"
 }
 
 # A screen smaller than 640x480 has no full-screen mode for the viewer.

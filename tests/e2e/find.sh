@@ -6,8 +6,7 @@
 # drawing and answering keys, shows its progress in the title and along the bottom of the window,
 # and Escape ends it at once.
 ORVANE=$1 ROLL=$2
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/view_lib.sh"
+source "$(dirname "$0")/../support/lib.sh"
 
 # The first key from $1 on whose system passes the filters after it, as orvane-roll finds it.
 first_match() {
@@ -15,11 +14,6 @@ first_match() {
   shift
   "$ROLL" --find --from "$from" --limit 1 "$@" | head -1 | cut -d' ' -f1
 }
-
-titled_now() { xdotool search --name "^$1" 2>/dev/null | head -1; }
-title_starts() { [ -n "$(titled_now "$1")" ]; }
-# The id of the window whose title starts with $1, waiting up to E2E_WAIT s.
-window_titled() { wait_until "$(wait_limit)" title_starts "$1" && titled_now "$1"; }
 
 start_x
 
@@ -29,55 +23,55 @@ K1=$(first_match "$K" --earthlike)
 K2=$(first_match $((K1 + 1)) --earthlike)
 [ -n "$K1" ] && [ -n "$K2" ] || fail "orvane-roll --find found no earthlike keys from $K"
 start_viewer --windowed --no-vsync --key "$K" --earthlike
-"$ROLL" "$K1" >"$E2E_TMP/expected"
-stdout_becomes "$E2E_TMP/expected" 30 || fail "stdout is not orvane-roll $K1, the first earthlike key from $K"
+"$ROLL" "$K1" >"$TEST_TMP/expected"
+stdout_becomes "$TEST_TMP/expected" 30 || fail "stdout is not orvane-roll $K1, the first earthlike key from $K"
 win=$(viewer_window) || exit 1
-settled_shot "$win" "$E2E_TMP/k1.png"
+settled_shot "$win" "$TEST_TMP/k1.png"
 press "$win" n
-"$ROLL" "$K2" >>"$E2E_TMP/expected"
-stdout_becomes "$E2E_TMP/expected" 30 || fail "N did not append orvane-roll $K2"
-changed_shot "$win" "$E2E_TMP/k1.png" "$E2E_TMP/k2.png" || fail "N did not change the picture"
+"$ROLL" "$K2" >>"$TEST_TMP/expected"
+stdout_becomes "$TEST_TMP/expected" 30 || fail "N did not append orvane-roll $K2"
+changed_shot "$win" "$TEST_TMP/k1.png" "$TEST_TMP/k2.png" || fail "N did not change the picture"
 press "$win" shift+n
-"$ROLL" "$K1" >>"$E2E_TMP/expected"
-stdout_becomes "$E2E_TMP/expected" 30 || fail "Shift+N did not append orvane-roll $K1"
-changed_shot "$win" "$E2E_TMP/k2.png" "$E2E_TMP/k1-again.png" || fail "Shift+N did not change the picture"
-same_picture "$E2E_TMP/k1.png" "$E2E_TMP/k1-again.png" || fail "Shift+N did not show $K1 as at start"
+"$ROLL" "$K1" >>"$TEST_TMP/expected"
+stdout_becomes "$TEST_TMP/expected" 30 || fail "Shift+N did not append orvane-roll $K1"
+changed_shot "$win" "$TEST_TMP/k2.png" "$TEST_TMP/k1-again.png" || fail "Shift+N did not change the picture"
+same_picture "$TEST_TMP/k1.png" "$TEST_TMP/k1-again.png" || fail "Shift+N did not show $K1 as at start"
 press "$win" BackSpace
-changed_shot "$win" "$E2E_TMP/k1-again.png" "$E2E_TMP/back1.png" || fail "Backspace after Shift+N changed nothing"
-same_picture "$E2E_TMP/k2.png" "$E2E_TMP/back1.png" || fail "Backspace did not give back the picture of $K2"
+changed_shot "$win" "$TEST_TMP/k1-again.png" "$TEST_TMP/back1.png" || fail "Backspace after Shift+N changed nothing"
+same_picture "$TEST_TMP/k2.png" "$TEST_TMP/back1.png" || fail "Backspace did not give back the picture of $K2"
 press "$win" BackSpace
-changed_shot "$win" "$E2E_TMP/back1.png" "$E2E_TMP/back2.png" || fail "Backspace after N changed nothing"
-same_picture "$E2E_TMP/k1.png" "$E2E_TMP/back2.png" || fail "Backspace did not give back the picture of $K1"
+changed_shot "$win" "$TEST_TMP/back1.png" "$TEST_TMP/back2.png" || fail "Backspace after N changed nothing"
+same_picture "$TEST_TMP/k1.png" "$TEST_TMP/back2.png" || fail "Backspace did not give back the picture of $K1"
 press "$win" Escape
 wait_viewer 5
 [ "$VIEWER_RC" = 0 ] || fail "Escape ended the viewer with $VIEWER_RC"
-cmp -s "$E2E_TMP/expected" "$E2E_TMP/stdout" || fail "going back printed something"
+cmp -s "$TEST_TMP/expected" "$TEST_TMP/stdout" || fail "going back printed something"
 
 # --- No filters: N is the next key, Shift+N the one before; nothing further after the last.
 K=1765500179
 start_viewer --windowed --no-vsync --key "$K"
-"$ROLL" "$K" >"$E2E_TMP/expected"
-stdout_becomes "$E2E_TMP/expected" 10 || fail "stdout is not orvane-roll $K"
+"$ROLL" "$K" >"$TEST_TMP/expected"
+stdout_becomes "$TEST_TMP/expected" 10 || fail "stdout is not orvane-roll $K"
 win=$(viewer_window) || exit 1
 press "$win" n
-"$ROLL" $((K + 1)) >>"$E2E_TMP/expected"
-stdout_becomes "$E2E_TMP/expected" 10 || fail "N from $K did not show $((K + 1))"
+"$ROLL" $((K + 1)) >>"$TEST_TMP/expected"
+stdout_becomes "$TEST_TMP/expected" 10 || fail "N from $K did not show $((K + 1))"
 press "$win" shift+n
-"$ROLL" "$K" >>"$E2E_TMP/expected"
-stdout_becomes "$E2E_TMP/expected" 10 || fail "Shift+N from $((K + 1)) did not show $K"
+"$ROLL" "$K" >>"$TEST_TMP/expected"
+stdout_becomes "$TEST_TMP/expected" 10 || fail "Shift+N from $((K + 1)) did not show $K"
 press "$win" Escape
 wait_viewer 5
 
 start_viewer --windowed --no-vsync --key 2147483647
 win=$(viewer_window) || exit 1
-settled_shot "$win" "$E2E_TMP/last.png"
+settled_shot "$win" "$TEST_TMP/last.png"
 press "$win" n
 stderr_says "2147483647 is the last key; there is nothing further" || fail "N at the last key said nothing"
-settled_shot "$win" "$E2E_TMP/last-after.png"
-same_picture "$E2E_TMP/last.png" "$E2E_TMP/last-after.png" || fail "N at the last key changed the picture"
+settled_shot "$win" "$TEST_TMP/last-after.png"
+same_picture "$TEST_TMP/last.png" "$TEST_TMP/last-after.png" || fail "N at the last key changed the picture"
 press "$win" Escape
 wait_viewer 5
-"$ROLL" 2147483647 | cmp -s - "$E2E_TMP/stdout" || fail "N at the last key printed something"
+"$ROLL" 2147483647 | cmp -s - "$TEST_TMP/stdout" || fail "N at the last key printed something"
 
 # --- Searches that find nothing end with a message: from a start key with no earthlike key
 # after it, and back from the first earthlike key. Both scan only a few hundred keys.
@@ -86,20 +80,20 @@ start_viewer --windowed --no-vsync --key $((LAST + 1)) --earthlike
 stderr_says "no system from key $((LAST + 1)) to the last key, 2147483647, passes the filters" ||
   fail "a start with nothing to find said nothing"
 win=$(viewer_window) || exit 1
-[ ! -s "$E2E_TMP/stdout" ] || fail "a start with nothing to find printed a system"
+[ ! -s "$TEST_TMP/stdout" ] || fail "a start with nothing to find printed a system"
 press "$win" Escape
 wait_viewer 5
 FIRST=$(first_match -2147483648 --earthlike)
 start_viewer --windowed --no-vsync --key "$FIRST" --earthlike
-"$ROLL" "$FIRST" >"$E2E_TMP/expected"
-stdout_becomes "$E2E_TMP/expected" 30 || fail "stdout is not orvane-roll $FIRST"
+"$ROLL" "$FIRST" >"$TEST_TMP/expected"
+stdout_becomes "$TEST_TMP/expected" 30 || fail "stdout is not orvane-roll $FIRST"
 win=$(viewer_window) || exit 1
 press "$win" shift+n
 stderr_says "no system before key $FIRST passes the filters; there is nothing further back" ||
   fail "Shift+N from the first earthlike key said nothing"
 press "$win" Escape
 wait_viewer 5
-cmp -s "$E2E_TMP/expected" "$E2E_TMP/stdout" || fail "Shift+N with nothing before printed something"
+cmp -s "$TEST_TMP/expected" "$TEST_TMP/stdout" || fail "Shift+N with nothing before printed something"
 
 # --- A filter nothing passes: every key from 0 on is scanned. Meanwhile the window draws and
 # answers keys, the title and the window's bottom line count the keys scanned, N does nothing,
@@ -112,9 +106,9 @@ count_rows() { convert "$1" -gravity South -crop 100%x40+0+0 +repage "$2"; }
 # A screenshot of window $1 into $2; true when its part above the count is that of image $3.
 top_again_same() {
   shot "$1" "$2"
-  above_count "$2" "$E2E_TMP/top-now.png"
-  above_count "$3" "$E2E_TMP/top-then.png"
-  same_picture "$E2E_TMP/top-now.png" "$E2E_TMP/top-then.png"
+  above_count "$2" "$TEST_TMP/top-now.png"
+  above_count "$3" "$TEST_TMP/top-then.png"
+  same_picture "$TEST_TMP/top-now.png" "$TEST_TMP/top-then.png"
 }
 # As settled_shot, but only the part above the count must hold still. No frame report: while the
 # count moves on, frames are always owed.
@@ -122,8 +116,8 @@ settled_top() {
   shot "$1" "$2"
   local i
   for i in 1 2; do
-    cp "$2" "$E2E_TMP/top-before.png"
-    wait_until "$(wait_limit)" top_again_same "$1" "$2" "$E2E_TMP/top-before.png" ||
+    cp "$2" "$TEST_TMP/top-before.png"
+    wait_until "$(wait_limit)" top_again_same "$1" "$2" "$TEST_TMP/top-before.png" ||
       fail "the picture of window $1 above the count never settled"
   done
 }
@@ -134,13 +128,12 @@ changed_top() {
   settled_top "$1" "$3"
 }
 counts_on() {
-  shot "$1" "$E2E_TMP/count-now.png"
-  count_rows "$E2E_TMP/count-now.png" "$E2E_TMP/count-now-rows.png"
-  ! same_picture "$E2E_TMP/count-then-rows.png" "$E2E_TMP/count-now-rows.png"
+  shot "$1" "$TEST_TMP/count-now.png"
+  count_rows "$TEST_TMP/count-now.png" "$TEST_TMP/count-now-rows.png"
+  ! same_picture "$TEST_TMP/count-then-rows.png" "$TEST_TMP/count-now-rows.png"
 }
 start_viewer --windowed --no-vsync --key 0 --sentient --min-worlds 2
-win=$(window_titled "Orvane - searching forward: ")
-[ -n "$win" ] || fail "no window titled as searching (titles: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|'))"
+win=$(find_window_titled "Orvane - searching forward: ") || exit 1
 title1=$(xdotool getwindowname "$win")
 title_moved_on() {
   title2=$(xdotool getwindowname "$win")
@@ -149,21 +142,21 @@ title_moved_on() {
 wait_until "$(wait_limit)" title_moved_on
 [ "$title2" != "$title1" ] || fail "the title did not count on: $title1"
 xdotool windowfocus --sync "$win" 2>/dev/null || fail "cannot focus the searching window"
-settled_top "$win" "$E2E_TMP/searching.png"
-count_rows "$E2E_TMP/searching.png" "$E2E_TMP/count-then-rows.png"
+settled_top "$win" "$TEST_TMP/searching.png"
+count_rows "$TEST_TMP/searching.png" "$TEST_TMP/count-then-rows.png"
 wait_until "$(wait_limit)" counts_on "$win" || fail "the window's bottom line did not count on"
 press "$win" t
-changed_top "$win" "$E2E_TMP/searching.png" "$E2E_TMP/searching-labels.png" ||
+changed_top "$win" "$TEST_TMP/searching.png" "$TEST_TMP/searching-labels.png" ||
   fail "T changed nothing while searching"
 lines=$(stderr_lines)
 press "$win" n
 press "$win" t
-changed_top "$win" "$E2E_TMP/searching-labels.png" "$E2E_TMP/searching-again.png" ||
+changed_top "$win" "$TEST_TMP/searching-labels.png" "$TEST_TMP/searching-again.png" ||
   fail "T again changed nothing while searching"
 [ "$(stderr_lines)" = "$lines" ] || fail "N while searching said: $(viewer_stderr | tail -1)"
 xdotool getwindowname "$win" | grep -q "^Orvane - searching forward: " || fail "N while searching ended the search"
 press "$win" Escape
 wait_viewer 5
 [ "$VIEWER_RC" = 0 ] || fail "Escape while searching ended the viewer with $VIEWER_RC"
-[ ! -s "$E2E_TMP/stdout" ] || fail "a search that found nothing yet printed a system"
+[ ! -s "$TEST_TMP/stdout" ] || fail "a search that found nothing yet printed a system"
 echo "ok"

@@ -3,23 +3,8 @@
 # exactly, and with labels on the window shows what orvane-render --labels draws for the same
 # view, pixel for pixel, also after the selection and the view have changed.
 ORVANE=$1 RENDER=$2 SHOTS=${3:-.}
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/view_lib.sh"
+source "$(dirname "$0")/../support/lib.sh"
 KEY=1765500179
-
-# Renders with the options after $1 (a screenshot) and compares the two.
-same_as_render() {
-  local shot=$1
-  shift
-  local rendered="${shot%.png}-rendered.png"
-  # Mesa's software rasterizer, as in the window under Xvfb.
-  env -u DISPLAY LIBGL_ALWAYS_SOFTWARE=1 "$RENDER" "$@" -o "$rendered" 2>"$E2E_TMP/render-stderr" ||
-    fail "orvane-render $* failed: $(cat "$E2E_TMP/render-stderr")"
-  local differing
-  differing=$(compare -metric AE "$shot" "$rendered" "${shot%.png}-diff.png" 2>&1)
-  [ "$differing" = 0 ] || fail "orvane-render $* differs from the window in $differing pixels" \
-    "(see $shot, $rendered)"
-}
 
 start_x
 start_viewer --windowed --no-vsync --key "$KEY"
@@ -28,23 +13,23 @@ settled_shot "$win" "$SHOTS/e2e-labels-off.png"
 
 press "$win" t
 changed_shot "$win" "$SHOTS/e2e-labels-off.png" "$SHOTS/e2e-labels-on.png" || fail "T changed nothing"
-same_as_render "$SHOTS/e2e-labels-on.png" --key "$KEY" --labels
+same_as_render "$win" "$SHOTS/e2e-labels-on.png" --key "$KEY" --labels
 
 press "$win" t
-changed_shot "$win" "$SHOTS/e2e-labels-on.png" "$E2E_TMP/off-again.png" || fail "T again changed nothing"
-same_picture "$SHOTS/e2e-labels-off.png" "$E2E_TMP/off-again.png" ||
-  fail "T twice did not give back the picture ($(pixels_differing "$SHOTS/e2e-labels-off.png" "$E2E_TMP/off-again.png") pixels differ)"
+changed_shot "$win" "$SHOTS/e2e-labels-on.png" "$TEST_TMP/off-again.png" || fail "T again changed nothing"
+same_picture "$SHOTS/e2e-labels-off.png" "$TEST_TMP/off-again.png" ||
+  fail "T twice did not give back the picture ($(pixels_differing "$SHOTS/e2e-labels-off.png" "$TEST_TMP/off-again.png") pixels differ)"
 
 # Labels on a changed view: slot 3 selected, lighting and orbits off, the nearest filter.
-previous="$E2E_TMP/off-again.png"
+previous="$TEST_TMP/off-again.png"
 for key in t End End End l o f; do
   press "$win" "$key"
-  changed_shot "$win" "$previous" "$E2E_TMP/step.png" || fail "$key changed nothing"
-  cp "$E2E_TMP/step.png" "$E2E_TMP/previous.png"
-  previous="$E2E_TMP/previous.png"
+  changed_shot "$win" "$previous" "$TEST_TMP/step.png" || fail "$key changed nothing"
+  cp "$TEST_TMP/step.png" "$TEST_TMP/previous.png"
+  previous="$TEST_TMP/previous.png"
 done
 cp "$previous" "$SHOTS/e2e-labels-view.png"
-same_as_render "$SHOTS/e2e-labels-view.png" --key "$KEY" --labels --select 3 --no-lighting \
+same_as_render "$win" "$SHOTS/e2e-labels-view.png" --key "$KEY" --labels --select 3 --no-lighting \
   --no-orbits --filter 0
 press "$win" Escape
 wait_viewer 5

@@ -2,7 +2,7 @@
 # Without options the viewer asks about full screen; Escape answers No and gives a 640x480
 # window. A quit request ends the program with 0. Where no box can be shown, windowed it is.
 ORVANE=$1 SHOTS=${2:-.}
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../support/lib.sh"
 
 start_x
 start_viewer --no-vsync --key 7
@@ -10,7 +10,7 @@ box=$(find_window "Start FullScreen?")
 [ -n "$box" ] || fail "no start-up question box"
 wait_stderr_lines 1 || fail "the question is not on stderr"
 import -window root "$SHOTS/e2e-question.png" || true
-grep -qx "Start FullScreen?: Would You Like To Run In Fullscreen Mode?" "$E2E_TMP/stderr" ||
+grep -qx "Start FullScreen?: Would You Like To Run In Fullscreen Mode?" "$TEST_TMP/stderr" ||
   fail "the question is not on stderr"
 # The box is up, so the viewer waits in it: no window can open before the answer.
 [ -n "$(window_now Orvane)" ] && fail "the window opened before the answer"
@@ -33,7 +33,7 @@ start_viewer --no-vsync --key 7
 win=$(find_window Orvane)
 [ -n "$win" ] || fail "no window when the question could not be shown"
 [ "$(window_size "$win")" = 640x480 ] || fail "window is $(window_size "$win"), not 640x480"
-grep -qx "Start FullScreen?: Would You Like To Run In Fullscreen Mode?" "$E2E_TMP/stderr" ||
+grep -qx "Start FullScreen?: Would You Like To Run In Fullscreen Mode?" "$TEST_TMP/stderr" ||
   fail "the unshown question is not on stderr"
 press "$win" Escape
 wait_viewer 5

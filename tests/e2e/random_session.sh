@@ -14,7 +14,7 @@
 # actions per session (default 100).
 ORVANE=$(realpath "$1")
 shift
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../support/lib.sh"
 
 ACTIONS=${ORVANE_RANDOM_ACTIONS:-100}
 seeds=("$@")
@@ -72,7 +72,7 @@ current_window() {
 }
 
 # xclip stays behind to serve the clipboard, and complains when the X server goes at the end.
-set_clipboard() {
+set_random_clipboard() {
   pick 5
   case $R in
     0) say "clipboard: garbage"
@@ -168,8 +168,8 @@ catalogue_action() {
        pick 10
        HOLD_LEFT=$((R + 1))
        say "catalogue locked for $HOLD_LEFT actions"
-       rm -f "$E2E_TMP/held"
-       python3 - "$file" "$E2E_TMP/held" <<'PY' &
+       rm -f "$TEST_TMP/held"
+       python3 - "$file" "$TEST_TMP/held" <<'PY' &
 import signal, sqlite3, sys
 signal.pthread_sigmask(signal.SIG_BLOCK, [signal.SIGUSR1])
 db = sqlite3.connect(sys.argv[1], isolation_level=None, timeout=10)
@@ -181,7 +181,7 @@ PY
        HOLDER_PID=$!
        local tries
        for tries in $(seq 100); do
-         [ -e "$E2E_TMP/held" ] && break
+         [ -e "$TEST_TMP/held" ] && break
          sleep 0.1
        done ;;
     1) say "catalogue replaced by a copy"
@@ -216,7 +216,7 @@ one_action() {
   elif [ "$R" -lt 16 ]; then
     mouse_action
   elif [ "$R" -lt 18 ]; then
-    set_clipboard
+    set_random_clipboard
   else
     resize_window
   fi
@@ -271,16 +271,16 @@ run_session() {
   done
   wait_viewer 60
   [ "$VIEWER_RC" = 0 ] || session_fail "Escape ended the viewer with $VIEWER_RC"
-  if grep -nE "Sanitizer|runtime error|X Error of failed request" "$E2E_TMP/stderr" >&2; then
+  if grep -nE "Sanitizer|runtime error|X Error of failed request" "$TEST_TMP/stderr" >&2; then
     session_fail "the lines above were reported"
   fi
 }
 
 start_x
-mkdir -p "$E2E_TMP/work"
-cd "$E2E_TMP/work" || fail "no working folder"
+mkdir -p "$TEST_TMP/work"
+cd "$TEST_TMP/work" || fail "no working folder"
 # The names B saves go to a catalogue of the session's own, never the user's.
-export ORVANE_CATALOGUE="$E2E_TMP/work/campaign.sqlite3"
+export ORVANE_CATALOGUE="$TEST_TMP/work/campaign.sqlite3"
 for SEED in "${seeds[@]}"; do
   echo "random session: seed $SEED, $ACTIONS actions a session (replay: $0 ORVANE $SEED)"
   RANDOM=$SEED

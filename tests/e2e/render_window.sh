@@ -3,38 +3,12 @@
 # view: two systems, each at start or after keys (End, Home, L, O, F) and at two window sizes.
 # orvane-render runs with no display at all.
 ORVANE=$1 RENDER=$2 SHOTS=${3:-.}
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/view_lib.sh"
-
-# Takes a screenshot of window $1 into $2; true when it is image $3 to the pixel; the count of
-# pixels apart is left in `differing`.
-window_shows() {
-  import -window "$1" "$2" || fail "cannot take a screenshot of window $1"
-  differing=$(compare -metric AE "$2" "$3" "${2%.png}-diff.png" 2>&1)
-  [ "$differing" = 0 ]
-}
+source "$(dirname "$0")/../support/lib.sh"
 
 # Whether the viewer in window $1 has drawn more than $2 frames.
 drew_since() {
   frame_report "$1"
   [ "$FRAMES" -gt "$2" ]
-}
-
-# Renders with the options after $2 (the file) and waits for window $1, once the viewer owes no
-# frames, to show exactly that picture; leaves the window's last screenshot in $2.
-same_as_render() {
-  local win=$1 shot=$2
-  shift 2
-  local rendered="${shot%.png}-rendered.png"
-  # The window is drawn by Mesa's software rasterizer (Xvfb has no GPU); so is the picture here,
-  # even on a machine where EGL would find a GPU.
-  env -u DISPLAY LIBGL_ALWAYS_SOFTWARE=1 "$RENDER" "$@" -o "$rendered" 2>"$E2E_TMP/render-stderr" ||
-    fail "orvane-render $* failed: $(cat "$E2E_TMP/render-stderr")"
-  frames_idle "$win"
-  # Idle, the viewer draws nothing more: the picture the X server shows can only become its last.
-  differing=""
-  wait_until "$(wait_limit)" window_shows "$win" "$shot" "$rendered" && return
-  fail "orvane-render $* differs from the window in $differing pixels (see $shot, $rendered)"
 }
 
 # Presses keys one after the other, each once the one before has drawn its frame: a press that

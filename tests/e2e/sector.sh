@@ -3,11 +3,11 @@
 # grid says (the title names the hex, stdout gets each system as orvane-roll prints it), and at
 # the sector's edges a line says why and nothing moves.
 ORVANE=$1 ROLL=$2
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../support/lib.sh"
 
 K=1765500000  # a 3x2 sector: column 1 holds K, K+1; column 2 K+2, K+3; column 3 K+4, K+5
 
-last_stderr_line_is() { [ "$(tail -1 "$E2E_TMP/stderr")" = "$1" ]; }
+last_stderr_line_is() { [ "$(tail -1 "$TEST_TMP/stderr")" = "$1" ]; }
 # Waits (up to E2E_WAIT s) for the viewer's stderr to have a last line $1.
 stderr_ends_with() { wait_until "$(wait_limit)" last_stderr_line_is "$1"; }
 
@@ -21,14 +21,14 @@ orvane_window() {
 wait_until "$(wait_limit)" orvane_window
 [ -n "$win" ] || fail "no window titled Orvane"
 title_becomes "$win" "Orvane - hex 0101 ($K)" || fail "the title is $(xdotool getwindowname "$win"), not hex 0101"
-"$ROLL" "$K" >"$E2E_TMP/expected"
-stdout_becomes "$E2E_TMP/expected" || fail "stdout is not orvane-roll $K, hex 0101's system"
+"$ROLL" "$K" >"$TEST_TMP/expected"
+stdout_becomes "$TEST_TMP/expected" || fail "stdout is not orvane-roll $K, hex 0101's system"
 
 # A move: key $1, then the hex and key it must show.
 move() {
   press "$win" "$1"
-  "$ROLL" "$3" >>"$E2E_TMP/expected"
-  stdout_becomes "$E2E_TMP/expected" || fail "$1 did not print orvane-roll $3"
+  "$ROLL" "$3" >>"$TEST_TMP/expected"
+  stdout_becomes "$TEST_TMP/expected" || fail "$1 did not print orvane-roll $3"
   title_becomes "$win" "Orvane - hex $2 ($3)" ||
     fail "$1 did not show hex $2: the title is $(xdotool getwindowname "$win")"
 }
@@ -37,7 +37,7 @@ move() {
 edge() {
   press "$win" "$1"
   stderr_ends_with "orvane: $4" || fail "$1 at hex $2 did not say: $4"
-  cmp -s "$E2E_TMP/expected" "$E2E_TMP/stdout" || fail "$1 at hex $2 printed a system"
+  cmp -s "$TEST_TMP/expected" "$TEST_TMP/stdout" || fail "$1 at hex $2 printed a system"
   [ "$(xdotool getwindowname "$win")" = "Orvane - hex $2 ($3)" ] || fail "$1 at hex $2 moved"
 }
 
@@ -55,5 +55,5 @@ move a 0101 "$K"
 press "$win" Escape
 wait_viewer 5
 [ "$VIEWER_RC" = 0 ] || fail "Escape ended the viewer with $VIEWER_RC"
-cmp -s "$E2E_TMP/expected" "$E2E_TMP/stdout" || fail "stdout holds more than the hexes shown"
+cmp -s "$TEST_TMP/expected" "$TEST_TMP/stdout" || fail "stdout holds more than the hexes shown"
 echo "ok"

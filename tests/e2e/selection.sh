@@ -4,8 +4,7 @@
 # sector whose hex 0101 has 8 slots and hex 0201 has 3, D shows hex 0201: after slot 2, with
 # slot 2 selected as if picked there; after slot 5, with the star selected.
 ORVANE=$1 SHOTS=${2:-.}
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/view_lib.sh"
+source "$(dirname "$0")/../support/lib.sh"
 K=1765500023
 
 start_x
@@ -27,21 +26,21 @@ left() {
 }
 
 presses End 2
-right_into "$E2E_TMP/kept.png"
+right_into "$TEST_TMP/kept.png"
 left
 presses Home 2
-right_into "$E2E_TMP/star.png"
-same_picture "$E2E_TMP/kept.png" "$E2E_TMP/star.png" && fail "slot 2 was not kept: the star is selected"
+right_into "$TEST_TMP/star.png"
+same_picture "$TEST_TMP/kept.png" "$TEST_TMP/star.png" && fail "slot 2 was not kept: the star is selected"
 presses End 2
-settled_shot "$win" "$E2E_TMP/picked.png"
-same_picture "$E2E_TMP/kept.png" "$E2E_TMP/picked.png" || fail "after D, slot 2 is not as if picked there"
+settled_shot "$win" "$TEST_TMP/picked.png"
+same_picture "$TEST_TMP/kept.png" "$TEST_TMP/picked.png" || fail "after D, slot 2 is not as if picked there"
 
 presses Home 2
 left
 presses End 5
-right_into "$E2E_TMP/smaller.png"
-cp "$E2E_TMP/smaller.png" "$SHOTS/e2e-selection-smaller.png"
-same_picture "$E2E_TMP/star.png" "$E2E_TMP/smaller.png" ||
+right_into "$TEST_TMP/smaller.png"
+cp "$TEST_TMP/smaller.png" "$SHOTS/e2e-selection-smaller.png"
+same_picture "$TEST_TMP/star.png" "$TEST_TMP/smaller.png" ||
   fail "D from slot 5 onto a system of 3 slots did not select the star"
 press "$win" Escape
 wait_viewer 10

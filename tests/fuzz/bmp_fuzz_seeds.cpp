@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   namespace fs = std::filesystem;
-  using orvane::testing::BmpLayout;
+  using orvane::test_support::BmpLayout;
   const fs::path dir = argv[1];
   std::error_code ec;
   fs::create_directories(dir, ec);
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     layout.trailing = s.trailing;
     layout.imageSizeZero = s.imageSizeZero;
     const std::string path = (dir / s.name).string();
-    if (!orvane::testing::writeFile(path, orvane::testing::writeBmp(layout))) {
+    if (!orvane::test_support::writeFile(path, orvane::test_support::writeBmp(layout))) {
       std::fprintf(stderr, "%s: cannot write\n", path.c_str());
       return 1;
     }

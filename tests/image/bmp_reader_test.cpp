@@ -14,24 +14,32 @@
 #include <vector>
 
 #include "bmp_variants.h"
+#include "files.h"
+#include "temp_dir.h"
 
 namespace orvane {
 namespace {
 
-using testing::BmpLayout;
-using testing::expectedRgb;
-using testing::poke16;
-using testing::poke32;
-using testing::writeBmp;
+using test_support::BmpLayout;
+using test_support::expectedRgb;
+using test_support::poke16;
+using test_support::poke32;
+using test_support::writeBmp;
 using Bytes = std::vector<std::uint8_t>;
 
-std::string tempPath(const std::string& name) { return ::testing::TempDir() + "orvane_" + name; }
+// A folder of this program's own for the files it writes, removed when it ends.
+const std::string& scratch() {
+  static const test_support::TempDir dir("orvane-bmp");
+  return dir.path();
+}
+
+std::string tempPath(const std::string& name) { return scratch() + "/" + name; }
 
 // Decodes `bytes` from memory and from a file; both paths must agree on the outcome.
 BitmapResult decodeBoth(const Bytes& bytes) {
   BitmapResult fromMemory = decodeBitmap(bytes.data(), bytes.size());
   const std::string path = tempPath("decode_both.bmp");
-  EXPECT_TRUE(testing::writeFile(path, bytes));
+  EXPECT_TRUE(test_support::writeFile(path, bytes));
   BitmapResult fromFile = readBitmap(path);
   std::remove(path.c_str());
   EXPECT_EQ(fromMemory.reason, fromFile.reason);
@@ -285,10 +293,10 @@ TEST(BitmapImage, LoadReportsFailuresOnOneStderrLine) {
   const std::string deep = tempPath("deep.bmp");
   BmpLayout s;
   s.width = 3;
-  ASSERT_TRUE(testing::writeFile(good, writeBmp(s)));
+  ASSERT_TRUE(test_support::writeFile(good, writeBmp(s)));
   Bytes thirtyTwo = writeBmp(s);
   poke16(thirtyTwo, 28, 32);
-  ASSERT_TRUE(testing::writeFile(deep, thirtyTwo));
+  ASSERT_TRUE(test_support::writeFile(deep, thirtyTwo));
 
   BitmapImage image;
   ::testing::internal::CaptureStderr();
@@ -305,7 +313,7 @@ TEST(BitmapImage, LoadReportsFailuresOnOneStderrLine) {
   const Case cases[] = {
       {deep, deep + ": 32 bits per pixel not supported (need 24-bit uncompressed)\n", false},
       {tempPath("missing.bmp"), tempPath("missing.bmp") + ": cannot open: No such file", true},
-      {::testing::TempDir(), ::testing::TempDir() + ": cannot read", true},
+      {scratch(), scratch() + ": cannot read", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

@@ -39,7 +39,7 @@ TEST_F(PngFileTest, ReadsBackWhatItWrote) {
     const PixelImage image = gradient(5, 3, channels);  // odd width: no row padding may creep in
     const std::string path = dir_ + "/a.png";
     std::string reason;
-    ASSERT_EQ(PngWrite::Written, writePngFile(path, image, true, &reason)) << reason;
+    ASSERT_EQ(PngWrite::Written, writePngFile(path, image, Replace::Allowed, &reason)) << reason;
     PixelImage back;
     ASSERT_TRUE(readPngFile(path, back, &reason)) << reason;
     EXPECT_EQ(image.width, back.width);
@@ -53,7 +53,7 @@ TEST_F(PngFileTest, ReadsBackWhatItWrote) {
 TEST_F(PngFileTest, TopRowOfTheFileIsTheLastRowInMemory) {
   PixelImage image{1, 2, 3, {10, 20, 30, 200, 210, 220}};  // bottom row first
   const std::string path = dir_ + "/rows.png";
-  ASSERT_EQ(PngWrite::Written, writePngFile(path, image, true));
+  ASSERT_EQ(PngWrite::Written, writePngFile(path, image, Replace::Allowed));
   // The file's first row must be the top one, as an image viewer shows it.
   PixelImage back;
   ASSERT_TRUE(readPngFile(path, back));
@@ -70,10 +70,10 @@ TEST_F(PngFileTest, TopRowOfTheFileIsTheLastRowInMemory) {
 
 TEST_F(PngFileTest, RefusesToReplaceWhenAsked) {
   const std::string path = dir_ + "/taken.png";
-  ASSERT_EQ(PngWrite::Written, writePngFile(path, gradient(2, 2, 3), true));
+  ASSERT_EQ(PngWrite::Written, writePngFile(path, gradient(2, 2, 3), Replace::Allowed));
   PixelImage first;
   ASSERT_TRUE(readPngFile(path, first));
-  EXPECT_EQ(PngWrite::Exists, writePngFile(path, gradient(3, 3, 3), false));
+  EXPECT_EQ(PngWrite::Exists, writePngFile(path, gradient(3, 3, 3), Replace::Never));
   PixelImage still;
   ASSERT_TRUE(readPngFile(path, still));
   EXPECT_EQ(first.pixels, still.pixels);
@@ -82,13 +82,13 @@ TEST_F(PngFileTest, RefusesToReplaceWhenAsked) {
 
 TEST_F(PngFileTest, FailuresLeaveNoFileAndSayWhy) {
   std::string reason;
-  EXPECT_EQ(PngWrite::Failed, writePngFile(dir_ + "/none/a.png", gradient(2, 2, 3), true, &reason));
+  EXPECT_EQ(PngWrite::Failed, writePngFile(dir_ + "/none/a.png", gradient(2, 2, 3), Replace::Allowed, &reason));
   EXPECT_FALSE(reason.empty());
-  EXPECT_EQ(PngWrite::Failed, writePngFile(dir_ + "/empty.png", PixelImage{}, true, &reason));
+  EXPECT_EQ(PngWrite::Failed, writePngFile(dir_ + "/empty.png", PixelImage{}, Replace::Allowed, &reason));
   EXPECT_EQ(0, filesIn());
   if (geteuid() != 0) {  // root writes into read-only folders anyway
     ASSERT_EQ(0, chmod(dir_.c_str(), 0500));
-    EXPECT_EQ(PngWrite::Failed, writePngFile(dir_ + "/ro.png", gradient(2, 2, 3), true, &reason));
+    EXPECT_EQ(PngWrite::Failed, writePngFile(dir_ + "/ro.png", gradient(2, 2, 3), Replace::Allowed, &reason));
     chmod(dir_.c_str(), 0700);
     EXPECT_EQ(0, filesIn());
   }

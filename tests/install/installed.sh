@@ -11,17 +11,16 @@
 BUILD=$1 VERSION=$2
 shift 2
 PROGRAMS=("$@")
-source "$(dirname "$0")/../e2e/lib.sh"
-source "$(dirname "$0")/../e2e/view_lib.sh"
+source "$(dirname "$0")/../support/lib.sh"
 
 if [ -n "${ORVANE_INSTALLED_TREE:-}" ]; then
-  mv "$ORVANE_INSTALLED_TREE" "$E2E_TMP/prefix" || fail "cannot move $ORVANE_INSTALLED_TREE"
+  mv "$ORVANE_INSTALLED_TREE" "$TEST_TMP/prefix" || fail "cannot move $ORVANE_INSTALLED_TREE"
 else
-  cmake --install "$BUILD" --prefix "$E2E_TMP/prefix" >"$E2E_TMP/install.log" 2>&1 ||
-    { cat "$E2E_TMP/install.log" >&2; fail "cmake --install failed"; }
+  cmake --install "$BUILD" --prefix "$TEST_TMP/prefix" >"$TEST_TMP/install.log" 2>&1 ||
+    { cat "$TEST_TMP/install.log" >&2; fail "cmake --install failed"; }
 fi
-mv "$E2E_TMP/prefix" "$E2E_TMP/moved"
-P=$E2E_TMP/moved
+mv "$TEST_TMP/prefix" "$TEST_TMP/moved"
+P=$TEST_TMP/moved
 
 # Exactly these files: anything more is a test, a benchmark or a tool that leaked into the install.
 # The library folder and the build type (in a file name of the CMake package) are the build's.
@@ -29,7 +28,7 @@ SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 cached() { sed -n "s/^$1:[A-Z]*=//p" "$BUILD/CMakeCache.txt"; }
 libdir=$(cached CMAKE_INSTALL_LIBDIR)
 config=$(cached CMAKE_BUILD_TYPE | tr '[:upper:]' '[:lower:]')
-expected=$E2E_TMP/expected
+expected=$TEST_TMP/expected
 {
   for library in generation survey; do
     echo "$libdir/liborvane_$library.a"
@@ -59,8 +58,8 @@ expected=$E2E_TMP/expected
     echo "share/icons/hicolor/${size}x${size}/apps/orvane.png"
   done
 } | sort >"$expected"
-(cd "$P" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$E2E_TMP/found"
-diff "$expected" "$E2E_TMP/found" >&2 || fail "the installed files differ from the expected ones"
+(cd "$P" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$TEST_TMP/found"
+diff "$expected" "$TEST_TMP/found" >&2 || fail "the installed files differ from the expected ones"
 
 desktop-file-validate "$P/share/applications/orvane.desktop" >&2 || fail "the desktop entry is invalid"
 appstreamcli validate --no-net "$P/share/metainfo/org.example.orvane.metainfo.xml" >&2 ||
@@ -90,13 +89,13 @@ done
 
 # From a folder without images, through a symlink that lies outside the prefix. The folder holds
 # an empty Data, which must not hide the installed images.
-mkdir -p "$E2E_TMP/empty/Data" "$E2E_TMP/links"
-ln -s "$P/bin/orvane" "$E2E_TMP/links/orvane"
-cd "$E2E_TMP/empty" || fail "no empty folder"
-"$P/bin/orvane-roll" 1 >"$E2E_TMP/roll" || fail "the moved orvane-roll failed"
-"$BUILD/orvane-roll" 1 | cmp -s - "$E2E_TMP/roll" || fail "the moved orvane-roll prints otherwise"
+mkdir -p "$TEST_TMP/empty/Data" "$TEST_TMP/links"
+ln -s "$P/bin/orvane" "$TEST_TMP/links/orvane"
+cd "$TEST_TMP/empty" || fail "no empty folder"
+"$P/bin/orvane-roll" 1 >"$TEST_TMP/roll" || fail "the moved orvane-roll failed"
+"$BUILD/orvane-roll" 1 | cmp -s - "$TEST_TMP/roll" || fail "the moved orvane-roll prints otherwise"
 if [ -x "$P/bin/orvane-catalogue" ]; then
-  catalogue=$E2E_TMP/campaign.sqlite3
+  catalogue=$TEST_TMP/campaign.sqlite3
   "$P/bin/orvane-catalogue" add 1 --name "First" --catalogue "$catalogue" ||
     fail "the moved orvane-catalogue could not add"
   [ "$("$P/bin/orvane-catalogue" list --catalogue "$catalogue")" = \
@@ -112,13 +111,13 @@ if [ "$(cached ORVANE_PYTHON)" = ON ]; then
 import sys, orvane
 assert orvane.__file__.startswith(sys.argv[1]), orvane.__file__
 system = orvane.roll(1)
-sys.stdout.write(system.trace() + system.report())' "$site" >"$E2E_TMP/python-roll" ||
+sys.stdout.write(system.trace() + system.report())' "$site" >"$TEST_TMP/python-roll" ||
     fail "the installed Python module could not roll"
-  cmp -s "$E2E_TMP/roll" "$E2E_TMP/python-roll" || fail "the installed Python module rolls otherwise"
+  cmp -s "$TEST_TMP/roll" "$TEST_TMP/python-roll" || fail "the installed Python module rolls otherwise"
 fi
 
 start_x
-ORVANE=$E2E_TMP/links/orvane
+ORVANE=$TEST_TMP/links/orvane
 ORVANE_REPORT_FRAMES=1 start_viewer --windowed --no-vsync --key 1
 win=$(find_window Orvane)
 [ -n "$win" ] || fail "the moved viewer opened no window"
@@ -126,21 +125,21 @@ win=$(find_window Orvane)
 # could complain; its frame reports are all it may have said.
 frames_idle "$win"
 [ -z "$(window_now ERROR)" ] || fail "the moved viewer reports an error"
-grep -v "^orvane: frames drawn: " "$E2E_TMP/stderr" && fail "the moved viewer complained"
+grep -v "^orvane: frames drawn: " "$TEST_TMP/stderr" && fail "the moved viewer complained"
 press "$win" Escape
 wait_viewer 5
 [ "$VIEWER_RC" = 0 ] || fail "the moved viewer exited with $VIEWER_RC"
-cmp -s "$E2E_TMP/roll" "$E2E_TMP/stdout" || fail "the moved viewer printed another roll"
+cmp -s "$TEST_TMP/roll" "$TEST_TMP/stdout" || fail "the moved viewer printed another roll"
 
 # A viewer copied away from its prefix names every folder it looked in.
-mkdir "$E2E_TMP/lonely"
-cp "$P/bin/orvane" "$E2E_TMP/lonely/orvane"
-ORVANE=$E2E_TMP/lonely/orvane
+mkdir "$TEST_TMP/lonely"
+cp "$P/bin/orvane" "$TEST_TMP/lonely/orvane"
+ORVANE=$TEST_TMP/lonely/orvane
 start_viewer --windowed --no-vsync --key 1
 BOX=$(find_window ERROR)
 [ -n "$BOX" ] || fail "no error box for a viewer without images"
-tried="Data has no sunmap.bmp; $E2E_TMP/lonely/Data is missing; $E2E_TMP/share/orvane/Data is missing"
-grep -qxF "orvane: no images found: $tried" "$E2E_TMP/stderr" ||
+tried="Data has no sunmap.bmp; $TEST_TMP/lonely/Data is missing; $TEST_TMP/share/orvane/Data is missing"
+grep -qxF "orvane: no images found: $tried" "$TEST_TMP/stderr" ||
   fail "the error does not list every folder tried"
 press "$BOX" Return
 wait_viewer 5

@@ -14,7 +14,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <set>
@@ -32,6 +31,7 @@ namespace {
 
 using test_support::namesIn;
 using test_support::readFile;
+using test_support::writeFile;
 using test_support::TempDir;
 
 const std::string kPngSignature = "\x89PNG\r\n\x1a\n";
@@ -102,7 +102,7 @@ class OutputFile : public ::testing::Test {
   void SetUp() override { oldMask_ = umask(022); }
   void TearDown() override {
     umask(oldMask_);
-    std::system(("umount -l '" + dir_ + "/small' 2>/dev/null").c_str());
+    umount2((dir_ + "/small").c_str(), MNT_DETACH);  // a test that failed before unmounting it
   }
   TempDir temp_{"orvane-output"};
   const std::string dir_ = temp_.path();
@@ -112,14 +112,10 @@ class OutputFile : public ::testing::Test {
 const PixelImage kPicture = picture(16, 8, false);
 
 std::string encoded() {
-  std::string bytes;
-  char name[] = "/tmp/orvane-encoded-XXXXXX";
-  const int fd = mkstemp(name);
-  close(fd);
-  EXPECT_EQ(WriteStatus::Written, writePngFile(name, kPicture, true));
-  bytes = readFile(name);
-  unlink(name);
-  return bytes;
+  const TempDir dir("orvane-encoded");
+  const std::string name = dir.path() + "/encoded.png";
+  EXPECT_EQ(WriteStatus::Written, writePngFile(name, kPicture, Replace::Allowed));
+  return readFile(name);
 }
 
 TEST_F(OutputFile, EveryKindOfTarget) {
@@ -176,7 +172,7 @@ TEST_F(OutputFile, EveryKindOfTarget) {
        "",
        Replace::Allowed,
        [](const std::string& d) {
-         std::ofstream(d + "/real.png") << "old";
+         writeFile(d + "/real.png", "old");
          chmod((d + "/real.png").c_str(), 0640);
          EXPECT_EQ(0, symlink("real.png", (d + "/link.png").c_str()));
          return Prepared{d + "/link.png"};
@@ -193,7 +189,7 @@ TEST_F(OutputFile, EveryKindOfTarget) {
        "",
        Replace::Allowed,
        [&](const std::string& d) {
-         std::ofstream(d + "/victim.txt") << "victim";
+         writeFile(d + "/victim.txt", "victim");
          EXPECT_EQ(0, symlink("victim.txt", (d + "/" + planted).c_str()));
          return Prepared{d + "/out.png"};
        },
@@ -263,7 +259,7 @@ TEST_F(OutputFile, EveryKindOfTarget) {
        "",
        Replace::Allowed,
        [](const std::string& d) {
-         std::ofstream(d + "/secret.png") << "old";
+         writeFile(d + "/secret.png", "old");
          chmod((d + "/secret.png").c_str(), 0600);
          return Prepared{d + "/secret.png"};
        },
@@ -277,7 +273,7 @@ TEST_F(OutputFile, EveryKindOfTarget) {
        "",
        Replace::Never,
        [](const std::string& d) {
-         std::ofstream(d + "/taken.png") << "mine";
+         writeFile(d + "/taken.png", "mine");
          return Prepared{d + "/taken.png"};
        },
        [](const std::string& d) { EXPECT_EQ("mine", readFile(d + "/taken.png")); },
@@ -316,7 +312,7 @@ TEST_F(OutputFile, EveryKindOfTarget) {
     }
     std::string reason;
     const WriteStatus status =
-        writePngFile(prepared.path, kPicture, c.replace == Replace::Allowed, &reason);
+        writePngFile(prepared.path, kPicture, c.replace, &reason);
     prepared.after();
     EXPECT_EQ(c.expected, status) << reason;
     EXPECT_EQ(c.reason, reason);
@@ -340,9 +336,9 @@ TEST_F(OutputFile, FullFileSystemLeavesNothing) {
     SCOPED_TRACE(name);
     const std::string path = small + "/" + name;
     const bool replacing = std::string(name) == "old.png";
-    if (replacing) std::ofstream(path) << "old";
+    if (replacing) writeFile(path, "old");
     std::string reason;
-    EXPECT_EQ(WriteStatus::Failed, writePngFile(path, noise, true, &reason));
+    EXPECT_EQ(WriteStatus::Failed, writePngFile(path, noise, Replace::Allowed, &reason));
     EXPECT_EQ("No space left on device", reason);
     EXPECT_EQ(replacing ? std::set<std::string>{"old.png"} : std::set<std::string>{},
               namesIn(small));
@@ -392,7 +388,7 @@ TEST_F(OutputFile, LinksPlantedInSharedFolders) {
     ASSERT_EQ(0, mkdir(secrets.c_str(), 0700));
     const std::string target = secrets + (c.target == File ? "/secret.txt" : "/null");
     if (c.target == File) {
-      std::ofstream(target) << "secret";
+      writeFile(target, "secret");
     } else if (mknod(target.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
       FAIL() << "mknod: " << std::strerror(errno);
     }
@@ -408,7 +404,7 @@ TEST_F(OutputFile, LinksPlantedInSharedFolders) {
     }
 
     std::string reason;
-    const WriteStatus status = writePngFile(given, kPicture, true, &reason);
+    const WriteStatus status = writePngFile(given, kPicture, Replace::Allowed, &reason);
     EXPECT_EQ(std::set<std::string>{"orvane-5.png"}, namesIn(shared));
     EXPECT_EQ(S_IFLNK, typeOf(link));
     if (c.refused) {

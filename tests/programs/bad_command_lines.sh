@@ -6,22 +6,16 @@
 # a catalogue named but not there, which reads as empty).
 set -u
 ROLL=$1 RENDER=$2 VIEWER=$3 CATALOGUE=$4
-TMP=$(mktemp -d)
-trap 'rm -rf "$TMP"' EXIT
-cd "$TMP" || exit 1
+source "$(dirname "$0")/../support/lib.sh"
+cd "$TEST_TMP" || exit 1
 # Never the user's own catalogue; and no mistake may make this one.
-export ORVANE_CATALOGUE=$TMP/campaign.sqlite3
+export ORVANE_CATALOGUE=$TEST_TMP/campaign.sqlite3
 # The viewer must never reach a window here.
 unset DISPLAY WAYLAND_DISPLAY
 mkdir folder
 echo 5 >keys.txt
 ln -s nowhere/c.sqlite3 dangling
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 KEY_RANGE="a key is a whole number from -2147483648 to 2147483647"
 FORMATS="text, json, csv or html"
@@ -172,50 +166,50 @@ while IFS='|' read -r program stdout status message arguments; do
     *) timeout -s KILL 20 "$path" "$@" >out 2>err ;;
   esac
   rc=$?
-  [ "$rc" = "$status" ] || fail "'$what' exited with $rc, not $status"
-  [ "$stdout" != - ] || [ ! -s out ] || fail "'$what' printed on stdout: $(head -c 200 out)"
+  [ "$rc" = "$status" ] || fail_later "'$what' exited with $rc, not $status"
+  [ "$stdout" != - ] || [ ! -s out ] || fail_later "'$what' printed on stdout: $(head -c 200 out)"
   first=$(head -n 1 err)
-  [ "$first" = "$name: $message" ] || fail "'$what' said '$first', not '$name: $message'"
+  [ "$first" = "$name: $message" ] || fail_later "'$what' said '$first', not '$name: $message'"
   # Under a usage error the synopsis of the form used follows the sentence.
   if [ "$status" = 2 ] && [ -n "$synopsis" ]; then
     second=$(sed -n 2p err)
-    [ "$second" = "$synopsis" ] || fail "'$what' showed the usage line '$second', not '$synopsis'"
+    [ "$second" = "$synopsis" ] || fail_later "'$what' showed the usage line '$second', not '$synopsis'"
   fi
   # One line of its own; under a usage error the synopsis may follow, and nothing else.
   while IFS= read -r line; do
     [ "$line" = "$first" ] || { [ -n "$synopsis" ] && [ "$line" = "$synopsis" ]; } ||
-      fail "'$what' printed a second line: '$line'"
+      fail_later "'$what' printed a second line: '$line'"
   done < <(tail -n +2 err)
   for phrase in "required but received" "TEXT missing" "Excludes" "Requires" "ValidationError" \
     "Could not convert"; do
-    grep -qF "$phrase" err && fail "'$what' speaks CLI11's words ($phrase): $(cat err)"
+    grep -qF "$phrase" err && fail_later "'$what' speaks CLI11's words ($phrase): $(cat err)"
   done
   rm -f out err
 done <<<"$CASES"
 
 # What the table refuses around is taken: the last value of a single-value option wins, a number
 # takes a leading +, -- ends the options, -h is --help.
-"$ROLL" --format json --format csv 5 >out 2>err || fail "--format twice: $(cat err)"
-head -n 1 out | grep -q '^key,' || fail "--format json --format csv did not print CSV"
-"$ROLL" --find --from +0 --count +2000 --limit +1 -j +2 >out 2>err || fail "'+' refused: $(cat err)"
-[ "$(wc -l <out)" = 1 ] || fail "--limit +1 printed $(wc -l <out) lines"
-"$ROLL" -- -5 >out 2>err && "$ROLL" -5 >out2 && cmp -s out out2 || fail "orvane-roll -- -5 is not key -5"
+"$ROLL" --format json --format csv 5 >out 2>err || fail_later "--format twice: $(cat err)"
+head -n 1 out | grep -q '^key,' || fail_later "--format json --format csv did not print CSV"
+"$ROLL" --find --from +0 --count +2000 --limit +1 -j +2 >out 2>err || fail_later "'+' refused: $(cat err)"
+[ "$(wc -l <out)" = 1 ] || fail_later "--limit +1 printed $(wc -l <out) lines"
+"$ROLL" -- -5 >out 2>err && "$ROLL" -5 >out2 && cmp -s out out2 || fail_later "orvane-roll -- -5 is not key -5"
 for path in "$ROLL" "$RENDER" "$VIEWER" "$CATALOGUE"; do
   "$path" -h >out 2>err && "$path" --help >out2 && cmp -s out out2 && [ ! -s err ] ||
-    fail "$(basename "$path") -h is not --help"
+    fail_later "$(basename "$path") -h is not --help"
 done
 
 "$CATALOGUE" add +7 --name first --name last >out 2>err &&
-  "$CATALOGUE" show 7 -f json | grep -qF '"name":"last"' || fail "orvane-catalogue --name twice: $(cat err)"
+  "$CATALOGUE" show 7 -f json | grep -qF '"name":"last"' || fail_later "orvane-catalogue --name twice: $(cat err)"
 rm -f "$ORVANE_CATALOGUE"
 
 # No display at all: the viewer's own lines only, none from the libraries it tries.
 env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR timeout -s KILL 20 "$VIEWER" --windowed \
   --key 1 >out 2>err
 rc=$?
-[ "$rc" = 1 ] || fail "with no display the viewer exited with $rc, not 1"
-[ -s err ] || fail "with no display the viewer said nothing"
-if grep -v '^orvane: ' err; then fail "with no display, lines above are not the viewer's own"; fi
+[ "$rc" = 1 ] || fail_later "with no display the viewer exited with $rc, not 1"
+[ -s err ] || fail_later "with no display the viewer said nothing"
+if grep -v '^orvane: ' err; then fail_later "with no display, lines above are not the viewer's own"; fi
 
-[ "$failures" = 0 ] || exit 1
+exit_if_failed
 echo "ok: every bad command line gets one line in the program's words"

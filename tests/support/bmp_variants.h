@@ -6,14 +6,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "orvane/image/bmp_writer.h"
 
-namespace orvane::testing {
+namespace orvane::test_support {
 
 struct Rgb {
   std::uint8_t r = 0;
@@ -119,11 +118,4 @@ inline std::vector<std::uint8_t> expectedRgb(const BmpLayout& s) {
   return out;
 }
 
-inline bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
-}
-
-}  // namespace orvane::testing
+}  // namespace orvane::test_support

@@ -4,12 +4,15 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace orvane::test_support {
 
@@ -22,8 +25,20 @@ inline std::string readFile(const std::filesystem::path& path) {
   return bytes.str();
 }
 
-inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
+// Replaces the file with these bytes; false when they could not all be written.
+inline bool writeFile(const std::filesystem::path& path, const char* bytes, std::size_t size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes, static_cast<std::streamsize>(size));
+  out.close();
+  return !out.fail();
+}
+
+inline bool writeFile(const std::filesystem::path& path, const std::string& bytes) {
+  return writeFile(path, bytes.data(), bytes.size());
+}
+
+inline bool writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  return writeFile(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 // Whether anything has this name: a file, a folder, or a link (even one that leads nowhere).

@@ -187,14 +187,23 @@ std::unique_ptr<DevTools>& sharedBrowser() {
   return browser;
 }
 
-// A page loaded in a tab of its own, closed when this goes.
+// A page loaded in a tab of its own (laid out in a window of `window`'s size, if it gives one),
+// closed when this goes.
 class Tab {
  public:
-  Tab(DevTools& browser, const fs::path& page) : browser_(browser) {
+  Tab(DevTools& browser, const fs::path& page, const WindowSize& window) : browser_(browser) {
     target_ = browser_.call("Target.createTarget", {{"url", "about:blank"}}, "")["targetId"];
     session_ = browser_.call("Target.attachToTarget", {{"targetId", target_}, {"flatten", true}},
                              "")["sessionId"];
     browser_.call("Page.enable", json::object(), session_);
+    if (window.width > 0 && window.height > 0) {
+      browser_.call("Emulation.setDeviceMetricsOverride",
+                    {{"width", window.width},
+                     {"height", window.height},
+                     {"deviceScaleFactor", 1},
+                     {"mobile", false}},
+                    session_);
+    }
     const json navigated =
         browser_.call("Page.navigate", {{"url", "file://" + page.string()}}, session_);
     if (navigated.contains("errorText")) {
@@ -224,11 +233,12 @@ class Tab {
 // Runs `work` on `page` open in a tab of the shared browser; false, with the test failed, when
 // the browser could not do it.
 template <class Work>
-bool withPage(const std::string& chromium, const fs::path& page, Work work) {
+bool withPage(const std::string& chromium, const fs::path& page, Work work,
+              const WindowSize& window = {}) {
   std::unique_ptr<DevTools>& browser = sharedBrowser();
   try {
     if (!browser) browser = std::make_unique<DevTools>(chromium);
-    Tab tab(*browser, page);
+    Tab tab(*browser, page, window);
     work(tab);
     return true;
   } catch (const std::exception& e) {
@@ -247,21 +257,11 @@ HeadlessBrowser::HeadlessBrowser(std::filesystem::path dir)
       pdfinfo_(findProgram("pdfinfo")),
       pdftotext_(findProgram("pdftotext")) {}
 
-bool HeadlessBrowser::chromium(const std::vector<std::string>& args,
-                               const std::filesystem::path& out) const {
-  std::vector<std::string> all{chromium_};
-  all.insert(all.end(), chromiumFlags().begin(), chromiumFlags().end());
-  all.push_back("--user-data-dir=" + (dir_ / "profile").string());
-  all.insert(all.end(), args.begin(), args.end());
-  const std::filesystem::path err = dir_ / "chromium.err";
-  const int status = runToFiles(all, out, err);
-  EXPECT_EQ(0, status) << readFile(err);
-  return status == 0;
-}
-
-std::string HeadlessBrowser::dom(const std::filesystem::path& page) const {
+std::string HeadlessBrowser::dom(const std::filesystem::path& page, const WindowSize& window) const {
   std::string text;
-  withPage(chromium_, page, [&](Tab& tab) {
+  withPage(
+      chromium_, page,
+      [&](Tab& tab) {
     // What --dump-dom prints: the doctype, if any, then the document's markup.
     const json result = tab.call(
         "Runtime.evaluate",
@@ -273,7 +273,8 @@ std::string HeadlessBrowser::dom(const std::filesystem::path& page) const {
       throw std::runtime_error("the DOM cannot be read: " + result["exceptionDetails"].dump());
     }
     text = result["result"]["value"].get<std::string>() + "\n";
-  });
+      },
+      window);
   return text;
 }
 

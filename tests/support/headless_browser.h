@@ -16,6 +16,12 @@
 
 namespace orvane::test_support {
 
+// The size of the window a page is laid out in, in CSS pixels; zero for the browser's own.
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+};
+
 // Chromium, pdfinfo and pdftotext, found on PATH, working in a folder of the test's own (which
 // holds every file made here).
 class HeadlessBrowser {
@@ -28,11 +34,9 @@ class HeadlessBrowser {
 
   bool found() const { return !chromium_.empty() && !pdfinfo_.empty() && !pdftotext_.empty(); }
 
-  // A Chromium of its own, headless, with `args`, waited for to its exit, stdout into `out`.
-  bool chromium(const std::vector<std::string>& args, const std::filesystem::path& out) const;
-
-  // The DOM of `page` after layout and its scripts.
-  std::string dom(const std::filesystem::path& page) const;
+  // The DOM of `page` after layout and its scripts, in a window of the browser's own size or, with
+  // `window`, one of that width and height (as --window-size gives a browser of its own).
+  std::string dom(const std::filesystem::path& page, const WindowSize& window = {}) const;
 
   // `page` printed to a PDF in the folder; the PDF's path, or "" when printing failed. The paper
   // is the page's own (@page size), letter where it names none; no header or footer.

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace orvane::testing {
+namespace orvane::test_support {
 
 OffscreenGl::OffscreenGl(int width, int height) : width_(width), height_(height) {
   // Mesa's software rasterizer everywhere, GPU or not, so that the pixels the tests expect hold
@@ -39,4 +39,4 @@ std::uint32_t OffscreenGl::pixel(int x, int y) const {
   return (std::uint32_t{rgba[0]} << 16) | (std::uint32_t{rgba[1]} << 8) | rgba[2];
 }
 
-}  // namespace orvane::testing
+}  // namespace orvane::test_support

@@ -9,7 +9,7 @@
 
 #include "orvane/offscreen/offscreen_context.h"
 
-namespace orvane::testing {
+namespace orvane::test_support {
 
 class OffscreenGl {
  public:
@@ -36,4 +36,4 @@ class OffscreenGl {
   std::optional<OffscreenContext> context_;
 };
 
-}  // namespace orvane::testing
+}  // namespace orvane::test_support

@@ -12,7 +12,7 @@
 #include "orvane/assets/image_files.h"
 #include "orvane/image/bmp_writer.h"
 
-namespace orvane::testing {
+namespace orvane::test_support {
 namespace {
 
 // A 64x64 image file; `seed` varies the pattern between images.
@@ -147,4 +147,4 @@ void dumpRaw(const std::vector<std::uint8_t>& pixels, const std::string& path) {
              static_cast<std::streamsize>(pixels.size()));
 }
 
-}  // namespace orvane::testing
+}  // namespace orvane::test_support

@@ -12,7 +12,7 @@
 #include "orvane/generation/star.h"
 #include "orvane/render/scene.h"
 
-namespace orvane::testing {
+namespace orvane::test_support {
 
 enum class Images {
   White,      // every texel white: a body shows its tint (times its light) and nothing else
@@ -77,4 +77,4 @@ void makeStarWithSlots(Star& star, const std::vector<int>& satelliteTypes, int a
 // Saves RGBA bytes as raw, for `convert -size 640x480 -depth 8 rgba:f.raw -flip f.png`.
 void dumpRaw(const std::vector<std::uint8_t>& pixels, const std::string& path);
 
-}  // namespace orvane::testing
+}  // namespace orvane::test_support

@@ -7,7 +7,6 @@
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,8 +21,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 #include "files.h"
 #include "orvane/catalogue/entry_json.h"
@@ -48,7 +45,20 @@ struct Outcome {
 
 using orvane::test_support::exists;
 
+using orvane::test_support::Child;
 using orvane::test_support::Environment;
+using orvane::test_support::Launch;
+using orvane::test_support::Pipe;
+using orvane::test_support::waitUntil;
+
+// A program's standard input: a file (/dev/null when the path is empty) or a descriptor of ours.
+struct Input {
+  Input(const std::string& p) : path(p) {}  // NOLINT: a path reads as an input
+  Input(const char* p) : path(p) {}         // NOLINT
+  explicit Input(int descriptor) : fd(descriptor) {}
+  std::string path;
+  int fd = -1;
+};
 
 class CatalogueProgram : public ::testing::Test {
  protected:
@@ -57,27 +67,26 @@ class CatalogueProgram : public ::testing::Test {
     for (const std::string& m : mounts_) umount2(m.c_str(), MNT_DETACH);
   }
 
-  // Starts the program with `args`, standard input from `inputPath` (or /dev/null), output to
-  // files named after `tag` in the test's folder.
-  pid_t start(const std::vector<std::string>& args, const std::string& inputPath,
-              const std::string& tag, const Environment& env = {}) {
-    orvane::test_support::Launch launch;
+  // Starts the program with `args`, standard input from `input` (a path, /dev/null when empty,
+  // or a descriptor of ours), output to files named after `tag` in the test's folder.
+  Child start(const std::vector<std::string>& args, const Input& input, const std::string& tag,
+              const Environment& env = {}) {
+    Launch launch;
     launch.args = {program_};
     launch.args.insert(launch.args.end(), args.begin(), args.end());
-    launch.files = {{0, inputPath.empty() ? "/dev/null" : inputPath},
-                    {1, dir_ + "/" + tag + ".out"},
-                    {2, dir_ + "/" + tag + ".err"}};
+    launch.files = {{1, dir_ + "/" + tag + ".out"}, {2, dir_ + "/" + tag + ".err"}};
+    if (input.fd >= 0) {
+      launch.fds[0] = input.fd;
+    } else {
+      launch.files[0] = input.path.empty() ? "/dev/null" : input.path;
+    }
     launch.env = env;
-    // The test waits for it (or kills it) by its pid, as it does the loops it starts.
-    return orvane::test_support::Child(launch).release();
+    return Child(launch);
   }
 
-  Outcome finish(pid_t pid, const std::string& tag) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+  Outcome finish(Child& child, const std::string& tag) {
     Outcome o;
-    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    o.status = child.wait();
     o.out = readFile(dir_ + "/" + tag + ".out");
     o.err = readFile(dir_ + "/" + tag + ".err");
     return o;
@@ -90,41 +99,34 @@ class CatalogueProgram : public ::testing::Test {
     const std::string inputPath = dir_ + "/input";
     writeFile(inputPath, input);
     if (env.empty()) args.insert(args.end(), {"--catalogue", file_});
-    return finish(start(args, inputPath, "run", env), "run");
+    Child child = start(args, inputPath, "run", env);
+    return finish(child, "run");
   }
 
   // Runs with `input` written into a pipe that is never closed: the program can finish only by
   // refusing what it read, never by reaching the end of its input. A run still going after a
   // minute is ended and reported as status -1.
   Outcome runOnOpenPipe(std::vector<std::string> args, const std::string& input) {
-    int fds[2];
-    EXPECT_EQ(0, pipe(fds));
+    Pipe pipe;
+    EXPECT_TRUE(pipe.ok());
     args.insert(args.end(), {"--catalogue", file_});
-    const pid_t pid = start(args, "/dev/fd/" + std::to_string(fds[0]), "open");
-    close(fds[0]);
+    Child child = start(args, Input(pipe.readEnd()), "open");
+    pipe.closeRead();
     std::thread writer([&] {
       signal(SIGPIPE, SIG_IGN);  // the program leaves before the rest is written
       for (std::size_t at = 0; at < input.size();) {
-        const ssize_t n = write(fds[1], input.data() + at, input.size() - at);
+        const ssize_t n = write(pipe.writeEnd(), input.data() + at, input.size() - at);
         if (n <= 0) break;
         at += static_cast<std::size_t>(n);
       }
     });
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    pid_t ended = 0;
-    while ((ended = waitpid(pid, &status, WNOHANG)) == 0 &&
-           std::chrono::steady_clock::now() < deadline) {
-      usleep(10000);
-    }
-    if (ended == 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-    }
-    close(fds[1]);
+    const std::optional<int> ended = child.waitFor(std::chrono::minutes(1));
+    child.kill(SIGKILL);
+    child.wait();
+    pipe.closeWrite();
     writer.join();
     Outcome o;
-    o.status = ended == 0 ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    o.status = ended.value_or(-1);
     o.out = readFile(dir_ + "/open.out");
     o.err = readFile(dir_ + "/open.err");
     return o;
@@ -154,7 +156,8 @@ class CatalogueProgram : public ::testing::Test {
   // orvane-roll, with the environment changes of `env` only.
   Outcome roll(const std::vector<std::string>& args, const Environment& env = {{"UNUSED", ""}}) {
     program_ = ORVANE_ROLL_PATH;
-    const Outcome o = finish(start(args, "", "roll", env), "roll");
+    Child child = start(args, "", "roll", env);
+    const Outcome o = finish(child, "roll");
     program_ = ORVANE_CATALOGUE_PATH;
     return o;
   }
@@ -607,26 +610,19 @@ TEST_F(CatalogueProgram, TwoWritersAtOnceKeepEveryKey) {
   const std::string script =
       "while read k; do \"$0\" add \"$k\" --catalogue \"$1\" --tag \"$2\" || exit 1; done";
   const auto startLoop = [&](const std::string& keys, const std::string& tag) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const int in = open(keys.c_str(), O_RDONLY);
-      dup2(in, 0);
-      execl("/bin/sh", "sh", "-c", script.c_str(), ORVANE_CATALOGUE_PATH, file_.c_str(),
-            tag.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    return pid;
+    Launch loop;
+    loop.args = {"/bin/sh", "-c", script, ORVANE_CATALOGUE_PATH, file_, tag};
+    loop.files = {{0, keys}};
+    return Child(loop);
   };
-  const pid_t one = startLoop(dir_ + "/first-few", "one");
-  const pid_t two = startLoop(dir_ + "/second-few", "two");
-  const pid_t three =
+  Child one = startLoop(dir_ + "/first-few", "one");
+  Child two = startLoop(dir_ + "/second-few", "two");
+  Child three =
       start({"add", "-", "--tag", "three", "--catalogue", file_}, dir_ + "/first", "three");
-  const pid_t four =
+  Child four =
       start({"add", "-", "--tag", "four", "--catalogue", file_}, dir_ + "/second", "four");
-  for (pid_t pid : {one, two}) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (Child* loop : {&one, &two}) {
+    EXPECT_EQ(0, loop->wait());
   }
   const Outcome o3 = finish(three, "three"), o4 = finish(four, "four");
   EXPECT_EQ(0, o3.status) << o3.err;
@@ -655,22 +651,17 @@ TEST_F(CatalogueProgram, AWriterKilledDuringAnImportLeavesAllOrNothing) {
     SCOPED_TRACE(round);
     std::remove(file_.c_str());
     std::remove((file_ + "-journal").c_str());
-    const pid_t pid = start({"import", input, "--catalogue", file_}, "", "import");
+    Child import = start({"import", input, "--catalogue", file_}, "", "import");
     if (round % 3 == 0) {
-      // Once the change is under way: its journal is there.
-      for (int i = 0; i < 200000 && !exists(file_ + "-journal"); ++i) {
-        siginfo_t info{};
-        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-            info.si_pid == pid) {
-          break;  // done before the journal was seen
-        }
-        usleep(50);
-      }
+      // Once the change is under way: its journal is there (or the import is done before the
+      // journal was seen). The journal lasts only as long as the change: looked for often.
+      waitUntil([&] { return exists(file_ + "-journal") || import.ended(); },
+                std::chrono::seconds(10), std::chrono::microseconds(50));
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(round * 60));
     }
-    kill(pid, SIGKILL);
-    finish(pid, "import");
+    import.kill(SIGKILL);
+    finish(import, "import");
     if (!exists(file_)) continue;  // killed before the file was made
     const Inspection after = inspect(file_);
     EXPECT_EQ("ok", after.integrity);
@@ -710,19 +701,19 @@ TEST_F(CatalogueProgram, AFullDiskFailsTheChangeAndKeepsWhatWasThere) {
 TEST_F(CatalogueProgram, CtrlCDuringAnAddAddsNothing) {
   ASSERT_EQ(0, run({"add", "1"}).status);
   // Standard input from a pipe that stays open: the add waits in the middle of its change.
-  int fds[2];
-  ASSERT_EQ(0, pipe(fds));
-  const std::string input = "/dev/fd/" + std::to_string(fds[0]);
-  const pid_t pid = start({"add", "-", "--catalogue", file_}, input, "add");
-  close(fds[0]);
+  Pipe pipe;
+  ASSERT_TRUE(pipe.ok());
+  Child add = start({"add", "-", "--catalogue", file_}, Input(pipe.readEnd()), "add");
+  pipe.closeRead();
   const std::string keys = keyLines(10, 1000);
-  ASSERT_EQ(static_cast<ssize_t>(keys.size()), write(fds[1], keys.data(), keys.size()));
+  ASSERT_EQ(static_cast<ssize_t>(keys.size()), write(pipe.writeEnd(), keys.data(), keys.size()));
   // The change is under way once its journal exists.
-  for (int i = 0; i < 200000 && !exists(file_ + "-journal"); ++i) usleep(50);
+  waitUntil([&] { return exists(file_ + "-journal"); }, std::chrono::seconds(10),
+            std::chrono::microseconds(50));
   ASSERT_TRUE(exists(file_ + "-journal"));
-  kill(pid, SIGINT);
-  const Outcome o = finish(pid, "add");
-  close(fds[1]);
+  add.kill(SIGINT);
+  const Outcome o = finish(add, "add");
+  pipe.closeWrite();
   EXPECT_EQ(130, o.status) << o.err;
   EXPECT_EQ(1u, entries(file_).size());
 }

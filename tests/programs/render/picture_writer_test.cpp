@@ -6,6 +6,7 @@
 #include <string>
 
 #include "picture.h"
+#include "temp_dir.h"
 
 namespace orvane {
 namespace {
@@ -23,17 +24,10 @@ PixelImage gradient(int shade) {
 
 class PictureWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("picture-writer-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string file(const std::string& name) const { return (dir_ / name).string(); }
 
-  fs::path dir_;
+  orvane::test_support::TempDir temp_{"orvane-picture-writer"};
+  const fs::path dir_ = temp_.path();
 };
 
 TEST_F(PictureWriterTest, WritesEveryPictureWhole) {

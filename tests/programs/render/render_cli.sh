@@ -1,55 +1,49 @@
 #!/usr/bin/env bash
-# orvane-render as a user runs it, with no display: the default file, the size, every view
-# option changing the picture (and its default value not), silence on success, and failures
-# (bad usage 2, unwritable file or no images 1) that leave no file behind.
+# orvane-render as a user runs it, with no display: the default file, the size, the view options
+# reaching the picture (each one against the picture without it is render_views_test's), silence
+# on success, and failures (bad usage 2, unwritable file or no images 1) that leave no file behind.
+# Every run that draws loads the images afresh: runs are shared between checks where they can be.
 set -u
 RENDER=$1
 # A fontconfig setup that finds no font at all.
 NO_FONTS=$2
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../../support/lib.sh"
+# A scratch folder as the working directory, and no display: the program draws offscreen.
+cd "$TEST_TMP" || exit 1
+unset DISPLAY WAYLAND_DISPLAY
 
 # A system whose first slot is a clouded planet, so every option has something to change.
 KEY=1765500029
 
-run --key "$KEY"
+run_program "$RENDER" --key "$KEY"
 [ "$RC" = 0 ] || fail "exit $RC: $ERR"
 [ -z "$OUT$ERR" ] || fail "a successful run printed: $OUT$ERR"
 [ "$(identify -format '%m %wx%h' "orvane-$KEY.png")" = "PNG 640x480" ] ||
   fail "orvane-$KEY.png is not a 640x480 PNG"
 
-run --key "$KEY" --size 1280x720 -o wide.png
+run_program "$RENDER" --key "$KEY" --size 1280x720 -o wide.png
 [ "$RC" = 0 ] || fail "--size 1280x720: exit $RC: $ERR"
 [ "$(identify -format '%wx%h' wide.png)" = 1280x720 ] || fail "--size 1280x720 gave another size"
 
-# Small pictures from here on: each option against the same view without it.
-run --key "$KEY" --size 320x240 -o base.png
-[ "$RC" = 0 ] || fail "exit $RC: $ERR"
-for options in "--select 0" "--zoom -5" "--turn 15,0" "--filter 2"; do
-  # shellcheck disable=SC2086
-  run --key "$KEY" --size 320x240 -o same.png $options
-  [ "$RC" = 0 ] || fail "$options: exit $RC: $ERR"
-  same base.png same.png || fail "$options, the viewer's start, changed the picture"
-done
-for options in "--select 1" "--select -1" "--zoom -9" "--turn=-20,40" "--no-lighting" \
-  "--no-clouds" "--no-orbits" "--filter 0" "--filter 1"; do
-  # shellcheck disable=SC2086
-  run --key "$KEY" --size 320x240 -o changed.png $options
-  [ "$RC" = 0 ] || fail "$options: exit $RC: $ERR"
-  same base.png changed.png && fail "$options did not change the picture"
-done
-
-# An existing file is replaced by the new picture.
+# Each view option against the picture without it is render_views_test's, drawn in one process.
+# Here the program's own handling: the view options reach the picture, the viewer's start values
+# all together leave it as it is, and an existing file is replaced by the new picture.
+run_program "$RENDER" --key "$KEY" -o changed.png --select 1
+[ "$RC" = 0 ] || fail "--select 1: exit $RC: $ERR"
+same_picture "orvane-$KEY.png" changed.png && fail "--select 1 did not change the picture"
 cp changed.png replaced.png
-run --key "$KEY" --size 320x240 -o replaced.png
-[ "$RC" = 0 ] && same base.png replaced.png || fail "an existing file was not replaced"
+run_program "$RENDER" --key "$KEY" -o replaced.png --select 0 --zoom -5 --turn 15,0 --filter 2
+[ "$RC" = 0 ] || fail "the viewer's start values: exit $RC: $ERR"
+same_picture "orvane-$KEY.png" replaced.png ||
+  fail "the viewer's start values changed the picture, or an existing file was not replaced"
 
 # Bad usage: status 2, one line on stderr, nothing on stdout, no file.
 for args in "" "--key" "--key x" "--key 1 --size 0x0" "--key 1 --filter 7" "--key 1 --nope"; do
   # shellcheck disable=SC2086
-  run $args -o bad.png
+  run_program "$RENDER" $args -o bad.png
   [ "$RC" = 2 ] || fail "'$args': exit $RC, not 2"
   [ -z "$OUT" ] || fail "'$args' printed on stdout: $OUT"
-  [ "$(wc -l <"$TMP/err")" = 1 ] || fail "'$args' did not print one line: $ERR"
+  [ "$(wc -l <"$TEST_TMP/err")" = 1 ] || fail "'$args' did not print one line: $ERR"
   [ ! -e bad.png ] || fail "'$args' wrote a file"
 done
 
@@ -57,19 +51,19 @@ done
 # and nothing left in the folder.
 touch not-a-folder
 before=$(ls -A | sort)
-run --key "$KEY" -o not-a-folder/picture.png
+run_program "$RENDER" --key "$KEY" -o not-a-folder/picture.png
 [ "$RC" = 1 ] || fail "an unwritable file: exit $RC, not 1"
 case "$ERR" in *not-a-folder/picture.png*) ;; *) fail "the failure does not name the file: $ERR" ;; esac
 [ "$(ls -A | sort)" = "$before" ] || fail "an unwritable file left something behind"
 
 # No images anywhere: status 1 with the reason, no file.
 mkdir lone && cp "$RENDER" lone/orvane-render
-(cd lone && ./orvane-render --key "$KEY" >"$TMP/out" 2>"$TMP/err")
+(cd lone && ./orvane-render --key "$KEY" >"$TEST_TMP/out" 2>"$TEST_TMP/err")
 RC=$?
 [ "$RC" = 1 ] || fail "no images: exit $RC, not 1"
 tried="Data is missing; $PWD/lone/Data is missing; $PWD/share/orvane/Data is missing"
-[ "$(cat "$TMP/err")" = "orvane-render: no images found: $tried" ] ||
-  fail "no images: not one line listing the folders tried: $(cat "$TMP/err")"
+[ "$(cat "$TEST_TMP/err")" = "orvane-render: no images found: $tried" ] ||
+  fail "no images: not one line listing the folders tried: $(cat "$TEST_TMP/err")"
 [ ! -e "lone/orvane-$KEY.png" ] || fail "no images, yet a file was written"
 
 # One image that does not decode, where no folder holds all six: a picture would lack that
@@ -77,14 +71,14 @@ tried="Data is missing; $PWD/lone/Data is missing; $PWD/share/orvane/Data is mis
 mkdir lone/Data
 cp "$(dirname "$RENDER")/Data/"*.bmp lone/Data/
 printf 'junk' >lone/Data/jupitermap.bmp
-(cd lone && ./orvane-render --key "$KEY" >"$TMP/out" 2>"$TMP/err")
+(cd lone && ./orvane-render --key "$KEY" >"$TEST_TMP/out" 2>"$TEST_TMP/err")
 RC=$?
 [ "$RC" = 1 ] || fail "a broken image and nothing else: exit $RC, not 1"
 tried="Data has jupitermap.bmp, but it cannot be read: too short for a BMP file (4 bytes)"
 tried="$tried; $PWD/lone/Data has jupitermap.bmp, but it cannot be read: too short for a BMP file (4 bytes)"
 tried="$tried; $PWD/share/orvane/Data is missing"
-[ "$(cat "$TMP/err")" = "orvane-render: no images found: $tried" ] ||
-  fail "a broken image and nothing else: $(cat "$TMP/err")"
+[ "$(cat "$TEST_TMP/err")" = "orvane-render: no images found: $tried" ] ||
+  fail "a broken image and nothing else: $(cat "$TEST_TMP/err")"
 [ ! -e "lone/orvane-$KEY.png" ] || fail "a picture without a surface was written"
 
 # A Data folder in the working directory without the images (empty, or one image short) does not
@@ -92,11 +86,11 @@ tried="$tried; $PWD/share/orvane/Data is missing"
 mkdir -p empty/Data short/Data
 cp "$(dirname "$RENDER")/Data/"*.bmp short/Data/ && rm short/Data/venusmap.bmp
 for work in empty short; do
-  (cd "$work" && "$RENDER" --key "$KEY" >"$TMP/out" 2>"$TMP/err")
+  (cd "$work" && "$RENDER" --key "$KEY" >"$TEST_TMP/out" 2>"$TEST_TMP/err")
   RC=$?
-  [ "$RC" = 0 ] || fail "an unusable ./Data ($work): exit $RC: $(cat "$TMP/err")"
-  [ ! -s "$TMP/out" ] && [ ! -s "$TMP/err" ] || fail "an unusable ./Data ($work) printed something"
-  same "$work/orvane-$KEY.png" "orvane-$KEY.png" || fail "an unusable ./Data ($work) changed the picture"
+  [ "$RC" = 0 ] || fail "an unusable ./Data ($work): exit $RC: $(cat "$TEST_TMP/err")"
+  [ ! -s "$TEST_TMP/out" ] && [ ! -s "$TEST_TMP/err" ] || fail "an unusable ./Data ($work) printed something"
+  same_picture "$work/orvane-$KEY.png" "orvane-$KEY.png" || fail "an unusable ./Data ($work) changed the picture"
 done
 
 # Six junk files named as the images, or one image cut short, in ./Data do not hide the images
@@ -112,23 +106,23 @@ head -c 100 "$(dirname "$RENDER")/Data/earthmap.bmp" >cut/Data/earthmap.bmp
 for work in junk:"has sunmap.bmp, but it cannot be read: too short for a BMP file (13 bytes)" \
             cut:"has earthmap.bmp, but it cannot be read: truncated: the pixel data needs bytes 54 to 1572918 but the file has 100"; do
   dir=${work%%:*}
-  (cd "$dir" && "$RENDER" --key "$KEY" >"$TMP/out" 2>"$TMP/err")
+  (cd "$dir" && "$RENDER" --key "$KEY" >"$TEST_TMP/out" 2>"$TEST_TMP/err")
   RC=$?
-  [ "$RC" = 0 ] || fail "./Data of $dir: exit $RC: $(cat "$TMP/err")"
-  [ "$(cat "$TMP/err")" = "orvane-render: images from $beside; Data ${work#*:}" ] ||
-    fail "./Data of $dir: $(cat "$TMP/err")"
-  same "$dir/orvane-$KEY.png" "orvane-$KEY.png" || fail "./Data of $dir changed the picture"
+  [ "$RC" = 0 ] || fail "./Data of $dir: exit $RC: $(cat "$TEST_TMP/err")"
+  [ "$(cat "$TEST_TMP/err")" = "orvane-render: images from $beside; Data ${work#*:}" ] ||
+    fail "./Data of $dir: $(cat "$TEST_TMP/err")"
+  same_picture "$dir/orvane-$KEY.png" "orvane-$KEY.png" || fail "./Data of $dir changed the picture"
 done
 
 # What the drawing libraries find wrong (no font) reaches stderr under this program's name,
 # line by line: no line speaks as another program.
 mkdir -p nofont
-(cd nofont && FONTCONFIG_FILE="$NO_FONTS" "$RENDER" --key "$KEY" >"$TMP/out" 2>"$TMP/err")
+(cd nofont && FONTCONFIG_FILE="$NO_FONTS" "$RENDER" --key "$KEY" >"$TEST_TMP/out" 2>"$TEST_TMP/err")
 RC=$?
-[ "$RC" = 0 ] || fail "no font: exit $RC: $(cat "$TMP/err")"
-grep -q "font" "$TMP/err" || fail "the missing font went unmentioned: $(cat "$TMP/err")"
-if grep -v "^orvane-render: " "$TMP/err"; then fail "lines above do not start with orvane-render:"; fi
+[ "$RC" = 0 ] || fail "no font: exit $RC: $(cat "$TEST_TMP/err")"
+grep -q "font" "$TEST_TMP/err" || fail "the missing font went unmentioned: $(cat "$TEST_TMP/err")"
+if grep -v "^orvane-render: " "$TEST_TMP/err"; then fail "lines above do not start with orvane-render:"; fi
 
-run --version
+run_program "$RENDER" --version
 [ "$RC" = 0 ] && [[ "$OUT" =~ ^orvane-render\ [0-9] ]] || fail "--version printed '$OUT'"
 echo ok

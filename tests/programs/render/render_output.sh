@@ -4,7 +4,10 @@
 # or SIGTERM ends a picture that waits for a reader.
 set -u
 RENDER=$1
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../../support/lib.sh"
+# A scratch folder as the working directory, and no display: the program draws offscreen.
+cd "$TEST_TMP" || exit 1
+unset DISPLAY WAYLAND_DISPLAY
 
 KEY=1765500029
 
@@ -29,7 +32,7 @@ fi
 
 # script(1) gives the program a terminal for its standard output.
 RC=0
-script -qec "'$RENDER' --key $KEY -o - 2>'$TMP/err'" /dev/null >/dev/null || RC=$?
+script -qec "'$RENDER' --key $KEY -o - 2>'$TEST_TMP/err'" /dev/null >/dev/null || RC=$?
 [ "$RC" = 2 ] || fail "-o - on a terminal: exit $RC, not 2"
 grep -qxF "orvane-render: -o -: standard output is a terminal; redirect it to a file or a pipe" err ||
   fail "-o - on a terminal: $(cat err)"
@@ -116,10 +119,10 @@ if [ "$(id -u)" = 0 ] && id nobody >/dev/null 2>&1; then
   echo secret >secrets/secret.txt
   mknod secrets/null c 1 3 || fail "mknod as root failed"
   for target in secret.txt null; do
-    ln -sf "$TMP/secrets/$target" shared/orvane-5.png
+    ln -sf "$TEST_TMP/secrets/$target" shared/orvane-5.png
     chown -h nobody shared/orvane-5.png
     RC=0
-    (cd shared && "$RENDER" --key 5 2>"$TMP/err") || RC=$?
+    (cd shared && "$RENDER" --key 5 2>"$TEST_TMP/err") || RC=$?
     [ "$RC" = 1 ] || fail "a planted link to $target: exit $RC, not 1: $(cat err)"
     [ "$(cat err)" = "orvane-render: cannot write orvane-5.png: the link orvane-5.png belongs to another user in a sticky folder anyone may write to, so it is not followed" ] ||
       fail "a planted link to $target: $(cat err)"
@@ -130,7 +133,7 @@ if [ "$(id -u)" = 0 ] && id nobody >/dev/null 2>&1; then
   [ -c secrets/null ] || fail "a planted link replaced the device it names"
   # The caller's own link there is followed as any other.
   chown -h root shared/orvane-5.png
-  (cd shared && "$RENDER" --key 5 2>"$TMP/err") || fail "root's own link in a sticky folder: $(cat err)"
+  (cd shared && "$RENDER" --key 5 2>"$TEST_TMP/err") || fail "root's own link in a sticky folder: $(cat err)"
   rm -rf shared secrets err
 else
   echo "skipped the planted links: they need root and a user 'nobody'"

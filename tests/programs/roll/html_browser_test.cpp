@@ -195,16 +195,12 @@ class Browser : public ::testing::Test {
     return browser_->dom(copy);
   }
 
-  // What the browser drew of the sector map of `page` (see kMapMeasure); `window` is the width and
-  // height of the window it is laid out in, "" for Chromium's own.
-  nlohmann::json mapSeen(const fs::path& page, const std::string& window = "") {
+  // What the browser drew of the sector map of `page` (see kMapMeasure), laid out in a window of
+  // `window`'s size (Chromium's own unless given).
+  nlohmann::json mapSeen(const fs::path& page, const test_support::WindowSize& window = {}) {
     const fs::path copy = dir_ / (page.stem().string() + "-map.html");
     writeFile(copy, readFile(page) + kMapMeasure);
-    std::vector<std::string> args{"--dump-dom", "file://" + copy.string()};
-    if (!window.empty()) args.insert(args.begin(), "--window-size=" + window);
-    const fs::path out = dir_ / (page.stem().string() + "-map.dom");
-    if (!browser_->chromium(args, out)) return {};
-    const std::string seen = test_support::preText(readFile(out), "map-seen");
+    const std::string seen = test_support::preText(browser_->dom(copy, window), "map-seen");
     if (seen.empty()) {
       ADD_FAILURE() << "no measure in the DOM of " << page;
       return {};
@@ -690,7 +686,7 @@ TEST_F(Browser, SectorMapTakesTheWindowsWidthAndKeepsItsShape) {
     SCOPED_TRACE(std::string(c.size) + " in a window " + std::to_string(c.window) + " wide");
     const fs::path page = roll({"--sector", "0", "--size", c.size, "-f", "html", "--no-sheets"},
                                std::string("screen-") + c.size + ".html");
-    const nlohmann::json seen = mapSeen(page, std::to_string(c.window) + ",900");
+    const nlohmann::json seen = mapSeen(page, {c.window, 900});
     const nlohmann::json& map = seen["map"];
     const double width = map["width"], window = map["windowWidth"];
     EXPECT_NEAR(map["viewHeight"].get<double>() / map["viewWidth"].get<double>(),

@@ -4,19 +4,16 @@
 // and the diff reviewed like code (never edited by hand).
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -24,19 +21,27 @@
 #include <vector>
 
 #include "capture.h"
+#include "files.h"
 #include "orvane/generation/star.h"
 #include "orvane/survey/census.h"
 #include "orvane/survey/export.h"
 #include "orvane/survey/html.h"
 #include "orvane/survey/scan.h"
 #include "orvane/survey/sector.h"
-
-extern char** environ;
+#include "process.h"
 
 namespace orvane {
 namespace {
 
 using test_support::capture;
+using test_support::Child;
+using test_support::collect;
+using test_support::Collected;
+using test_support::KeepOut;
+using test_support::Launch;
+using test_support::Pipe;
+using test_support::readFile;
+using test_support::waitUntil;
 
 struct Outcome {
   int exitCode = -1;
@@ -53,7 +58,7 @@ struct SignalAt {
 
 // Whether process `pid` has handlers for SIGINT and SIGTERM, as /proc shows them.
 bool catchesSignals(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::istringstream status(readFile("/proc/" + std::to_string(pid) + "/status"));
   std::string line;
   while (std::getline(status, line)) {
     if (line.rfind("SigCgt:", 0) != 0) continue;
@@ -64,65 +69,45 @@ bool catchesSignals(pid_t pid) {
   return false;
 }
 
+Launch rollWith(const std::vector<std::string>& args) {
+  Launch launch;
+  launch.args = {ORVANE_ROLL_PATH};
+  launch.args.insert(launch.args.end(), args.begin(), args.end());
+  return launch;
+}
+
+// The outcome of a run: its exit status, or -1 when a signal killed it (a program that catches
+// a signal exits with a status of its own).
+Outcome outcomeOf(const Collected& got) {
+  return {got.signal != 0 ? -1 : got.status, got.out, got.err};
+}
+
 // Runs orvane-roll; its stdout goes to `stdoutPath` instead of the pipe when one is given.
 Outcome runRoll(const std::vector<std::string>& args, const char* stdoutPath = nullptr,
                 SignalAt signalAt = {}) {
-  std::vector<char*> argv;
-  std::string program = ORVANE_ROLL_PATH;
-  argv.push_back(program.data());
-  std::vector<std::string> copies = args;
-  for (std::string& a : copies) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  int out[2], err[2];
-  if (pipe(out) != 0 || pipe(err) != 0) ADD_FAILURE() << "pipe failed";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
+  Launch launch = rollWith(args);
+  std::function<bool(Child&, const Collected&)> watch;
+  if (signalAt.signal != 0) {
+    watch = [signalAt](Child& child, const Collected& got) {
+      if (!catchesSignals(child.pid())) return false;
+      if (signalAt.afterALine && got.out.find('\n') == std::string::npos) return false;
+      child.kill(signalAt.signal);
+      return true;
+    };
+  }
+  Collected got;
   if (stdoutPath != nullptr) {
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdoutPath, O_WRONLY, 0);
+    // Opened as it is (no truncation): a device such as /dev/full.
+    const int fd = open(stdoutPath, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) ADD_FAILURE() << "cannot open " << stdoutPath;
+    launch.fds[1] = fd;
+    got = collect(launch, watch);
+    close(fd);
   } else {
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    got = collect(launch, watch);
   }
-  posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  posix_spawn_file_actions_addclose(&actions, err[0]);
-  pid_t pid = 0;
-  Outcome run;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-    ADD_FAILURE() << "could not start " << program;
-    return run;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  close(err[1]);
-  bool signalled = signalAt.signal == 0;
-  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-  std::string* texts[2] = {&run.out, &run.err};
-  int open = 2;
-  while (open > 0) {
-    if (!signalled && catchesSignals(pid) &&
-        (!signalAt.afterALine || run.out.find('\n') != std::string::npos)) {
-      kill(pid, signalAt.signal);
-      signalled = true;
-    }
-    // Until the signal is sent, look at the program's state again every few milliseconds.
-    poll(fds, 2, signalled ? -1 : 5);
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      char buffer[65536];
-      ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-      if (n > 0) {
-        texts[i]->append(buffer, static_cast<std::size_t>(n));
-      } else {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
-      }
-    }
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const Outcome run = outcomeOf(got);
+  if (got.status == -1) ADD_FAILURE() << "could not start " << ORVANE_ROLL_PATH;
   return run;
 }
 
@@ -243,14 +228,13 @@ TEST(RollCli, AFailedWriteIsAnError) {
 }
 
 TEST(RollCli, RichSystemMatchesTheGolden) {
-  std::ifstream file(ORVANE_GOLDEN_DIR "/roll_1765500179.txt", std::ios::binary);
-  ASSERT_TRUE(file) << "missing golden file; regenerate it as the comment at the top says";
-  std::stringstream golden;
-  golden << file.rdbuf();
+  const std::string golden = readFile(ORVANE_GOLDEN_DIR "/roll_1765500179.txt");
+  ASSERT_FALSE(golden.empty())
+      << "missing golden file; regenerate it as the comment at the top says";
   Outcome run = runRoll({"1765500179"});
   EXPECT_EQ(0, run.exitCode);
 
-  std::istringstream expected(golden.str()), actual(run.out);
+  std::istringstream expected(golden), actual(run.out);
   std::string want, got;
   for (int line = 1;; ++line) {
     const bool moreWanted = static_cast<bool>(std::getline(expected, want));
@@ -260,7 +244,7 @@ TEST(RollCli, RichSystemMatchesTheGolden) {
         << "first difference at line " << line << "\n  golden: " << (moreWanted ? want : "<end>")
         << "\n  output: " << (moreGot ? got : "<end>");
   }
-  EXPECT_EQ(golden.str(), run.out);  // also catches a differing final line feed
+  EXPECT_EQ(golden, run.out);  // also catches a differing final line feed
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -507,28 +491,14 @@ TEST(RollCliScan, SignalsStopAScanLeavingWholeRecords) {
   }
 }
 
-// Starts orvane-roll writing into a pipe that nobody reads; returns its pid and the pipe's
-// reading end.
-pid_t startStalled(const std::vector<std::string>& args, int& readEnd) {
-  std::vector<std::string> copies = args;
-  std::string program = ORVANE_ROLL_PATH;
-  std::vector<char*> argv{program.data()};
-  for (std::string& a : copies) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  int out[2];
-  if (pipe(out) != 0) ADD_FAILURE() << "pipe failed";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-    ADD_FAILURE() << "could not start " << program;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  readEnd = out[0];
-  return pid;
+// Starts orvane-roll writing into `pipe`, which nobody reads.
+Child startStalled(const std::vector<std::string>& args, Pipe& pipe) {
+  Launch launch = rollWith(args);
+  launch.fds[1] = pipe.writeEnd();
+  Child child(launch);
+  pipe.closeWrite();
+  if (!child.started()) ADD_FAILURE() << "could not start " << ORVANE_ROLL_PATH;
+  return child;
 }
 
 int unreadBytes(int fd) {
@@ -539,7 +509,7 @@ int unreadBytes(int fd) {
 
 // A field of /proc/PID/status in kB, e.g. "VmRSS".
 long statusKb(pid_t pid, const std::string& field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::istringstream status(readFile("/proc/" + std::to_string(pid) + "/status"));
   std::string line;
   while (std::getline(status, line)) {
     if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
@@ -549,9 +519,7 @@ long statusKb(pid_t pid, const std::string& field) {
 
 // Whether the program's main thread sleeps in a write or a wait for room (not on a lock).
 bool waitsForTheReader(pid_t pid) {
-  std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
-  std::string where;
-  std::getline(wchan, where);
+  const std::string where = readFile("/proc/" + std::to_string(pid) + "/wchan");
   return where.find("pipe_write") != std::string::npos || where.find("poll") != std::string::npos ||
          where.find("nanosleep") != std::string::npos;
 }
@@ -564,44 +532,28 @@ std::string readAll(int fd) {
   return text;
 }
 
-// Polls `ready` every few milliseconds until it holds; false once `limit` has passed first. The
-// limit decides nothing about speed: it only turns a wait for a state that never comes into a
-// failure with a message, long before CTest's timeout would end the test without one.
-template <class Ready>
-bool waitUntil(Ready ready, std::chrono::seconds limit = std::chrono::seconds(60)) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!ready()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    poll(nullptr, 0, 5);
-  }
-  return true;
-}
-
 // A signal is honoured while the output waits for a reader that does not read, and what did get
 // into the pipe is whole JSON lines.
 TEST(RollCliScan, SignalsAreHonouredWhileTheOutputIsBlocked) {
   for (int signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(strsignal(signal));
-    int readEnd = -1;
-    const pid_t pid =
-        startStalled({"--find", "--all", "--limit", "4000000000", "-f", "json"}, readEnd);
+    Pipe pipe;
+    ASSERT_TRUE(pipe.ok());
+    Child roll = startStalled({"--find", "--all", "--limit", "4000000000", "-f", "json"}, pipe);
+    const int readEnd = pipe.readEnd();
     // Output has arrived and the program now waits for room in the pipe, not for a worker.
-    const bool blocked =
-        waitUntil([&] { return unreadBytes(readEnd) >= 16 * 1024 && waitsForTheReader(pid); });
-    kill(pid, signal);
+    const bool blocked = waitUntil(
+        [&] { return unreadBytes(readEnd) >= 16 * 1024 && waitsForTheReader(roll.pid()); });
+    roll.kill(signal);
     if (!blocked) {
       const int unread = unreadBytes(readEnd);
-      waitpid(pid, nullptr, 0);
-      close(readEnd);
       FAIL() << "orvane-roll never blocked writing to a pipe nobody reads (" << unread
              << " bytes unread) within a minute";
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
-    EXPECT_EQ(signal == SIGINT ? 130 : 143, WEXITSTATUS(status));
+    const int status = roll.wait();
+    ASSERT_EQ(0, roll.signal()) << "killed by signal " << roll.signal();
+    EXPECT_EQ(signal == SIGINT ? 130 : 143, status);
     const std::string out = readAll(readEnd);
-    close(readEnd);
     ASSERT_FALSE(out.empty());
     EXPECT_EQ('\n', out.back());
     std::istringstream lines(out);
@@ -617,9 +569,10 @@ TEST(RollCliScan, SignalsAreHonouredWhileTheOutputIsBlocked) {
 // every key would take.
 TEST(RollCliScan, MemoryStaysBoundedWithAStalledReader) {
   constexpr long kLimitKb = 256 * 1024;
-  int readEnd = -1;
-  const pid_t pid =
-      startStalled({"--find", "--all", "--limit", "4000000000", "-j", "1024"}, readEnd);
+  Pipe pipe;
+  ASSERT_TRUE(pipe.ok());
+  Child roll = startStalled({"--find", "--all", "--limit", "4000000000", "-j", "1024"}, pipe);
+  const pid_t pid = roll.pid();
   // Waits for the state where nothing more can happen until the reader reads: every thread
   // asleep (the workers at the end of their window, the writer waiting for room), or fails as
   // soon as the memory passes the bound.
@@ -628,87 +581,43 @@ TEST(RollCliScan, MemoryStaysBoundedWithAStalledReader) {
   const int started = static_cast<int>(std::min(1024u, std::thread::hardware_concurrency())) + 1;
   long hwm = 0;
   int settledLooks = 0;
-  const bool settled = waitUntil([&] {
-    poll(nullptr, 0, 20);
-    hwm = statusKb(pid, "VmHWM");
-    if (hwm >= kLimitKb) return true;  // fails below, at once
-    int threads = 0, sleeping = 0;
-    std::error_code ignored;
-    for (const auto& task : std::filesystem::directory_iterator(tasks, ignored)) {
-      std::ifstream stat(task.path() / "stat");
-      std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-      const std::size_t paren = text.rfind(')');
-      if (paren == std::string::npos || paren + 2 >= text.size()) continue;
-      ++threads;
-      if (text[paren + 2] == 'S') ++sleeping;
-    }
-    settledLooks = (threads == started && sleeping == threads) ? settledLooks + 1 : 0;
-    return settledLooks >= 3;
-  });
+  const bool settled = waitUntil(
+      [&] {
+        hwm = statusKb(pid, "VmHWM");
+        if (hwm >= kLimitKb) return true;  // fails below, at once
+        int threads = 0, sleeping = 0;
+        std::error_code ignored;
+        for (const auto& task : std::filesystem::directory_iterator(tasks, ignored)) {
+          const std::string text = readFile(task.path() / "stat");
+          const std::size_t paren = text.rfind(')');
+          if (paren == std::string::npos || paren + 2 >= text.size()) continue;
+          ++threads;
+          if (text[paren + 2] == 'S') ++sleeping;
+        }
+        settledLooks = (threads == started && sleeping == threads) ? settledLooks + 1 : 0;
+        return settledLooks >= 3;
+      },
+      std::chrono::seconds(60), std::chrono::milliseconds(25));
   if (!settled || hwm >= kLimitKb) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    close(readEnd);
     ASSERT_LT(hwm, kLimitKb) << "kB at the high-water mark";
     FAIL() << "the " << started
            << " threads of orvane-roll never all slept waiting for the reader within a minute";
   }
-  EXPECT_GT(unreadBytes(readEnd), 0);
-  kill(pid, SIGTERM);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  close(readEnd);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 143);
+  EXPECT_GT(unreadBytes(pipe.readEnd()), 0);
+  roll.kill(SIGTERM);
+  EXPECT_EQ(143, roll.wait());
+  EXPECT_EQ(0, roll.signal());
   RecordProperty("VmHWM_kB", static_cast<int>(hwm));
 }
 
 // Runs orvane-roll in an address space capped at `limitBytes`, its stdout thrown away; `out`
 // of the outcome holds how many bytes it wrote there, as text.
 Outcome runCapped(const std::vector<std::string>& args, rlim_t limitBytes) {
-  std::vector<std::string> copies = args;
-  std::string program = ORVANE_ROLL_PATH;
-  std::vector<char*> argv{program.data()};
-  for (std::string& a : copies) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  int out[2], err[2];
-  if (pipe(out) != 0 || pipe(err) != 0) ADD_FAILURE() << "pipe failed";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const rlimit cap{limitBytes, limitBytes};
-    setrlimit(RLIMIT_AS, &cap);
-    dup2(out[1], STDOUT_FILENO);
-    dup2(err[1], STDERR_FILENO);
-    close(out[0]);
-    close(err[0]);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  close(err[1]);
-  Outcome run;
-  uint64_t bytes = 0;
-  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-  for (int open = 2; open > 0;) {
-    poll(fds, 2, -1);
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      char buffer[65536];
-      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-      if (n <= 0) {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
-      } else if (i == 0) {
-        bytes += static_cast<uint64_t>(n);
-      } else {
-        run.err.append(buffer, static_cast<std::size_t>(n));
-      }
-    }
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = std::to_string(bytes);
+  Launch launch = rollWith(args);
+  launch.addressSpace = limitBytes;
+  const Collected got = collect(launch, {}, KeepOut::CountOnly);
+  Outcome run = outcomeOf(got);
+  run.out = std::to_string(got.outBytes);
   return run;
 }
 

@@ -18,7 +18,7 @@ constexpr int kHeight = 480;
 
 // Slots at different speeds, so that a turn of the view spreads them round their orbits.
 void makeSystem(Star& star, const std::vector<int>& types) {
-  testing::makeToySystem(star, types, {4.0e5, 0.3});
+  test_support::makeToySystem(star, types, {4.0e5, 0.3});
 }
 
 TEST(Labels, TextNamesTheStarAndEachSlotAsEndCountsIt) {

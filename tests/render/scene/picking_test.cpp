@@ -18,7 +18,7 @@ constexpr int kHeight = 480;
 
 // Every slot revolving at speed 1, so yRotation is every slot's revolution.
 void makeSystem(Star& star, const std::vector<int>& types, double circumference = 4.0e5) {
-  testing::makeToySystem(star, types, {circumference, 0.0});
+  test_support::makeToySystem(star, types, {circumference, 0.0});
 }
 
 WindowPoint centreOf(const Star& star, const ViewState& view, int selection) {

@@ -10,7 +10,7 @@
 #include "orvane/render/sphere.h"
 #include "scene_fixture.h"
 
-namespace orvane::testing {
+namespace orvane::test_support {
 namespace {
 
 struct Rgb {
@@ -404,9 +404,9 @@ TEST(ScenePixels, SecondFrameAfterAChangeIsTheSettledOne) {
 }
 
 }  // namespace
-}  // namespace orvane::testing
+}  // namespace orvane::test_support
 
-namespace orvane::testing {
+namespace orvane::test_support {
 namespace {
 
 TEST(MeshCacheTest, KeepsOneListPerSizeAndForgetsSizesNoLongerDrawn) {
@@ -436,4 +436,4 @@ TEST(MeshCacheTest, KeepsOneListPerSizeAndForgetsSizesNoLongerDrawn) {
 }
 
 }  // namespace
-}  // namespace orvane::testing
+}  // namespace orvane::test_support

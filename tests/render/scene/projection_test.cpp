@@ -31,7 +31,7 @@ TEST(Projection, PerspectiveForSizes) {
 }
 
 TEST(Projection, ResizeSceneSetsViewportAndMatrices) {
-  testing::OffscreenGl gl(64, 64);
+  test_support::OffscreenGl gl(64, 64);
   ASSERT_TRUE(gl.ok());
   glMatrixMode(GL_MODELVIEW);
   glTranslatef(1.0f, 2.0f, 3.0f);

@@ -15,7 +15,7 @@
 #include "orvane/render/window_text.h"
 #include "scene_fixture.h"
 
-namespace orvane::testing {
+namespace orvane::test_support {
 namespace {
 
 constexpr int kW = SceneRig::kWidth;
@@ -262,9 +262,9 @@ TEST(SceneOverlay, ALabelOnTheStarIsReadable) {
 }
 
 }  // namespace
-}  // namespace orvane::testing
+}  // namespace orvane::test_support
 
-namespace orvane::testing {
+namespace orvane::test_support {
 namespace {
 
 // The message and name editor strip: the bottom of the frame, dark behind its text whatever is
@@ -419,4 +419,4 @@ TEST(SceneOverlay, TheCornerLineStaysInItsCornerClearOfThePanel) {
 }
 
 }  // namespace
-}  // namespace orvane::testing
+}  // namespace orvane::test_support

@@ -7,7 +7,7 @@
 
 #include "orvane/generation/star.h"
 
-namespace orvane::testing {
+namespace orvane::test_support {
 
 struct ToySlots {
   double circumference = 4.0e5;  // every slot's, in the report's unit
@@ -35,4 +35,4 @@ inline void makeToySystem(Star& star, const std::vector<int>& types, ToySlots sl
   }
 }
 
-}  // namespace orvane::testing
+}  // namespace orvane::test_support

@@ -12,7 +12,7 @@
 namespace {
 
 TEST(TextWithoutFont, WarnsOnceAndDrawsNothing) {
-  orvane::testing::OffscreenGl gl(64, 32);
+  orvane::test_support::OffscreenGl gl(64, 32);
   ASSERT_TRUE(gl.ok());
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT);

@@ -87,7 +87,7 @@ class TextTest : public ::testing::Test {
 
   float advance() { return draw(" ") - kX; }
 
-  orvane::testing::OffscreenGl gl_{kWidth, kHeight};
+  orvane::test_support::OffscreenGl gl_{kWidth, kHeight};
   orvane::FontLists font_;
 };
 
@@ -382,7 +382,7 @@ TEST_F(TextTest, Utf8TextDrawsEveryCharacterAFontHas) {
 // In the window's own projection, wherever glRasterPos places the panel's lines the same call is
 // all setTextPosition does: a 640x480 window's pixels stay as they were.
 TEST(TextPosition, InsideTheViewItIsGlRasterPos) {
-  orvane::testing::OffscreenGl gl(640, 480);
+  orvane::test_support::OffscreenGl gl(640, 480);
   ASSERT_TRUE(gl.ok());
   orvane::FontLists font;
   ASSERT_TRUE(font.create());

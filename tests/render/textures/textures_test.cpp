@@ -14,14 +14,16 @@
 
 #include "orvane/assets/image_files.h"
 #include "bmp_variants.h"
+#include "files.h"
 #include "offscreen_gl.h"
+#include "temp_dir.h"
 
 namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::BmpLayout;
-using testing::Rgb;
+using test_support::BmpLayout;
+using test_support::Rgb;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr TextureImage kAll[] = {
@@ -31,7 +33,7 @@ constexpr TextureImage kAll[] = {
 Rgb pureBlue(int, int) { return {0, 0, 255}; }
 Rgb rust(int, int) { return {200, 100, 50}; }
 
-BmpLayout sized(int w, int h, Rgb (*colour)(int, int) = testing::patternColour) {
+BmpLayout sized(int w, int h, Rgb (*colour)(int, int) = test_support::patternColour) {
   BmpLayout s;
   s.width = w;
   s.height = h;
@@ -84,33 +86,28 @@ class TextureSetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(gl_.ok());
-    dir_ = fs::path(::testing::TempDir()) /
-           ("orvane_textures_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   void write(TextureImage image, const Bytes& bytes) {
-    ASSERT_TRUE(testing::writeFile(path(image), bytes));
+    ASSERT_TRUE(test_support::writeFile(path(image), bytes));
   }
   void writeAll(const BmpLayout& layout) {
-    for (TextureImage image : kAll) write(image, testing::writeBmp(layout));
+    for (TextureImage image : kAll) write(image, test_support::writeBmp(layout));
   }
   std::string path(TextureImage image) const {
     return (dir_ / kImageFiles[static_cast<std::size_t>(image)]).string();
   }
 
-  testing::OffscreenGl gl_{16, 16};
-  fs::path dir_;
+  test_support::OffscreenGl gl_{16, 16};
+  test_support::TempDir temp_{"orvane-textures"};
+  const fs::path dir_ = temp_.path();
 };
 
 TEST_F(TextureSetTest, UploadsRgbWithTheBottomRowAsRowZero) {
   const BmpLayout blue = sized(4, 4, pureBlue);
   const BmpLayout pattern = sized(2, -2);  // top-down in the file
   writeAll(blue);
-  write(TextureImage::Sun, testing::writeBmp(pattern));
+  write(TextureImage::Sun, test_support::writeBmp(pattern));
 
   TextureSet set;
   ASSERT_TRUE(set.load(dir_.string()));
@@ -168,8 +165,8 @@ TEST_F(TextureSetTest, MakesThreeFilteredNamesPerImageAndAFullMipmapChain) {
 TEST_F(TextureSetTest, SkipsFailingFilesWithTheirMessageAndLoadsTheRest) {
   writeAll(sized(4, 4));
   fs::remove(path(TextureImage::Earth));
-  Bytes deep = testing::writeBmp(sized(4, 4));
-  testing::poke16(deep, 28, 32);
+  Bytes deep = test_support::writeBmp(sized(4, 4));
+  test_support::poke16(deep, 28, 32);
   write(TextureImage::Jupiter, deep);
 
   TextureSet set;
@@ -231,7 +228,7 @@ TEST_F(TextureSetTest, ScalesToPowersOfTwoOnlyWhenTheContextNeedsIt) {
 
 TEST_F(TextureSetTest, SkipsAnImageLargerThanTheLargestTexture) {
   writeAll(sized(4, 4));
-  write(TextureImage::Sun, testing::writeBmp(sized(8, 2)));
+  write(TextureImage::Sun, test_support::writeBmp(sized(8, 2)));
   TextureLimits small;
   small.maxSize = 4;
   small.nonPowerOfTwo = true;

@@ -26,11 +26,11 @@ using PngWrite = WriteStatus;
 // cannot be encoded (a failed write is the stream's to report).
 bool writePng(OutputStream& out, const PixelImage& image, std::string* reason = nullptr);
 
-// Writes `image` to `path` ("-" for standard output) with writeOutputFile. With replaceExisting
-// false an existing file is never touched, even when another program creates it meanwhile.
+// Writes `image` to `path` ("-" for standard output) with writeOutputFile. With Replace::Never an
+// existing file is never touched, even when another program creates it meanwhile.
 // On Failed or Terminal, `reason` (when given) holds the reason without the path. `stop` ends a
 // wait for a reader, as writeOutputFile's does.
-PngWrite writePngFile(const std::string& path, const PixelImage& image, bool replaceExisting,
+PngWrite writePngFile(const std::string& path, const PixelImage& image, Replace replace,
                       std::string* reason = nullptr, const std::atomic<bool>* stop = nullptr);
 
 // Reads an 8-bit RGB or RGBA PNG into `image` (rows bottom first). False with a reason otherwise.

@@ -1,4 +1,4 @@
-// The viewer's options, read by the command-line module all three programs share.
+// The viewer's options, read by the command-line module all four programs share.
 #include "app/options.h"
 
 #include <memory>

@@ -20,7 +20,7 @@ SavedPicture savePicture(const PixelImage& image, const std::string& folder, int
   for (int attempt = 1; attempt <= kPictureNameAttempts; ++attempt) {
     const std::string path = folder + pictureFileName(key, localTime, attempt);
     std::string reason;
-    switch (writePngFile(path, image, false, &reason)) {
+    switch (writePngFile(path, image, Replace::Never, &reason)) {
       case PngWrite::Written:
         result.saved = true;
         result.path = path;

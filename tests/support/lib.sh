@@ -1,0 +1,392 @@
+# The test scripts' one library, sourced by each: a scratch folder of the script's own, failing
+# (at once, or counted to the end), bounded waits, running a program, comparing pictures, and for
+# the window tests a private X server, the viewer, its windows, keys, screenshots and clipboard.
+# Every wait has a limit; a viewer that does not react is killed and the test fails.
+set -u
+
+# A folder of the script's own, removed when it ends (with the X server and the viewer it
+# started).
+TEST_TMP=$(mktemp -d)
+XVFB_PID=""
+VIEWER_PID=""
+# A catalogue of the test's own, not there until a test writes it: the user's catalogue is
+# neither read (a catalogued system's name would change the title) nor written.
+export ORVANE_CATALOGUE="$TEST_TMP/catalogue.sqlite3"
+
+cleanup() {
+  [ -n "$VIEWER_PID" ] && kill -9 "$VIEWER_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  rm -rf "$TEST_TMP"
+}
+trap cleanup EXIT
+
+# The longest any wait lasts, in seconds, unless a caller allows longer. The limits decide nothing
+# about speed: they only turn a state that never comes into a failure with a message, long before
+# CTest's timeout, on a machine as loaded as it may be (tests run side by side, each with its own
+# X server).
+E2E_WAIT=${E2E_WAIT:-45}
+
+# The limit for a wait a caller allows $1 seconds (E2E_WAIT if that is longer).
+wait_limit() {
+  local given=${1:-0}
+  echo $((given > E2E_WAIT ? given : E2E_WAIT))
+}
+
+# Runs "$@" until it succeeds (true) or $1 seconds of wall time have passed (false); between
+# tries, a pause short enough that a state is seen soon after it comes.
+wait_until() {
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -le "$end" ] || return 1
+    sleep 0.05
+  done
+}
+
+# Fails the test at once (with the viewer's stderr, when a viewer ran).
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -s "$TEST_TMP/stderr" ]; then
+    echo "--- viewer stderr:" >&2
+    cat "$TEST_TMP/stderr" >&2
+  fi
+  exit 1
+}
+
+# For a table of cases: says what failed and goes on, so that one run shows every case that
+# fails; exit_if_failed then ends the script.
+FAILURES=0
+fail_later() {
+  echo "FAIL: $*"
+  FAILURES=$((FAILURES + 1))
+}
+exit_if_failed() { [ "$FAILURES" = 0 ] || exit 1; }
+
+# Runs program $1 with the arguments after it, stdout into $TEST_TMP/out and stderr into
+# $TEST_TMP/err; sets RC to its exit status and OUT and ERR to the two streams. With RUN_LIMIT
+# set, a run still going after that many seconds is killed (status 137): a hang fails the test.
+run_program() {
+  RC=0
+  if [ -n "${RUN_LIMIT:-}" ]; then
+    timeout -s KILL "$RUN_LIMIT" "$@" >"$TEST_TMP/out" 2>"$TEST_TMP/err" || RC=$?
+  else
+    "$@" >"$TEST_TMP/out" 2>"$TEST_TMP/err" || RC=$?
+  fi
+  OUT=$(cat "$TEST_TMP/out")
+  ERR=$(cat "$TEST_TMP/err")
+}
+
+# How many pixels differ between images $1 and $2.
+pixels_differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+
+# Two pictures with no pixel apart.
+same_picture() { [ "$(pixels_differing "$1" "$2")" = 0 ]; }
+
+# True when image $1 is black all over (a window not drawn yet).
+all_black() { [ "$(convert "$1" -format '%[max]' info:)" = 0 ]; }
+
+# A private X server on a free display (-displayfd picks it without races between tests),
+# with a screen of $1 (default 1024x768); further arguments go to Xvfb.
+# -noreset: by default the server resets when its last client leaves, and a program connecting
+# during that reset is refused, so a test that starts a second viewer after the first would flake.
+start_x() {
+  local screen=${1:-1024x768}
+  shift || true
+  # -ardelay: a key held while a busy viewer takes it never repeats (press waits for the viewer).
+  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset -ardelay 60000 "$@" \
+    3>"$TEST_TMP/display" 2>/dev/null &
+  XVFB_PID=$!
+  wait_until "$(wait_limit)" test -s "$TEST_TMP/display" || fail "Xvfb did not start"
+  export DISPLAY=":$(head -1 "$TEST_TMP/display")"
+  unset WAYLAND_DISPLAY
+  # The number is announced before the server may take clients; wait until one gets through.
+  wait_until "$(wait_limit)" xwininfo_quiet -root || fail "Xvfb on $DISPLAY takes no clients"
+}
+
+xwininfo_quiet() { xwininfo "$@" >/dev/null 2>&1; }
+
+stop_x() {
+  kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  XVFB_PID=""
+  rm -f "$TEST_TMP/display"
+}
+
+# Starts the viewer with the given arguments; stdout and stderr go to files. The viewer reports
+# on stderr, at every key press, the frames it has drawn (see frame_report below): a key
+# is held until the viewer has taken it, and a picture is taken once the viewer draws no more.
+start_viewer() {
+  ORVANE_REPORT_FRAMES=1 "$ORVANE" "$@" >"$TEST_TMP/stdout" 2>"$TEST_TMP/stderr" &
+  VIEWER_PID=$!
+}
+
+# The prefix of the frame reports, which the tests' own checks of stderr leave out.
+FRAME_REPORT='orvane: frames drawn: '
+
+# The viewer's stderr without the frame reports.
+viewer_stderr() { grep -v "^$FRAME_REPORT" "$TEST_TMP/stderr"; }
+
+# Lines of stderr, frame reports included.
+raw_stderr_lines() { wc -l <"$TEST_TMP/stderr"; }
+
+# Whether stderr holds $2 frame reports after its first $1 lines.
+has_frame_reports_after() {
+  [ "$(tail -n +"$(($1 + 1))" "$TEST_TMP/stderr" | grep -c "^$FRAME_REPORT")" -ge "$2" ]
+}
+
+# Waits (up to E2E_WAIT s) until stderr holds $2 frame reports after its first $1 lines.
+frame_reports_after() { wait_until "$(wait_limit)" has_frame_reports_after "$1" "$2"; }
+
+is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
+
+# Waits (up to E2E_WAIT s) until window $1 is mapped and viewable.
+wait_viewable() {
+  wait_until "$(wait_limit)" is_viewable "$1" || fail "window $1 never became viewable"
+}
+
+# Waits (up to E2E_WAIT s) for a frame report after the first $1 lines of stderr; prints the
+# first.
+next_frame_report() {
+  wait_until "$(wait_limit)" has_frame_reports_after "$1" 1 || return 1
+  tail -n +"$(($1 + 1))" "$TEST_TMP/stderr" | grep -m1 "^$FRAME_REPORT"
+}
+
+# The id of the top-level window named exactly $1 now; empty if none.
+window_now() {
+  xwininfo -root -tree 2>/dev/null | grep -F "\"$1\":" | awk '{print $1}' | tail -1
+}
+
+window_exists() { [ -n "$(window_now "$1")" ]; }
+
+# The same, waiting up to E2E_WAIT s for it to appear.
+find_window() {
+  wait_until "$(wait_limit)" window_exists "$1" && window_now "$1"
+}
+
+# The id of a window whose title starts with $1 now ("Orvane" finds "Orvane - hex 0101 (...)");
+# empty if none.
+window_titled_now() { xdotool search --name "^$1" 2>/dev/null | head -1; }
+has_window_titled() { [ -n "$(window_titled_now "$1")" ]; }
+
+# That window once it is there and shown, waiting up to E2E_WAIT s; fails the test without one.
+find_window_titled() {
+  wait_until "$(wait_limit)" has_window_titled "$1" ||
+    fail "no window titled $1... (titles: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|'))"
+  local id
+  id=$(window_titled_now "$1")
+  wait_viewable "$id"
+  echo "$id"
+}
+
+# Width x height of window $1.
+window_size() {
+  xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
+}
+
+# Presses key $2 in window $1 through the X test extension, as a keyboard would. The viewer
+# reads held keys once per pass, so in its window the key stays down until the viewer has taken
+# it (its frame report for the press is out); a message box takes it as any X program does.
+press() {
+  local lines
+  xdotool windowfocus --sync "$1" 2>/dev/null || fail "cannot focus window $1 for $2"
+  lines=$(raw_stderr_lines)
+  xdotool keydown "$2"
+  if [ -n "$VIEWER_PID" ] && xdotool getwindowname "$1" 2>/dev/null | grep -q '^Orvane'; then
+    # One report for each key of a chord such as ctrl+c.
+    local keys=${2//[^+]/}
+    frame_reports_after "$lines" $((${#keys} + 1)) || {
+      xdotool keyup "$2"
+      fail "the viewer did not take $2 within $(wait_limit) s"
+    }
+  fi
+  xdotool keyup "$2"
+}
+
+viewer_running() { kill -0 "$VIEWER_PID" 2>/dev/null; }
+
+# Lines the viewer has written to stderr so far, frame reports left out.
+stderr_lines() { viewer_stderr | wc -l; }
+
+# Waits (up to $2 s or E2E_WAIT, the longer) for the viewer's stdout to equal file $1.
+stdout_becomes() { wait_until "$(wait_limit "${2:-0}")" cmp -s "$1" "$TEST_TMP/stdout"; }
+
+stdout_longer_than() { [ "$(wc -c <"$TEST_TMP/stdout")" -gt "$1" ]; }
+
+# Waits (up to E2E_WAIT s) for the viewer's stdout to be longer than $1 bytes.
+stdout_grows() { wait_until "$(wait_limit)" stdout_longer_than "$1"; }
+
+# Waits (up to $3 s or E2E_WAIT, the longer) for file $1 to hold the text $2, taken as it is.
+file_says() { wait_until "$(wait_limit "${3:-0}")" grep -qF -- "$2" "$1"; }
+
+# Waits (up to E2E_WAIT s) for the viewer's stderr to hold the text $1, taken as it is.
+stderr_says() { file_says "$TEST_TMP/stderr" "$1"; }
+
+is_titled() {
+  TITLE=$(xdotool getwindowname "$1" 2>/dev/null)
+  [ "$TITLE" = "$2" ]
+}
+
+# Waits (up to E2E_WAIT s) for window $1 to be titled $2; TITLE is the last title seen.
+title_becomes() { wait_until "$(wait_limit)" is_titled "$1" "$2"; }
+
+has_stderr_lines() { [ "$(stderr_lines)" -ge "$1" ]; }
+
+# Waits (up to E2E_WAIT s) until the viewer's stderr has at least $1 lines; false if it never
+# does.
+wait_stderr_lines() { wait_until "$(wait_limit)" has_stderr_lines "$1"; }
+
+viewer_ended() { ! viewer_running; }
+
+# Waits up to $1 seconds (or E2E_WAIT, the longer) for the viewer to end and puts its exit code
+# in VIEWER_RC; kills it and fails if it does not end. Not in a subshell: only this shell can
+# wait for the viewer.
+wait_viewer() {
+  if ! wait_until "$(wait_limit "$1")" viewer_ended; then
+    kill -9 "$VIEWER_PID"
+    fail "the viewer did not end within $(wait_limit "$1") s"
+  fi
+  VIEWER_RC=0
+  wait "$VIEWER_PID" || VIEWER_RC=$?
+  VIEWER_PID=""
+}
+
+# --- The viewer's picture: screenshots, comparing them, waiting for a still picture, the mouse.
+
+# The viewer's window (titled Orvane), focused; fails saying whether the X server still runs,
+# so that a display lost under the test is told apart from a viewer that cannot open one.
+viewer_window() {
+  local id
+  id=$(find_window Orvane)
+  if [ -z "$id" ]; then
+    local server="running"
+    kill -0 "$XVFB_PID" 2>/dev/null || server="gone"
+    xdpyinfo >/dev/null 2>&1 || server="$server, refusing clients"
+    fail "no window titled Orvane on $DISPLAY (X server $server)"
+  fi
+  # Listed before it is mapped: focus fails on a window not yet shown.
+  wait_viewable "$id"
+  xdotool windowfocus --sync "$id" 2>/dev/null || fail "cannot focus the window"
+  echo "$id"
+}
+
+# Screenshot of window $1 into file $2. Bounded: import can wait for ever on a window whose
+# program died in the middle of it.
+shot() {
+  timeout 20 import -window "$1" "$2" 2>/dev/null || fail "cannot take a screenshot of window $1"
+}
+
+# Takes another shot of window $1; true when it is the picture in $2, and not all black;
+# otherwise the new shot replaces $2.
+shot_again_same() {
+  shot "$1" "$TEST_TMP/settle.png"
+  if same_picture "$2" "$TEST_TMP/settle.png" && ! all_black "$2"; then return 0; fi
+  cp "$TEST_TMP/settle.png" "$2"
+  return 1
+}
+
+# Waits until the viewer in window $1 draws no more (frames_idle), then until the X server shows
+# its last frame, the same picture twice and not all black (up to E2E_WAIT s); leaves it in $2.
+settled_shot() {
+  frames_idle "$1"
+  shot "$1" "$2"
+  wait_until "$(wait_limit)" shot_again_same "$1" "$2" ||
+    fail "the picture of window $1 never settled"
+}
+
+# Takes a shot of window $1 into $3; true when it differs from image $2.
+shot_differs() {
+  shot "$1" "$3"
+  ! same_picture "$2" "$3"
+}
+
+# Waits (up to E2E_WAIT s) for window $1 to show a picture other than image $2, then for it to
+# settle; leaves it in $3. False when the picture never changes. On a loaded machine the viewer
+# may take a while to act on a key: a still picture right after one need not be the new one.
+changed_shot() {
+  wait_until "$(wait_limit)" shot_differs "$1" "$2" "$3" || return 1
+  settled_shot "$1" "$3"
+}
+
+# The readouts' corner (the angles and zoom printed at the bottom right) of image $1 into $2.
+readouts() { convert "$1" -crop 230x20+410+458 +repage "$2"; }
+
+# A left-button drag in window $1 from ($2,$3) by ($4,$5) pixels, in ten steps.
+drag() {
+  local win=$1 x=$2 y=$3 dx=$4 dy=$5
+  xdotool mousemove --window "$win" --sync "$x" "$y" mousedown 1
+  for i in $(seq 10); do
+    # --sync: each step waits until the pointer is there, so the steps stay apart.
+    xdotool mousemove --window "$win" --sync $((x + dx * i / 10)) $((y + dy * i / 10))
+  done
+  xdotool mouseup 1
+}
+
+# A left click at ($2,$3) in window $1.
+click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+
+# For a viewer started with ORVANE_REPORT_FRAMES=1 in window $1: presses C (which alone does
+# nothing) and sets FRAMES to the frames drawn before the viewer took that press, and FRAMES_IDLE
+# to 1 when it owed no more. The line it waits for shows the viewer got past all events before.
+frame_report() {
+  local lines report
+  lines=$(raw_stderr_lines)
+  press "$1" c
+  report=$(next_frame_report "$lines") || fail "no frame report for a press of C"
+  [[ "$report" =~ ^orvane:\ frames\ drawn:\ ([0-9]+)\ \((idle|more\ to\ come)\)$ ]] ||
+    fail "not a frame report: $report"
+  FRAMES=${BASH_REMATCH[1]}
+  FRAMES_IDLE=0
+  [ "${BASH_REMATCH[2]}" = idle ] && FRAMES_IDLE=1
+  return 0
+}
+
+reports_idle() {
+  frame_report "$1"
+  [ "$FRAMES_IDLE" = 1 ]
+}
+
+# Waits (up to E2E_WAIT s) until the viewer in window $1 owes no frames (the settling after a
+# change is over); FRAMES is then the count drawn.
+frames_idle() { wait_until "$(wait_limit)" reports_idle "$1" || fail "the viewer never stopped drawing"; }
+
+# Window $1, once titled $2 (up to E2E_WAIT s); fails with the title it has otherwise.
+title_is() { title_becomes "$1" "$2" || fail "the title is '$TITLE', not '$2'"; }
+
+# Types text $2 into window $1, as a keyboard would.
+types() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || fail "cannot focus window $1"
+  xdotool type --delay 40 "$2"
+}
+
+# The clipboard. Its owner must stay alive while it is read: xclip serves it from the background
+# until another owner takes over, and the X server ends them all.
+set_clipboard() { printf '%s' "$1" | xclip -selection clipboard; }
+read_clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
+clipboard_holds() { [ "$(read_clipboard)" = "$1" ]; }
+# Waits (up to E2E_WAIT s) for the clipboard to hold $1.
+clipboard_becomes() { wait_until "$(wait_limit)" clipboard_holds "$1"; }
+
+# Takes a screenshot of window $1 into $2; true when it is image $3 to the pixel; the count of
+# pixels apart is left in `differing`.
+window_shows() {
+  shot "$1" "$2"
+  differing=$(compare -metric AE "$2" "$3" "${2%.png}-diff.png" 2>&1)
+  [ "$differing" = 0 ]
+}
+
+# Renders with orvane-render ($RENDER) and the options after $2 (the file) and waits for window
+# $1, once the viewer owes no frames, to show exactly that picture; leaves the window's last
+# screenshot in $2.
+same_as_render() {
+  local win=$1 shot=$2
+  shift 2
+  local rendered="${shot%.png}-rendered.png"
+  # The window is drawn by Mesa's software rasterizer (Xvfb has no GPU); so is the picture here,
+  # even on a machine where EGL would find a GPU.
+  env -u DISPLAY LIBGL_ALWAYS_SOFTWARE=1 "$RENDER" "$@" -o "$rendered" 2>"$TEST_TMP/render-stderr" ||
+    fail "orvane-render $* failed: $(cat "$TEST_TMP/render-stderr")"
+  frames_idle "$win"
+  # Idle, the viewer draws nothing more: the picture the X server shows can only become its last.
+  differing=""
+  wait_until "$(wait_limit)" window_shows "$win" "$shot" "$rendered" && return
+  fail "orvane-render $* differs from the window in $differing pixels (see $shot, $rendered)"
+}
