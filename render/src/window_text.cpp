@@ -5,7 +5,10 @@
 #include <GL/gl.h>
 
 #include <string_view>
+#include <utility>
 
+#include "orvane/text/utf8.h"
+#include "orvane/text/words.h"
 #include "pixel_scope.h"
 #include "window_text_draw.h"
 
@@ -27,34 +30,19 @@ struct Line {
 // One character of the font for each UTF-8 character: the font has printable ASCII only.
 std::string printable(std::string_view text) {
   std::string out;
-  for (const char byte : text) {
-    const auto c = static_cast<unsigned char>(byte);
-    if ((c & 0xC0) == 0x80) continue;  // the rest of a character already counted
-    out += c >= 0x20 && c < 0x7F ? byte : '?';
+  for (const text::Utf8Character& c : text::utf8Characters(text, text::Malformed::JoinsPrevious)) {
+    out += c.codePoint >= 0x20 && c.codePoint < 0x7F ? static_cast<char>(c.codePoint) : '?';
   }
   return out;
 }
 
 // Whole words to a line where they fit; a word longer than a line is cut.
 void wrap(const std::string& text, std::size_t columns, Role role, std::vector<Line>& lines) {
-  std::string line;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t space = text.find(' ', at);
-    std::string word = text.substr(at, space == std::string::npos ? std::string::npos : space - at);
-    at = space == std::string::npos ? text.size() : space + 1;
-    if (!line.empty() && line.size() + 1 + word.size() > columns) {
-      lines.push_back({line, role});
-      line.clear();
-    }
-    if (!line.empty()) line += ' ';
-    line += word;
-    while (line.size() > columns) {
-      lines.push_back({line.substr(0, columns), role});
-      line.erase(0, columns);
-    }
-  }
-  if (!line.empty()) lines.push_back({line, role});
+  text::Wrapping wrapping;
+  wrapping.width = columns;
+  wrapping.cutLongWords = true;
+  for (std::string& line : text::wrapWords(text, wrapping))
+    lines.push_back({std::move(line), role});
 }
 
 std::vector<Line> layout(const WindowText& text, int columnsWide) {
