@@ -44,9 +44,10 @@ endif()
 # whose SONAME and ABI would have to be kept stable while the interface is still young, and our own
 # programs keep linking them as they always have. Headers install by folder, so a new public header
 # needs no rule here.
+set_target_properties(orvane_text PROPERTIES EXPORT_NAME text)
 set_target_properties(orvane_generation PROPERTIES EXPORT_NAME generation)
 set_target_properties(orvane_survey PROPERTIES EXPORT_NAME survey)
-install(TARGETS orvane_generation orvane_survey EXPORT OrvaneTargets
+install(TARGETS orvane_text orvane_generation orvane_survey EXPORT OrvaneTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 # `cpack` and `cmake --install --strip` strip the programs; the archives get what Debian's own
@@ -54,13 +55,15 @@ install(TARGETS orvane_generation orvane_survey EXPORT OrvaneTargets
 # their size).
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
-    foreach(archive $<TARGET_FILE_NAME:orvane_generation> $<TARGET_FILE_NAME:orvane_survey>)
+    foreach(archive $<TARGET_FILE_NAME:orvane_text> $<TARGET_FILE_NAME:orvane_generation>
+                    $<TARGET_FILE_NAME:orvane_survey>)
       execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug --remove-section=.comment
                               \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/\${archive}\"
                       COMMAND_ERROR_IS_FATAL ANY)
     endforeach()
   endif()")
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/generation/include/ ${PROJECT_SOURCE_DIR}/survey/include/
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/text/include/ ${PROJECT_SOURCE_DIR}/generation/include/
+                  ${PROJECT_SOURCE_DIR}/survey/include/
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 set(ORVANE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Orvane)
 install(EXPORT OrvaneTargets NAMESPACE Orvane:: DESTINATION ${ORVANE_CMAKE_DIR})

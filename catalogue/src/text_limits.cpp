@@ -2,38 +2,10 @@
 #include <ctime>
 
 #include "orvane/catalogue/entry.h"
+#include "orvane/text/utf8.h"
 
 namespace orvane {
 namespace {
-
-// One character decoded from `text` at `at`, which is moved past it; false for a malformed one.
-bool nextCharacter(std::string_view text, std::size_t& at, char32_t& c) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  std::size_t length = 0;
-  char32_t least = 0;  // the smallest value this length may carry: smaller ones are overlong
-  if (lead < 0x80) {
-    c = lead;
-    ++at;
-    return true;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, least = 0x80, c = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, least = 0x800, c = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, least = 0x10000, c = lead & 0x07;
-  } else {
-    return false;
-  }
-  if (text.size() - at < length) return false;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return false;
-    c = (c << 6) | (byte(at + i) & 0x3F);
-  }
-  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-  at += length;
-  return true;
-}
 
 // C0 controls, DEL and the C1 controls.
 bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
@@ -84,11 +56,13 @@ enum class Field { OneLine, Notes };
 TextScan scan(std::string_view text, Field field) {
   TextScan s;
   for (std::size_t at = 0; at < text.size(); ++s.characters) {
-    char32_t c = 0;
-    if (!nextCharacter(text, at, c)) {
+    const text::CodePoint decoded = text::decodeUtf8(text, at);
+    if (decoded.length == 0) {
       s.valid = false;
       return s;
     }
+    const char32_t c = decoded.value;
+    at += decoded.length;
     // A carriage return belongs to a line end as Windows writes it.
     const bool notes = field == Field::Notes;
     if (isControl(c) && !(notes && (c == '\n' || c == '\r' || c == '\t'))) s.control = true;

@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "orvane/cli/command_line.h"
+#include "orvane/generation/star.h"
 
 namespace orvane {
 namespace {
 
-constexpr char kClassLetters[] = "OBFGKMNCP";
 constexpr uint64_t kMaxCount = 1000;  // slots or worlds: far above any system
 
 // The world conditions in the order of the help text, each with its words there.
@@ -33,13 +33,13 @@ CLI::Validator starClasses() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
         const std::string name(1, '\x01');
-        if (text.empty()) return name + " '' names no class; give letters of OBFGKMNCP";
+        if (text.empty()) return name + " '' names no class; give letters of " + kStarClasses;
         std::string upper;
         for (char c : text) {
           const char u = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-          if (u == '\0' || std::strchr(kClassLetters, u) == nullptr) {
+          if (u == '\0' || std::strchr(kStarClasses, u) == nullptr) {
             return name + " '" + text + "': '" + std::string(1, c) +
-                   "' is not a star class; the classes are OBFGKMNCP";
+                   "' is not a star class; the classes are " + kStarClasses;
           }
           upper += u;
         }
@@ -80,7 +80,7 @@ FilterOptions::FilterOptions(OptionSet& options, const std::string& heading) {
   options.section(heading);
   classOption_ = options
                      .add({"--class", "the star's class is one of LETTERS, e.g. GK", "LETTERS",
-                           "star classes, e.g. GK", "letters of OBFGKMNCP"},
+                           "star classes, e.g. GK", std::string("letters of ") + kStarClasses},
                           classes_)
                      ->transform(starClasses());
   stellarOption_ = options

@@ -10,6 +10,8 @@
 #include <thread>
 #include <utility>
 
+#include "orvane/text/words.h"
+
 namespace orvane {
 namespace {
 
@@ -30,20 +32,13 @@ std::string spelledNames(const std::string& names) {
 
 // `words` from column `indent` on, wrapped before kHelpWidth; the first line continues `line`.
 std::string wrapped(std::string line, const std::string& words, std::size_t indent) {
+  text::Wrapping wrapping;
+  wrapping.width = kHelpWidth;
+  wrapping.firstStart = std::move(line);
+  wrapping.nextStart = std::string(indent, ' ');
   std::string out;
-  std::istringstream in(words);
-  std::string word;
-  bool first = true;
-  while (in >> word) {
-    if (!first && line.size() + 1 + word.size() > kHelpWidth) {
-      out += line + "\n";
-      line = std::string(indent, ' ');
-      first = true;
-    }
-    line += first ? word : " " + word;
-    first = false;
-  }
-  return out + line + "\n";
+  for (const std::string& wrappedLine : text::wrapWords(words, wrapping)) out += wrappedLine + "\n";
+  return out;
 }
 
 // One option's entry in --help.

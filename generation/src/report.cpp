@@ -1,9 +1,8 @@
 // Report lines of a star and of a planet, formatted once for the console and the panels.
 #include "orvane/generation/report.h"
 
-#include <cstdarg>
-
 #include "orvane/generation/slot_figures.h"
+#include "orvane/text/format.h"
 #include "tables_planet.h"
 #include "tables_star.h"
 
@@ -11,29 +10,13 @@ namespace orvane {
 
 namespace {
 
-__attribute__((format(printf, 1, 2))) std::string format(const char* pattern, ...) {
-  char line[512];
-  std::va_list args;
-  va_start(args, pattern);
-  int length = std::vsnprintf(line, sizeof line, pattern, args);
-  va_end(args);
-  if (length < 0) return {};
-  if (static_cast<std::size_t>(length) < sizeof line)
-    return std::string(line, static_cast<std::size_t>(length));
-  // Only an absurd double gets here; format again at full length.
-  std::string longLine(static_cast<std::size_t>(length) + 1, '\0');
-  va_start(args, pattern);
-  std::vsnprintf(longLine.data(), longLine.size(), pattern, args);
-  va_end(args);
-  longLine.pop_back();
-  return longLine;
-}
+using text::formatted;
 
 // A coded field's line, or nothing when the code is outside its table (the unset -1 included).
 template <std::size_t N>
 std::string codeLine(const std::array<const char*, N>& texts, int32_t code) {
   if (static_cast<uint32_t>(code) >= N) return {};
-  return format("   %s\n", texts[static_cast<std::size_t>(code)]);
+  return formatted("   %s\n", texts[static_cast<std::size_t>(code)]);
 }
 
 // In the order the report prints them.
@@ -66,9 +49,9 @@ std::string slotFigureValue(const SlotFigure& figure, const Planet& planet) {
   // The pattern comes from the table above, never from input.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-  std::string value = format(figure.pattern, figure.value(planet));
+  std::string value = formatted(figure.pattern, figure.value(planet));
 #pragma GCC diagnostic pop
-  if (figure.exponent != nullptr) value += format(" x 10^%d", figure.exponent(planet));
+  if (figure.exponent != nullptr) value += formatted(" x 10^%d", figure.exponent(planet));
   return value;
 }
 
@@ -86,32 +69,32 @@ bool slotFigureApplies(const SlotFigure& figure, const Planet& planet) {
 std::array<std::string, 13> starPanelLines(const Star& star) {
   return {
       "**Star Info Dump**\n",
-      format("   key = %d\n", star.key),
-      format("   Star Class = %c\n", star.starClass),
-      format("   Stellar Type = %d\n", star.stellarType),
-      format("   Brightness = %d\n", star.brightness),
-      format("   Brightness Vs Sol = %.6f\n", star.brightnessVsSol),
-      format("   Radius Vs Sol = %.4f\n", star.radiusVsSol),
-      format("   Mass Vs Sol = %f\n", star.massVsSol),
-      format("   Gravity Well = %.3fAU or %.0f million kilometers\n", star.gravityWell,
-             gravityWellMillionKm(star)),
-      format("   Star Description: %s\n", star.description.c_str()),
-      format("   Natural Sattelites = %d\n", star.naturalSatellites),
-      format("   Habitable Natural Sattelites = %d\n", star.naturalSatellitesHabitable),
-      format("   Planets in Stellar Ecosphere = %d\n", star.planetsInEcosphere),
+      formatted("   key = %d\n", star.key),
+      formatted("   Star Class = %c\n", star.starClass),
+      formatted("   Stellar Type = %d\n", star.stellarType),
+      formatted("   Brightness = %d\n", star.brightness),
+      formatted("   Brightness Vs Sol = %.6f\n", star.brightnessVsSol),
+      formatted("   Radius Vs Sol = %.4f\n", star.radiusVsSol),
+      formatted("   Mass Vs Sol = %f\n", star.massVsSol),
+      formatted("   Gravity Well = %.3fAU or %.0f million kilometers\n", star.gravityWell,
+                gravityWellMillionKm(star)),
+      formatted("   Star Description: %s\n", star.description.c_str()),
+      formatted("   Natural Sattelites = %d\n", star.naturalSatellites),
+      formatted("   Habitable Natural Sattelites = %d\n", star.naturalSatellitesHabitable),
+      formatted("   Planets in Stellar Ecosphere = %d\n", star.planetsInEcosphere),
   };
 }
 
 std::array<std::string, 15> planetPanelLines(const Planet& planet) {
   return {
       "**Planet Info Dump**",
-      format("   Planet Number = %d\n", planet.planetNumber),
+      formatted("   Planet Number = %d\n", planet.planetNumber),
       lineOf(SlotFigureId::OrbitalRadius, planet),
       lineOf(SlotFigureId::OrbitalSpeed, planet),
       lineOf(SlotFigureId::RotationalSpeed, planet),
       static_cast<uint32_t>(planet.satelliteType) < tables::kSatelliteTypeNames.size()
-          ? format("   Satellite Type = %s\n",
-                   tables::kSatelliteTypeNames[static_cast<std::size_t>(planet.satelliteType)])
+          ? formatted("   Satellite Type = %s\n",
+                      tables::kSatelliteTypeNames[static_cast<std::size_t>(planet.satelliteType)])
           : std::string(),
       lineOf(SlotFigureId::Circumference, planet),
       lineOf(SlotFigureId::Density, planet),

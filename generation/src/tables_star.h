@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "lookup.h"
+#include "orvane/generation/star.h"
 
 namespace orvane::tables {
 
@@ -32,6 +33,20 @@ inline constexpr std::array<ClassRow, 9> kClassRolls{{
     {{71, 81}, 'K', CentreKind::Star, true},
     {{kLowest, 70}, 'M', CentreKind::Star, true},
 }};
+
+// The public list of classes holds exactly the classes the table rolls.
+constexpr bool classesListed() {
+  std::size_t listed = 0;
+  while (kStarClasses[listed] != '\0') ++listed;
+  if (listed != kClassRolls.size()) return false;
+  for (const ClassRow& row : kClassRolls) {
+    bool found = false;
+    for (std::size_t i = 0; i < listed; ++i) found = found || kStarClasses[i] == row.starClass;
+    if (!found) return false;
+  }
+  return true;
+}
+static_assert(classesListed(), "kStarClasses and kClassRolls name the same classes");
 
 inline constexpr char kPhenomenonMessage[] =
     " Phenomenon Mostly brown dwarfs, but also includes black holes, neutron, dwarf, pulsar and "

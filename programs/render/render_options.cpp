@@ -116,8 +116,8 @@ std::string filterProblem(const std::string& text, int& filter) {
   return {};
 }
 
-// A CLI11 check from one of the checks above; the value is read again after parsing, into its
-// field.
+// A CLI11 check from one of the checks above, which reads the value into its field as it checks
+// it: a value given twice is checked twice, and the last one stays, as the last value wins.
 template <class Check>
 CLI::Validator checkedBy(Check check) {
   return CLI::Validator([check](std::string& text) -> std::string { return check(text); }, "");
@@ -133,8 +133,8 @@ ParsedRenderOptions refused(std::string line) {
 
 }  // namespace
 
-// Options are checked by their validators during the parse and read into their fields after it,
-// so that each bad value is named in the shared module's words and nothing half-set survives.
+// Options are checked and read by their validators during the parse, so that each bad value is
+// named in the shared module's words; a refused command line returns none of what was read.
 ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
   OptionSet set(kProgram);
   std::vector<int32_t> keys;
@@ -150,6 +150,7 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
   bool noOrbits = false;
   bool labels = false;
   const ViewState start;
+  RenderOptions options;
   set.section("Which systems:");
   CLI::Option* keyOption = set.keyList(
       {"--key", "a system's key, a whole number as `orvane --key` takes; may be repeated"}, keys);
@@ -163,28 +164,28 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
       {"-o,--output", "the PNG files to write, {key} standing for each key, - for standard output",
        "PATTERN", "a file name", "", "orvane-{key}.png"},
       output);
-  int width = 0;
-  int height = 0;
   set.add({"--size", "the picture's size in pixels", "WxH", "a size, e.g. 640x480",
            "sides " + rangeText(1, kMaxPictureSide), "640x480"},
           size)
-      ->check(checkedBy([&](const std::string& t) { return sizeProblem(t, width, height); }));
+      ->check(checkedBy(
+          [&](const std::string& t) { return sizeProblem(t, options.width, options.height); }));
   set.section("The view, as the viewer's keys change it:");
-  int whole = 0;
-  float real = 0.0f;
   set.add({"--select",
            "the selected slot, as N presses of End reach (Home for N < 0); 0 is the star", "N",
            "a slot number", "", std::to_string(start.selectedPlanet)},
           select)
-      ->check(checkedBy([&](const std::string& t) { return selectProblem(t, whole); }));
+      ->check(checkedBy(
+          [&](const std::string& t) { return selectProblem(t, options.view.selectedPlanet); }));
   set.add({"--zoom", "the distance the Page keys change; more negative is farther", "Z", "a number",
            "", "-5"},
           zoom)
-      ->check(checkedBy([&](const std::string& t) { return zoomProblem(t, real); }));
+      ->check(checkedBy([&](const std::string& t) { return zoomProblem(t, options.view.zoom); }));
   set.add({"--turn", "the rotation angles about x and y in degrees", "X,Y", "two numbers X,Y", "",
            "15,0"},
           turn)
-      ->check(checkedBy([&](const std::string& t) { return turnProblem(t, real, real); }));
+      ->check(checkedBy([&](const std::string& t) {
+        return turnProblem(t, options.view.xRotation, options.view.yRotation);
+      }));
   set.flag({"--no-lighting", "draw without lighting, as the L key turns it off"}, noLighting);
   set.flag({"--no-clouds", "draw without cloud layers, as the M key turns them off"}, noClouds);
   set.flag({"--no-orbits", "draw without orbit rings, as the O key turns them off"}, noOrbits);
@@ -192,7 +193,8 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
   set.add({"--filter", "texture filter (the F key): 0 nearest, 1 linear, 2 mipmapped", "0|1|2",
            "0, 1 or 2", "", std::to_string(start.filter)},
           filter)
-      ->check(checkedBy([&](const std::string& t) { return filterProblem(t, whole); }));
+      ->check(
+          checkedBy([&](const std::string& t) { return filterProblem(t, options.view.filter); }));
 
   ParseRules rules;
   rules.positionalsAllowed = false;
@@ -211,7 +213,6 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
     return parsed;
   }
 
-  RenderOptions options;
   options.keys = keys;
   if (keys.empty() && set.app().count("--keys") == 0) {
     return refused("--key is required: a key to render, or --keys FILE");
@@ -227,13 +228,6 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
   if (std::string error = checkPattern(options.output, options.keys.size()); !error.empty()) {
     return refused(std::move(error));
   }
-  // Each text below passed its check in the parse.
-  if (set.app().count("--size") > 0) sizeProblem(size, options.width, options.height);
-  if (set.app().count("--select") > 0) selectProblem(select, options.view.selectedPlanet);
-  if (set.app().count("--zoom") > 0) zoomProblem(zoom, options.view.zoom);
-  if (set.app().count("--turn") > 0)
-    turnProblem(turn, options.view.xRotation, options.view.yRotation);
-  if (set.app().count("--filter") > 0) filterProblem(filter, options.view.filter);
   options.view.lighting = !noLighting;
   options.view.clouds = !noClouds;
   options.view.orbits = !noOrbits;

@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "code_points.h"
+#include "orvane/text/utf8.h"
 
 namespace orvane {
 namespace {
@@ -297,13 +297,13 @@ FontLists::Glyph FontLists::glyph(char32_t code) const {
 void FontLists::drawUtf8(std::string_view text) const {
   if (base_ == 0) return;
   const GLuint question = base_ + ('?' - kFirstChar);
-  for (const char32_t code : codePoints(text)) {
+  for (const char32_t code : text::codePoints(text)) {
     if (code >= static_cast<char32_t>(kFirstChar) &&
         code < static_cast<char32_t>(kFirstChar + kCharCount)) {
       glCallList(base_ + (code - kFirstChar));
     } else if (code < 0x20 || (code >= 0x7F && code < 0xA0)) {
       continue;  // control characters: nothing, as printText
-    } else if (code == kReplacement) {
+    } else if (code == text::kReplacementCharacter) {
       glCallList(question);  // not UTF-8: the '?' that has always stood for it
     } else {
       const Glyph g = glyph(code);
@@ -315,13 +315,13 @@ void FontLists::drawUtf8(std::string_view text) const {
 double FontLists::utf8Width(std::string_view text) const {
   if (base_ == 0) return 0.0;
   double width = 0.0;
-  for (const char32_t code : codePoints(text)) {
+  for (const char32_t code : text::codePoints(text)) {
     if (code >= static_cast<char32_t>(kFirstChar) &&
         code < static_cast<char32_t>(kFirstChar + kCharCount)) {
       width += advances_[code - kFirstChar];
     } else if (code < 0x20 || (code >= 0x7F && code < 0xA0)) {
       continue;
-    } else if (code == kReplacement) {
+    } else if (code == text::kReplacementCharacter) {
       width += advances_['?' - kFirstChar];
     } else {
       const Glyph g = glyph(code);

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
-#include "code_points.h"
+#include "orvane/text/utf8.h"
+#include "orvane/text/words.h"
 #include "pixel_scope.h"
 #include "window_text_draw.h"
 
@@ -33,7 +35,7 @@ struct Line {
 // Code points that draw nothing (control characters, a '\n' already acted on) take no column.
 std::u32string drawable(std::string_view text) {
   std::u32string out;
-  for (const char32_t c : codePoints(text)) {
+  for (const char32_t c : text::codePoints(text)) {
     if (c >= 0x20 && !(c >= 0x7F && c < 0xA0)) out += c;
   }
   return out;
@@ -42,25 +44,10 @@ std::u32string drawable(std::string_view text) {
 // Whole words to a line where they fit; a word longer than a line is cut.
 void wrapParagraph(const std::u32string& text, std::size_t columns, Role role,
                    std::vector<Line>& lines) {
-  std::u32string line;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t space = text.find(U' ', at);
-    std::u32string word =
-        text.substr(at, space == std::u32string::npos ? std::u32string::npos : space - at);
-    at = space == std::u32string::npos ? text.size() : space + 1;
-    if (!line.empty() && line.size() + 1 + word.size() > columns) {
-      lines.push_back({line, role});
-      line.clear();
-    }
-    if (!line.empty()) line += U' ';
-    line += word;
-    while (line.size() > columns) {
-      lines.push_back({line.substr(0, columns), role});
-      line.erase(0, columns);
-    }
-  }
-  if (!line.empty()) lines.push_back({line, role});
+  text::Wrapping wrapping;
+  wrapping.width = columns;
+  wrapping.cutLongWords = true;
+  for (std::u32string& line : text::wrapWords(text, wrapping)) lines.push_back({std::move(line), role});
 }
 
 void wrap(const std::string& text, std::size_t columns, Role role, std::vector<Line>& lines) {
@@ -133,7 +120,7 @@ void drawBottomLines(const WindowText& text, const FontLists& fonts, int width, 
     if (baseline >= 0) {
       setColour(line.role);
       glRasterPos2i(kPadding, baseline);
-      fonts.drawUtf8(utf8Of(line.text));
+      fonts.drawUtf8(text::utf8Of(line.text));
     }
     baseline -= kLineHeight;
   }
@@ -147,7 +134,7 @@ void drawCorner(const std::string& corner, const FontLists& fonts, int width, in
   std::string line = cornerTextLine(corner, static_cast<int>(room / kCharWidth));
   // The font's own advances, which a character from another face may not share.
   while (!line.empty() && fonts.utf8Width(line) > room) {
-    const std::size_t count = codePoints(line).size();
+    const std::size_t count = text::codePoints(line).size();
     line = count > 2 ? cornerTextLine(line, static_cast<int>(count) - 1) : std::string();
   }
   if (line.empty()) return;
@@ -164,12 +151,12 @@ void drawCorner(const std::string& corner, const FontLists& fonts, int width, in
 
 std::vector<std::string> windowTextLines(const WindowText& text, int columns) {
   std::vector<std::string> lines;
-  for (const Line& line : layout(text, columns)) lines.push_back(utf8Of(line.text));
+  for (const Line& line : layout(text, columns)) lines.push_back(text::utf8Of(line.text));
   return lines;
 }
 
 std::string cornerTextLine(const std::string& corner, int columns) {
-  return utf8Of(endOf(drawable(corner), clampColumns(columns)));
+  return text::utf8Of(endOf(drawable(corner), clampColumns(columns)));
 }
 
 void drawWindowText(const WindowText& text, const FontLists& fonts, int cornerLeftmost) {

@@ -1,6 +1,7 @@
 // The atlas: the systems a person has named, each under its name, behind an index. The sections are
 // the search page's; the index adds the name and tags beside the star and its worlds.
 #include "html_page.h"
+#include "orvane/survey/export.h"
 #include "orvane/survey/html.h"
 #include "page_text.h"
 #include "system_section.h"
@@ -10,14 +11,13 @@ namespace orvane {
 using namespace html;
 
 std::string atlasIndexRow(const Star& star, const SystemLabel& label) {
-  std::string row = format("<tr data-key=\"%d\"><td class=\"n\"><a href=\"#key-%d\">%d</a></td>",
-                           star.key, star.key, star.key);
+  std::string row = formatted("<tr data-key=\"%d\"><td class=\"n\"><a href=\"#key-%d\">%d</a></td>",
+                              star.key, star.key, star.key);
   row += "<td class=\"name\"><bdi>" + esc(label.name) + "</bdi></td><td>";
   for (std::size_t i = 0; i < label.tags.size(); ++i) {
     row += (i > 0 ? " <bdi>" : "<bdi>") + esc(label.tags[i]) + "</bdi>";
   }
-  row += "</td><td>" + esc(format("class %c, type %d, ", star.starClass, star.stellarType)) +
-         esc(star.description) + "</td>";
+  row += "</td><td>" + esc(starKind(star)) + "</td>";
   row += "<td>" + worldsCell(star, Filter{}) + "</td></tr>\n";
   return row;
 }

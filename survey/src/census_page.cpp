@@ -41,7 +41,7 @@ std::string chartSvg(const CensusTable& table) {
   const double barLeft = above ? 4 : 262;   // where bars start
   const double barMax = above ? 760 : 550;  // the longest bar, leaving room for its figures
   const double height = row * static_cast<double>(rows.size()) + 4;
-  std::string out = format(
+  std::string out = formatted(
       "<svg class=\"chart\" data-table=\"%s\" viewBox=\"0 0 1000 %.0f\" width=\"1000\" "
       "height=\"%.0f\" xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" aria-label=\"%s\">\n",
       esc(table.name).c_str(), height, height, esc(table.title).c_str());
@@ -50,19 +50,19 @@ std::string chartSvg(const CensusTable& table) {
     const double width = barMax * static_cast<double>(count) / static_cast<double>(largest);
     const double barY = above ? y + 22 : y + 4;
     if (above) {
-      out += format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"17\">", barLeft, y + 17);
+      out += formatted("<text x=\"%.1f\" y=\"%.1f\" font-size=\"17\">", barLeft, y + 17);
     } else {
-      out += format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"17\" text-anchor=\"end\">",
-                    barLeft - 8, barY + 14);
+      out += formatted("<text x=\"%.1f\" y=\"%.1f\" font-size=\"17\" text-anchor=\"end\">",
+                       barLeft - 8, barY + 14);
     }
     out += esc(table.rowLabel(text)) + "</text>";
-    out += format(
+    out += formatted(
         "<rect data-row=\"%s\" data-count=\"%llu\" x=\"%.1f\" y=\"%.1f\" width=\"%.2f\" "
         "height=\"17\" fill=\"#777\" stroke=\"#000\" stroke-width=\"0.8\"/>",
         esc(text).c_str(), static_cast<unsigned long long>(count), barLeft, barY, width);
-    out += format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"16\">%llu (%s)</text>\n",
-                  barLeft + width + 8, barY + 14, static_cast<unsigned long long>(count),
-                  esc(shareText(table.percent(count))).c_str());
+    out += formatted("<text x=\"%.1f\" y=\"%.1f\" font-size=\"16\">%llu (%s)</text>\n",
+                     barLeft + width + 8, barY + 14, static_cast<unsigned long long>(count),
+                     esc(shareText(table.percent(count))).c_str());
     y += row;
   }
   out += "</svg>\n";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "orvane/generation/report.h"
+#include "orvane/text/format.h"
 
 namespace orvane {
 
@@ -213,10 +214,13 @@ std::string csvRows(const Star& star) {
   return out;
 }
 
-std::string starSummary(const Star& star) {
-  const int32_t slots = reportedSlots(star);
+std::string starKind(const Star& star) {
   return "class " + std::string(1, star.starClass) + ", type " + std::to_string(star.stellarType) +
-         ", " + star.description + ", " + std::to_string(slots) + (slots == 1 ? " slot" : " slots");
+         ", " + star.description;
+}
+
+std::string starSummary(const Star& star) {
+  return starKind(star) + ", " + text::counted(reportedSlots(star), "slot");
 }
 
 std::string summaryLine(const Star& star, const Filter& filter) {

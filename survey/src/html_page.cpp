@@ -5,7 +5,6 @@
 #include "html_page.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 
 #include "orvane/generation/star_colour.h"
@@ -110,22 +109,8 @@ svg.sector a:hover polygon { fill: #f0f0f0; }
 
 }  // namespace
 
-std::string format(const char* pattern, ...) {
-  char text[512];
-  va_list args;
-  va_start(args, pattern);
-  const int length = std::vsnprintf(text, sizeof text, pattern, args);
-  va_end(args);
-  if (length < 0) return std::string();
-  return std::string(text,
-                     std::min<std::size_t>(static_cast<std::size_t>(length), sizeof text - 1));
-}
-
-std::string counted(uint64_t n, const char* noun) {
-  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
-}
 std::string figure(const char* pattern, double value) {
-  std::string text = format(pattern, value);
+  std::string text = formatted(pattern, value);
   if (text.find('.') != std::string::npos && text.find('e') == std::string::npos) {
     while (!text.empty() && text.back() == '0') text.pop_back();
     if (!text.empty() && text.back() == '.') text.pop_back();

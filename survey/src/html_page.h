@@ -8,16 +8,15 @@
 #include <string_view>
 
 #include "orvane/survey/html.h"
+#include "orvane/text/format.h"
 
 namespace orvane::html {
 
-std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+using text::counted;
+using text::formatted;
 
 inline std::string esc(std::string_view text) { return htmlEscape(text); }
 inline std::string esc(const char* text) { return htmlEscape(text ? text : "?"); }
-
-// "1 system", "2 systems".
-std::string counted(uint64_t n, const char* noun);
 
 // A figure as the report prints it (printf's %f and friends), without the trailing zeros that
 // only the fixed format adds: "0.130000" reads "0.13".

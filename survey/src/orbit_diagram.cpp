@@ -58,7 +58,7 @@ AuAxis axisFor(double minAu, double maxAu) {
 std::string tickLabel(double au) { return figure("%.6g", au); }
 
 std::string axisSvg(const AuAxis& axis) {
-  std::string out = format(
+  std::string out = formatted(
       "<g class=\"axis\"><line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#000\" "
       "stroke-width=\"1.2\"/>\n",
       kAxisLeft, kAxisY, kAxisRight, kAxisY);
@@ -71,12 +71,12 @@ std::string axisSvg(const AuAxis& axis) {
       if (au < axis.lo || au > axis.hi) continue;
       const double x = axis.x(au);
       const bool labelled = m == 1 || (decades <= 3 && (m == 2 || m == 5));
-      out += format(
+      out += formatted(
           "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#000\" "
           "stroke-width=\"%s\"/>",
           x, kAxisY, x, kAxisY + (labelled ? 7.0 : 4.0), labelled ? "1.2" : "0.6");
       if (labelled) {
-        out += format(
+        out += formatted(
             "<text class=\"tick\" x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\" "
             "font-size=\"13\">%s</text>",
             x, kAxisY + 21, tickLabel(au).c_str());
@@ -84,7 +84,7 @@ std::string axisSvg(const AuAxis& axis) {
       out += "\n";
     }
   }
-  out += format(
+  out += formatted(
       "<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\" font-size=\"13\" font-style=\"italic\">"
       "orbital radius, AU (log scale)</text></g>\n",
       kAxisRight, kAxisY + 40);
@@ -94,15 +94,15 @@ std::string axisSvg(const AuAxis& axis) {
 std::string bodySvg(const Planet& p, int slot, double x) {
   const char* type = satelliteTypeName(p.satelliteType);
   const double circ = circumference(p);
-  std::string out = format(
+  std::string out = formatted(
       "<g class=\"body\" data-slot=\"%d\" data-au=\"%s\" data-type=\"%s\" data-x=\"%.3f\" "
       "data-ecosphere=\"%s\">",
       slot, exactNumber(p.orbitalRadius).c_str(), type, x, p.inEcosphere == 1 ? "true" : "false");
-  out += format("<title>#%d %s at %s AU</title>", slot,
-                esc(satelliteTypeText(p.satelliteType)).c_str(),
-                figure("%f", p.orbitalRadius).c_str());
+  out += formatted("<title>#%d %s at %s AU</title>", slot,
+                   esc(satelliteTypeText(p.satelliteType)).c_str(),
+                   figure("%f", p.orbitalRadius).c_str());
   // A faint line down to the axis, to read the radius off.
-  out += format(
+  out += formatted(
       "<line x1=\"%.3f\" y1=\"%.1f\" x2=\"%.3f\" y2=\"%.1f\" stroke=\"#888\" stroke-width=\"0.7\" "
       "stroke-dasharray=\"2 3\"/>",
       x, kBodyY, x, kAxisY);
@@ -111,7 +111,7 @@ std::string bodySvg(const Planet& p, int slot, double x) {
     const double r = discRadius(circ);
     const bool gas = p.satelliteType == GasGiant;
     // Gas giants banded grey, rocks dark: the two stay apart in black and white.
-    out += format(
+    out += formatted(
         "<circle class=\"shape\" cx=\"%.3f\" cy=\"%.1f\" r=\"%.2f\" fill=\"%s\" stroke=\"#000\" "
         "stroke-width=\"1\"/>",
         x, kBodyY, r, gas ? "url(#gas)" : "#555");
@@ -122,13 +122,13 @@ std::string bodySvg(const Planet& p, int slot, double x) {
                                    {-11, 3}, {11, -3}, {-2, -12}, {2, 12}};
     out += "<g class=\"shape\">";
     for (const auto& d : kDots) {
-      out += format("<circle cx=\"%.3f\" cy=\"%.1f\" r=\"1.8\" fill=\"#000\"/>", x + d[0],
-                    kBodyY + d[1]);
+      out += formatted("<circle cx=\"%.3f\" cy=\"%.1f\" r=\"1.8\" fill=\"#000\"/>", x + d[0],
+                       kBodyY + d[1]);
     }
     out += "</g>";
     top = kBodyY - 12;
   } else {
-    out += format(
+    out += formatted(
         "<circle class=\"shape\" cx=\"%.3f\" cy=\"%.1f\" r=\"8\" fill=\"none\" stroke=\"#000\" "
         "stroke-width=\"1.2\" stroke-dasharray=\"3 2.5\"/>",
         x, kBodyY);
@@ -139,7 +139,7 @@ std::string bodySvg(const Planet& p, int slot, double x) {
   for (const TraitMark& t : kTraitMarks) {
     if ((traits & t.trait) == 0) continue;
     const bool eco = t.trait == kEcosphere;
-    out += format(
+    out += formatted(
         "<g class=\"trait\" data-trait=\"%s\"><rect x=\"%.3f\" y=\"%.1f\" width=\"16\" "
         "height=\"16\" rx=\"2\" fill=\"%s\" stroke=\"#000\" stroke-width=\"0.8\"/>"
         "<text x=\"%.3f\" y=\"%.1f\" text-anchor=\"middle\" font-size=\"13\" "
@@ -147,7 +147,7 @@ std::string bodySvg(const Planet& p, int slot, double x) {
         t.name, x - 8, y - 16, eco ? "#000" : "#fff", x, y - 3.5, eco ? "#fff" : "#000", t.letter);
     y -= 18;
   }
-  out += format(
+  out += formatted(
       "<text class=\"number\" x=\"%.3f\" y=\"%.1f\" text-anchor=\"middle\" font-size=\"14\" "
       "font-weight=\"bold\">%d</text>",
       x, kBodyY + 44, slot);
@@ -158,7 +158,7 @@ std::string bodySvg(const Planet& p, int slot, double x) {
 std::string starSvg(const Star& star) {
   std::optional<std::string> colour = starColour(star.colourIndex);
   if (star.starClass == 'P' || star.starClass == 'C') colour.reset();
-  return format(
+  return formatted(
       "<circle class=\"star\" cx=\"-40\" cy=\"%.1f\" r=\"95\" fill=\"%s\" stroke=\"#000\" "
       "stroke-width=\"1.2\"/>\n",
       kBodyY, colour ? colour->c_str() : "url(#unknown)");
@@ -196,7 +196,7 @@ std::string keyedIds(std::string svg, int32_t key) {
 
 std::string orbitsSvg(const Star& star) {
   const int32_t slots = reportedSlots(star);
-  const std::string open = format(
+  const std::string open = formatted(
       "<svg class=\"orbits\" viewBox=\"0 0 %.0f %.0f\" width=\"%.0f\" height=\"%.0f\" "
       "xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" aria-label=\"orbit diagram\">\n",
       kWidth, kHeight, kWidth, kHeight);
@@ -204,11 +204,11 @@ std::string orbitsSvg(const Star& star) {
   if (slots == 0) {
     std::string why = std::string("This ") + classNoun(star.starClass) + " has no orbits.";
     if (star.naturalSatellites > 0) {
-      why = format("No orbit slots are reported (%d natural satellites, none habitable).",
-                   star.naturalSatellites);
+      why = formatted("No orbit slots are reported (%d natural satellites, none habitable).",
+                      star.naturalSatellites);
     }
     out += "<g class=\"ecosphere\" data-bodies=\"0\"></g>\n";
-    out += format(
+    out += formatted(
         "<text class=\"no-orbits\" x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\" font-size=\"22\">"
         "%s</text>\n</svg>\n",
         (kAxisLeft + kAxisRight) / 2, kBodyY + 8, esc(why).c_str());
@@ -256,7 +256,7 @@ std::string orbitsSvg(const Star& star) {
     for (int32_t i = inner; i <= outer; ++i) {
       marked += star.planets[static_cast<std::size_t>(i)].inEcosphere == 1 ? 1 : 0;
     }
-    out += format(
+    out += formatted(
         "<g class=\"ecosphere\" data-bodies=\"%d\" data-x0=\"%.3f\" data-x1=\"%.3f\">"
         "<rect class=\"band\" x=\"%.3f\" y=\"%.1f\" width=\"%.3f\" height=\"%.1f\" "
         "fill=\"url(#band)\" stroke=\"#6f8a5f\" stroke-width=\"0.8\"/>"

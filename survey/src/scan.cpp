@@ -265,11 +265,12 @@ ScanEnd findSystems(const KeyRange& range, const Filter& filter, uint64_t limit,
 }
 
 Nearest findNearest(int32_t key, Direction direction, const Filter& filter,
-                    const ScanControl& control) {
-  const KeyRange range = direction == Direction::Forward
-                             ? KeyRange::upToLast(int64_t{key} + 1)
-                             : KeyRange::fromCount(KeyRange::kFirstKey,
-                                                   static_cast<uint64_t>(key - KeyRange::kFirstKey));
+                    const ScanControl& control, const KeyRange& within) {
+  // The keys of `within` on the side of `key` the search walks to; none when it has none there.
+  const int64_t from = direction == Direction::Forward ? int64_t{key} + 1 : within.first();
+  const int64_t to = direction == Direction::Forward ? within.last() : int64_t{key} - 1;
+  const KeyRange range =
+      to < from ? KeyRange() : KeyRange::fromCount(from, static_cast<uint64_t>(to - from + 1));
   Nearest nearest;
   if (range.empty()) return nearest;
   nearest.end = scanKeys(range, direction, filter, 1, control,

@@ -9,6 +9,7 @@
 
 #include "html_page.h"
 #include "orbit_diagram.h"
+#include "orvane/survey/export.h"
 #include "orvane/survey/html.h"
 #include "page_text.h"
 #include "system_sheet.h"
@@ -96,7 +97,7 @@ std::string starMark(const Star& star, Point at) {
   if (star.starClass == 'C') {
     std::string out = "<g class=\"star cluster\">";
     for (const Point& o : kClusterDiscs) {
-      out += format(
+      out += formatted(
           "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"%.1f\" fill=\"%s\" stroke=\"#000\" "
           "stroke-width=\"0.6\"/>",
           at.x + o.x, at.y + o.y, kClusterDiscRadius, colour ? colour->c_str() : kClusterGrey);
@@ -105,12 +106,12 @@ std::string starMark(const Star& star, Point at) {
   }
   const double r = discRadius(star.starClass);
   if (!colour) {
-    return format(
+    return formatted(
         "<circle class=\"star ring\" cx=\"%.2f\" cy=\"%.2f\" r=\"%.1f\" fill=\"none\" "
         "stroke=\"#000\" stroke-width=\"1\" stroke-dasharray=\"2 2\"/>",
         at.x, at.y, r);
   }
-  return format(
+  return formatted(
       "<circle class=\"star\" cx=\"%.2f\" cy=\"%.2f\" r=\"%.1f\" fill=\"%s\" stroke=\"#000\" "
       "stroke-width=\"0.6\"/>",
       at.x, at.y, r, colour->c_str());
@@ -130,9 +131,10 @@ std::string worldMarks(const Star& star) {
 
 std::string outline(Point c) {
   const double h = kRowStep / 2;
-  return format("<polygon points=\"%.2f,%.2f %.2f,%.2f %.2f,%.2f %.2f,%.2f %.2f,%.2f %.2f,%.2f\"/>",
-                c.x - kSide, c.y, c.x - kSide / 2, c.y - h, c.x + kSide / 2, c.y - h, c.x + kSide,
-                c.y, c.x + kSide / 2, c.y + h, c.x - kSide / 2, c.y + h);
+  return formatted(
+      "<polygon points=\"%.2f,%.2f %.2f,%.2f %.2f,%.2f %.2f,%.2f %.2f,%.2f %.2f,%.2f\"/>",
+      c.x - kSide, c.y, c.x - kSide / 2, c.y - h, c.x + kSide / 2, c.y - h, c.x + kSide, c.y,
+      c.x + kSide / 2, c.y + h, c.x - kSide / 2, c.y + h);
 }
 
 // A system gets a sheet when it passes the filter; with no filter, when it has a slot to show.
@@ -236,11 +238,11 @@ std::vector<NameLine> nameLines(const std::string& name) {
 // squeezed into it (textLength): the font keeps its size, the letters come closer.
 std::string nameText(const std::string& name, Point c) {
   const std::vector<NameLine> lines = nameLines(name);
-  std::string out = format("<text class=\"name\" font-size=\"%g\">", kNameSize);
+  std::string out = formatted("<text class=\"name\" font-size=\"%g\">", kNameSize);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    out += format("<tspan x=\"%.2f\" y=\"%.2f\"", c.x, c.y + kNameLineY[i]);
+    out += formatted("<tspan x=\"%.2f\" y=\"%.2f\"", c.x, c.y + kNameLineY[i]);
     if (lines[i].width > kNameRoom[i]) {
-      out += format(" textLength=\"%.1f\" lengthAdjust=\"spacingAndGlyphs\"", kNameRoom[i]);
+      out += formatted(" textLength=\"%.1f\" lengthAdjust=\"spacingAndGlyphs\"", kNameRoom[i]);
     }
     out += ">" + esc(isolatedText(lines[i].text)) + "</tspan>";
   }
@@ -250,9 +252,9 @@ std::string nameText(const std::string& name, Point c) {
 // The notes of a labelled system that gets no sheet, under the sector's table.
 std::string notesWithoutSheet(const std::string& hex, const Star& star, const SystemLabel& label) {
   if (!label.notes || label.notes->empty()) return "";
-  return format("<div class=\"notes\" data-hex=\"%s\" data-key=\"%d\"><h3>Hex %s \u00b7 ",
-                hex.c_str(), star.key, hex.c_str()) +
-         nameBefore(&label) + format("System %d</h3><p dir=\"auto\">", star.key) +
+  return formatted("<div class=\"notes\" data-hex=\"%s\" data-key=\"%d\"><h3>Hex %s \u00b7 ",
+                   hex.c_str(), star.key, hex.c_str()) +
+         nameBefore(&label) + formatted("System %d</h3><p dir=\"auto\">", star.key) +
          esc(*label.notes) + "</p></div>\n";
 }
 
@@ -275,25 +277,23 @@ void HtmlSectorPage::add(const Star& star, const SystemLabel* label) {
   const Point c = hexCentre(hex);
   const int32_t slots = reportedSlots(star);
 
-  hexes_ += format("<g class=\"hex%s\" data-hex=\"%s\" data-key=\"%d\" data-pass=\"%d\">",
-                   passes ? "" : " fail", number.c_str(), star.key, passes ? 1 : 0);
-  if (sheet) hexes_ += format("<a href=\"#key-%d\">", star.key);
+  hexes_ += formatted("<g class=\"hex%s\" data-hex=\"%s\" data-key=\"%d\" data-pass=\"%d\">",
+                      passes ? "" : " fail", number.c_str(), star.key, passes ? 1 : 0);
+  if (sheet) hexes_ += formatted("<a href=\"#key-%d\">", star.key);
   const std::string name = label != nullptr ? label->name : std::string();
-  hexes_ += format("<title>hex %s, key %d: ", number.c_str(), star.key) +
+  hexes_ += formatted("<title>hex %s, key %d: ", number.c_str(), star.key) +
             (name.empty() ? std::string() : esc(isolatedText(name)) + ", ") +
-            format("class %c, type %d, ", star.starClass, star.stellarType) +
-            esc(star.description) + ", " + counted(static_cast<uint64_t>(slots), "slot") +
-            "</title>";
+            esc(starSummary(star)) + "</title>";
   hexes_ += outline(c);
-  hexes_ += format("<g class=\"content\"><text class=\"number\" x=\"%.2f\" y=\"%.2f\">%s</text>",
-                   c.x, c.y + kNumberY, number.c_str());
+  hexes_ += formatted("<g class=\"content\"><text class=\"number\" x=\"%.2f\" y=\"%.2f\">%s</text>",
+                      c.x, c.y + kNumberY, number.c_str());
   hexes_ += starMark(star, {c.x + kStarAt.x, c.y + kStarAt.y});
-  hexes_ += format("<text class=\"slots\" x=\"%.2f\" y=\"%.2f\">%d</text>", c.x + kSlotsAt.x,
-                   c.y + kSlotsAt.y, slots);
+  hexes_ += formatted("<text class=\"slots\" x=\"%.2f\" y=\"%.2f\">%d</text>", c.x + kSlotsAt.x,
+                      c.y + kSlotsAt.y, slots);
   const std::string marks = worldMarks(star);
   if (!marks.empty()) {
-    hexes_ += format("<text class=\"marks\" x=\"%.2f\" y=\"%.2f\">%s</text>", c.x + kMarksAt.x,
-                     c.y + kMarksAt.y, marks.c_str());
+    hexes_ += formatted("<text class=\"marks\" x=\"%.2f\" y=\"%.2f\">%s</text>", c.x + kMarksAt.x,
+                        c.y + kMarksAt.y, marks.c_str());
   }
   if (!name.empty()) hexes_ += nameText(name, c);
   hexes_ += "</g>";
@@ -304,9 +304,9 @@ void HtmlSectorPage::add(const Star& star, const SystemLabel* label) {
   if (!passes) return;
   ++listed_;
   const std::string hexCell =
-      sheet ? format("<a href=\"#key-%d\">%s</a>", star.key, number.c_str()) : number;
-  rows_ += format("<tr data-hex=\"%s\" data-key=\"%d\"><td>%s</td><td class=\"n\">%d</td>",
-                  number.c_str(), star.key, hexCell.c_str(), star.key);
+      sheet ? formatted("<a href=\"#key-%d\">%s</a>", star.key, number.c_str()) : number;
+  rows_ += formatted("<tr data-hex=\"%s\" data-key=\"%d\"><td>%s</td><td class=\"n\">%d</td>",
+                     number.c_str(), star.key, hexCell.c_str(), star.key);
   rows_ += starCells(star, filter_, label) + "</tr>\n";
   if (sheet) {
     sections_ += systemSection(star, {star.key}, false, label, "Hex " + number + " \u00b7 ");
@@ -316,11 +316,11 @@ void HtmlSectorPage::add(const Star& star, const SystemLabel* label) {
 std::string HtmlSectorPage::page() const {
   const SectorSize& size = sector_.size();
   const std::string sizeText = sectorSizeText(size);
-  std::string out = pageStart(format("Sector %s from key %d", sizeText.c_str(), sector_.first()),
+  std::string out = pageStart(formatted("Sector %s from key %d", sizeText.c_str(), sector_.first()),
                               "orvane-roll", "wide");
   out += "<div class=\"sector-map\">\n<h1>" +
-         format("Sector %s from key %d", sizeText.c_str(), sector_.first()) + "</h1>\n";
-  out += format(
+         formatted("Sector %s from key %d", sizeText.c_str(), sector_.first()) + "</h1>\n";
+  out += formatted(
              "<p><code>orvane-roll --sector %d --size %s</code>: hex CCRR holds key %d + "
              "(CC&minus;1)&times;%d + (RR&minus;1); ",
              sector_.first(), sizeText.c_str(), sector_.first(), size.rows) +
@@ -329,7 +329,7 @@ std::string HtmlSectorPage::page() const {
   const double mmPerUnit =
       std::min({kMapWidthMm / extent.x, kMapHeightMm / extent.y, kMostMmPerUnit});
   // The style sheet sizes the map from these: on paper in millimetres, on screen to the window.
-  out += format(
+  out += formatted(
       "<svg class=\"sector\" data-columns=\"%d\" data-rows=\"%d\" data-from=\"%d\" "
       "xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %.2f %.2f\" "
       "style=\"--print-width:%.2fmm;--print-height:%.2fmm;--least-width:%.0fpx;"

@@ -24,13 +24,13 @@ constexpr char kNotApplicable[] = "&mdash;";
 std::string commandLine(const Star& star, const std::vector<int32_t>& keys) {
   if (keys.size() <= 1) {
     const int32_t key = keys.empty() ? star.key : keys.front();
-    return format(
+    return formatted(
         "<code>orvane-roll %d</code> prints its report; <code>orvane --key %d</code> "
         "shows it.",
         key, key);
   }
   std::string list;
-  for (int32_t key : keys) list += format(" %d", key);
+  for (int32_t key : keys) list += formatted(" %d", key);
   return "<code>orvane-roll" + list +
          "</code> rolls it again: each key regenerates the same star in turn.";
 }
@@ -57,7 +57,8 @@ std::string starFigures(const Star& s) {
       single ? starColour(s.colourIndex) : std::optional<std::string>();
   std::string out = "<div class=\"star\">";
   if (colour) {
-    out += format("<div class=\"swatch\" style=\"background:%s\" title=\"colour index %d\"></div>",
+    out +=
+        formatted("<div class=\"swatch\" style=\"background:%s\" title=\"colour index %d\"></div>",
                   colour->c_str(), s.colourIndex);
   } else {
     out += "<div class=\"swatch none\" title=\"no colour\"></div>";
@@ -98,7 +99,7 @@ std::string slotFigureText(SlotFigureId id, const Planet& p) {
   const SlotFigure& f = slotFigure(id);
   if (!slotFigureApplies(f, p)) return kNotApplicable;
   std::string text = figure(f.pattern, f.value(p));
-  if (f.exponent != nullptr) text += format(" &times; 10<sup>%d</sup>", f.exponent(p));
+  if (f.exponent != nullptr) text += formatted(" &times; 10<sup>%d</sup>", f.exponent(p));
   return text;
 }
 
@@ -122,8 +123,8 @@ std::string slotsTable(const Star& star) {
   for (int32_t i = 0; i < slots; ++i) {
     const Planet& p = star.planets[static_cast<std::size_t>(i)];
     const bool eco = p.inEcosphere == 1;
-    out += format("<tr data-slot=\"%d\"%s>", i + 1, eco ? " class=\"eco\"" : "");
-    out += format("<td class=\"n\">%d</td>", i + 1);
+    out += formatted("<tr data-slot=\"%d\"%s>", i + 1, eco ? " class=\"eco\"" : "");
+    out += formatted("<td class=\"n\">%d</td>", i + 1);
     out += "<td>" + esc(satelliteTypeText(p.satelliteType)) + "</td>";
     out += "<td class=\"n\">" + slotFigureText(SlotFigureId::OrbitalRadius, p) + "</td>";
     out += "<td class=\"n\">" + slotFigureText(SlotFigureId::OrbitalSpeed, p) + " / " +
@@ -164,14 +165,14 @@ std::string labelText(const SystemLabel& label) {
 std::string systemSection(const Star& star, const std::vector<int32_t>& keys, bool sheet,
                           const SystemLabel* label, const std::string& before) {
   std::string out =
-      format("<section class=\"system\" data-key=\"%d\" id=\"key-%d\">\n", star.key, star.key);
+      formatted("<section class=\"system\" data-key=\"%d\" id=\"key-%d\">\n", star.key, star.key);
   const char* heading = sheet ? "h1" : "h2";
-  out += format("<%s>", heading) + esc(before);
+  out += formatted("<%s>", heading) + esc(before);
   // A name of the person's own comes first; the system's key and kind stay beside it.
-  out += nameBefore(label) + format("System %d: ", star.key) +
-         esc(format("class %c %s", star.starClass, classNoun(star.starClass))) +
+  out += nameBefore(label) + formatted("System %d: ", star.key) +
+         esc(formatted("class %c %s", star.starClass, classNoun(star.starClass))) +
          (star.description == "?" ? std::string() : ", " + esc(star.description)) +
-         format("</%s>\n", heading);
+         formatted("</%s>\n", heading);
   if (label != nullptr) out += labelText(*label);
   out += "<p class=\"cmd\">" + commandLine(star, keys) + "</p>\n";
   out += starFigures(star);
@@ -189,10 +190,9 @@ std::string nameBefore(const SystemLabel* label) {
 }
 
 std::string starCells(const Star& star, const Filter& filter, const SystemLabel* label) {
-  return "<td>" + nameBefore(label) +
-         esc(format("class %c, type %d, ", star.starClass, star.stellarType)) +
-         esc(star.description) + "</td>" + format("<td class=\"n\">%d</td>", reportedSlots(star)) +
-         "<td>" + worldsCell(star, filter) + "</td>";
+  return "<td>" + nameBefore(label) + esc(starKind(star)) + "</td>" +
+         formatted("<td class=\"n\">%d</td>", reportedSlots(star)) + "<td>" +
+         worldsCell(star, filter) + "</td>";
 }
 
 std::string worldsCell(const Star& star, const Filter& filter) {
@@ -212,7 +212,7 @@ std::string worldsCell(const Star& star, const Filter& filter) {
 
 std::string htmlSheet(const Star& star, const std::vector<int32_t>& keys,
                       const SystemLabel* label) {
-  std::string title = format("System %d", star.key);
+  std::string title = formatted("System %d", star.key);
   if (label != nullptr && !label->name.empty()) {
     title = isolatedText(label->name) + " (" + title + ")";
   }
@@ -230,8 +230,8 @@ void HtmlFindPage::add(int32_t key, const SystemLabel* label) {
 namespace {
 
 std::string summaryRow(const Star& star, const Filter& filter, const SystemLabel* label) {
-  return format("<tr data-key=\"%d\"><td class=\"n\"><a href=\"#key-%d\">%d</a></td>", star.key,
-                star.key, star.key) +
+  return formatted("<tr data-key=\"%d\"><td class=\"n\"><a href=\"#key-%d\">%d</a></td>", star.key,
+                   star.key, star.key) +
          starCells(star, filter, label) + "</tr>\n";
 }
 
@@ -248,17 +248,19 @@ std::string HtmlFindPage::stopLine(ScanEnd end) const {
              "range was not searched to its end.</p>\n";
     }
     return "<p class=\"stopped\">" +
-           format("The search was interrupted after key %d, the last system listed: the keys "
-                  "after it were not all searched.",
-                  lastKey) +
+           formatted(
+               "The search was interrupted after key %d, the last system listed: the keys "
+               "after it were not all searched.",
+               lastKey) +
            "</p>\n";
   }
   if (systems < limit_ || systems == 0 || lastKey >= range_.last()) return "";
   return "<p class=\"stopped\">" +
-         format("The search stopped at key %d, on reaching its limit of %s "
-                "(<code>--limit %llu</code>): the keys after %d were not searched.",
-                lastKey, counted(limit_, "system").c_str(),
-                static_cast<unsigned long long>(limit_), lastKey) +
+         formatted(
+             "The search stopped at key %d, on reaching its limit of %s "
+             "(<code>--limit %llu</code>): the keys after %d were not searched.",
+             lastKey, counted(limit_, "system").c_str(), static_cast<unsigned long long>(limit_),
+             lastKey) +
          "</p>\n";
 }
 
@@ -271,10 +273,7 @@ bool HtmlFindPage::write(const std::function<bool(const std::string&)>& write,
                          ScanEnd end) const {
   const uint64_t systems = keys_.size();
   std::string out = pageStart("Systems found");
-  out += "<div class=\"summary\">\n<h1>" +
-         format("%llu system%s found", static_cast<unsigned long long>(systems),
-                systems == 1 ? "" : "s") +
-         "</h1>\n";
+  out += "<div class=\"summary\">\n<h1>" + counted(systems, "system") + " found</h1>\n";
   out += "<p>Search over " + esc(describeRange(range_)) + "; " + esc(describeFilter(filter_)) +
          ".</p>\n";
   out += stopLine(end);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "orvane/text/format.h"
+
 namespace orvane {
 
 bool Filter::any() const {
@@ -47,9 +49,7 @@ const char* satelliteTypeName(int32_t type) {
 }
 
 std::string describeFilter(const Filter& filter) {
-  const auto counted = [](int64_t n, const char* noun) {
-    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
-  };
+  using text::counted;
   std::vector<std::string> parts;
   if (!filter.classes.empty()) parts.push_back("class " + filter.classes);
   if (!filter.stellarTypes.empty()) {

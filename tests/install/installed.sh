@@ -30,7 +30,7 @@ libdir=$(cached CMAKE_INSTALL_LIBDIR)
 config=$(cached CMAKE_BUILD_TYPE | tr '[:upper:]' '[:lower:]')
 expected=$TEST_TMP/expected
 {
-  for library in generation survey; do
+  for library in text generation survey; do
     echo "$libdir/liborvane_$library.a"
     (cd "$SOURCE/$library/include" && find . -type f | sed 's|^\./|include/|')
   done

@@ -512,6 +512,22 @@ TEST(Find, NearestStopsAtTheEndsAndWhenInterrupted) {
   EXPECT_EQ(std::nullopt, stopped.key);
 }
 
+// Within a run of keys (a sector's), the search stops at the run's ends: a passing key just
+// beyond is not an answer, and a key at the end has nothing further.
+TEST(Find, NearestStaysWithinTheKeysItIsGiven) {
+  ScanControl control;
+  Filter none;
+  const KeyRange within = KeyRange::fromCount(100, 10);  // keys 100 to 109
+  EXPECT_EQ(101, findNearest(100, Direction::Forward, none, control, within).key);
+  EXPECT_EQ(108, findNearest(109, Direction::Backward, none, control, within).key);
+  EXPECT_EQ(std::nullopt, findNearest(109, Direction::Forward, none, control, within).key);
+  EXPECT_EQ(std::nullopt, findNearest(100, Direction::Backward, none, control, within).key);
+  const KeyRange lastKeys = KeyRange::upToLast(INT32_MAX - 1);
+  EXPECT_EQ(std::nullopt, findNearest(INT32_MAX, Direction::Forward, none, control, lastKeys).key);
+  EXPECT_EQ(INT32_MAX - 1,
+            findNearest(INT32_MAX, Direction::Backward, none, control, lastKeys).key);
+}
+
 TEST(Find, AnInterruptedScanEndsWithoutFinishing) {
   std::atomic<bool> interrupted{true};
   ScanControl control;

@@ -12,6 +12,10 @@
 
 namespace orvane {
 
+// Every class a star can roll, as the filters take them: the stars from hottest to coolest, then
+// the N class, clusters and phenomena.
+inline constexpr char kStarClasses[] = "OBFGKMNCP";
+
 class Star {
  public:
   Star();

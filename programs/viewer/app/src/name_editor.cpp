@@ -1,24 +1,17 @@
 #include "app/name_editor.h"
 
+#include <vector>
+
 #include "orvane/catalogue/entry.h"
+#include "orvane/text/utf8.h"
 
 namespace orvane {
 namespace {
 
-bool isContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
-// The length of the UTF-8 character starting at `at`, or 0 when none starts there.
-std::size_t characterLength(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-  if (at + length > text.size()) return 0;
-  return isValidUtf8(text.substr(at, length)) ? length : 0;
-}
-
-std::size_t countCharacters(std::string_view text) {
-  std::size_t count = 0;
-  for (const char byte : text) count += isContinuation(byte) ? 0 : 1;
-  return count;
+// The name's characters as the window counts and draws them, one for each byte that is not a
+// continuation byte: the name is well formed (typed characters are checked, catalogued names were).
+std::vector<text::Utf8Character> nameCharacters(std::string_view name) {
+  return text::utf8Characters(name, text::Malformed::JoinsPrevious);
 }
 
 }  // namespace
@@ -44,10 +37,10 @@ NameEditor::Outcome NameEditor::press(Key key, std::string_view typed) {
       return Outcome::Cancel;
     case Key::Backspace: {
       if (name_.empty()) return Outcome::Ignored;
-      // Back over the continuation bytes to the character's first byte.
-      std::size_t at = name_.size() - 1;
-      while (at > 0 && isContinuation(name_[at])) --at;
-      name_.erase(at);
+      const std::vector<text::Utf8Character> characters = nameCharacters(name_);
+      name_.erase(characters.empty()
+                      ? 0
+                      : static_cast<std::size_t>(characters.back().bytes.data() - name_.data()));
       edited_ = true;
       return Outcome::Changed;
     }
@@ -59,10 +52,10 @@ NameEditor::Outcome NameEditor::press(Key key, std::string_view typed) {
 bool NameEditor::type(std::string_view typed) {
   if (saving_) return false;
   // Whole characters, each checked as a name would be: what cannot be saved is never typed.
-  std::size_t characters = countCharacters(name_);
+  std::size_t characters = nameCharacters(name_).size();
   bool changed = false;
   for (std::size_t at = 0; at < typed.size() && characters < kMaxNameCharacters;) {
-    const std::size_t length = characterLength(typed, at);
+    const std::size_t length = text::decodeUtf8(typed, at).length;
     if (length == 0) {
       ++at;
       continue;

@@ -1,6 +1,6 @@
 #include "app/sector_walk.h"
 
-#include "orvane/generation/star.h"
+#include "orvane/survey/scan.h"
 
 namespace orvane {
 namespace {
@@ -48,23 +48,20 @@ SectorStep stepInSector(const Sector& sector, int32_t shown, Direction direction
   const std::optional<Hex> from = sector.hexOf(shown);
   if (!from) return {std::nullopt, notInSector(sector, shown)};
   const bool forward = direction == Direction::Forward;
-  const int64_t end = forward ? int64_t{sector.first()} + static_cast<int64_t>(sector.hexCount())
-                              : int64_t{sector.first()} - 1;
-  Star star;
-  for (int64_t key = int64_t{shown} + (forward ? 1 : -1); key != end; key += forward ? 1 : -1) {
-    // As a scan judges a key: the outline of its first generation is all a filter reads.
-    star.rollOutline(static_cast<int32_t>(key));
-    if (filter.matches(star)) return {static_cast<int32_t>(key), {}};
-  }
+  const KeyRange keys = sector.range();
+  // A sector is small: one worker, which the calling thread waits for.
+  const std::optional<int32_t> found =
+      findNearest(shown, direction, filter, ScanControl{}, keys).key;
+  if (found) return {*found, {}};
   const std::string hex = hexNumber(*from);
-  if (shown == (forward ? end - 1 : end + 1)) {
-    return {std::nullopt,
-            "hex " + hex + (forward ? " is the sector's last hex" : " is the sector's first hex") +
-                "; there is nothing further" + (forward ? "" : " back")};
+  if (shown == (forward ? keys.last() : keys.first())) {
+    return {std::nullopt, nothingFurther("hex " + hex + " is the sector's " +
+                                             (forward ? "last" : "first") + " hex",
+                                         direction)};
   }
-  return {std::nullopt, std::string("no hex ") + (forward ? "after " : "before ") + hex +
-                            " in the sector passes the filters; there is nothing further" +
-                            (forward ? "" : " back")};
+  return {std::nullopt, nothingFurther("no hex " + std::string(stepSide(direction)) + " " + hex +
+                                           " in the sector passes the filters",
+                                       direction)};
 }
 
 std::string sectorTitle(const char* base, const Sector& sector, int32_t shown) {

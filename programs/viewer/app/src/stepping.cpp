@@ -34,17 +34,24 @@ StepPlan planStep(int32_t shown, Direction direction, bool filtered) {
 
 KeyRange startRange(int32_t start) { return KeyRange::upToLast(start); }
 
+std::string nothingFurther(const std::string& why, Direction direction) {
+  return why + "; there is nothing further" + (direction == Direction::Forward ? "" : " back");
+}
+
+const char* stepSide(Direction direction) {
+  return direction == Direction::Forward ? "after" : "before";
+}
+
 std::string nothingFurtherMessage(int32_t shown, Direction direction) {
   const bool forward = direction == Direction::Forward;
   const std::string key = std::to_string(shown);
   if (shown == (forward ? kLastKey : kFirstKey)) {
-    return key + (forward ? " is the last key; there is nothing further"
-                          : " is the first key; there is nothing further back");
+    return nothingFurther(key + (forward ? " is the last key" : " is the first key"), direction);
   }
   // Only a scan ends anywhere else: without filters every other key has a next one.
-  return forward
-             ? "no system after key " + key + " passes the filters; there is nothing further"
-             : "no system before key " + key + " passes the filters; there is nothing further back";
+  return nothingFurther(
+      "no system " + std::string(stepSide(direction)) + " key " + key + " passes the filters",
+      direction);
 }
 
 std::string nothingFoundMessage(int32_t start) {

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "app/stepping.h"
+
 namespace orvane {
 namespace {
 
@@ -211,8 +213,8 @@ std::optional<int32_t> ViewerCatalogue::neighbour(int32_t key, Direction directi
     return std::nullopt;
   }
   const std::string shownKey = std::to_string(key);
-  say(forward ? "no catalogued system after key " + shownKey + "; there is nothing further"
-              : "no catalogued system before key " + shownKey + "; there is nothing further back");
+  say(nothingFurther(
+      "no catalogued system " + std::string(stepSide(direction)) + " key " + shownKey, direction));
   return std::nullopt;
 }
 

@@ -27,6 +27,9 @@ std::string csvField(std::string_view text);
 std::string csvHeader();
 std::string csvRows(const Star& star);
 
+// "class G, type 5, Yellow": what kind of star it is, as the lists and pages name it.
+std::string starKind(const Star& star);
+
 // "class G, type 5, Yellow, 7 slots": the star as a list of systems names it.
 std::string starSummary(const Star& star);
 

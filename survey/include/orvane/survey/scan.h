@@ -85,12 +85,13 @@ struct Nearest {
 };
 
 // The first key after `key` (Forward: key + 1 upwards) or before it (Backward: key - 1
-// downwards) whose system passes `filter`, up to the last or first key of the 32 bits; it does
-// not wrap around, and `key` itself is not looked at. The result is the same whatever
-// control.jobs is. Runs on the calling thread and control.jobs workers, so it may be called from
-// a thread of its own; setting *control.interrupted makes it return soon with Interrupted.
+// downwards) whose system passes `filter`, up to the last or first key of `within` (a sector's
+// keys; by default the 32 bits); it does not wrap around, and `key` itself is not looked at. The
+// result is the same whatever control.jobs is. Runs on the calling thread and control.jobs
+// workers, so it may be called from a thread of its own; setting *control.interrupted makes it
+// return soon with Interrupted.
 Nearest findNearest(int32_t key, Direction direction, const Filter& filter,
-                    const ScanControl& control);
+                    const ScanControl& control, const KeyRange& within = KeyRange::all());
 
 // Tallies the systems that pass `filter` (all systems when it asks nothing). On interruption
 // the tally is incomplete and should not be shown.

@@ -26,6 +26,13 @@ StepPlan planStep(int32_t shown, Direction direction, bool filtered);
 // The first system of a filtered start: the scan from `start` (included) up to the last key.
 KeyRange startRange(int32_t start);
 
+// `why` a step stops, as every step that finds nothing says it: "...; there is nothing further",
+// and "... further back" for a step backward.
+std::string nothingFurther(const std::string& why, Direction direction);
+
+// "after" or "before": where a step in `direction` looks from the key or hex it starts at.
+const char* stepSide(Direction direction);
+
 // The line (without the program's name) when a step finds nothing: at the first or last key, or
 // after a scan in which no system passed the filters.
 std::string nothingFurtherMessage(int32_t shown, Direction direction);
