@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
@@ -20,7 +21,8 @@ int main(int argc, char** argv) {
   if (argc > 1) {
     char* end = nullptr;
     const long long value = std::strtoll(argv[1], &end, 10);
-    if (*argv[1] == '\0' || *end != '\0' || value < INT32_MIN || value > INT32_MAX) {
+    if (*argv[1] == '\0' || *end != '\0' || value < orvane::KeyRange::kFirstKey ||
+        value > orvane::KeyRange::kLastKey) {
       std::fprintf(stderr, "orvane-example: '%s' is not a key\n", argv[1]);
       return 2;
     }

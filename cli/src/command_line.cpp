@@ -1,7 +1,9 @@
 #include "orvane/cli/command_line.h"
 
+#include <CLI/CLI.hpp>
 #include <utility>
 
+#include "orvane/generation/key_range.h"
 #include "orvane/generation/key_text.h"
 
 namespace orvane {
@@ -102,7 +104,7 @@ std::string missingValue(const std::string& option, const std::string& needs) {
 }
 
 std::string notAKey(const std::string& text) {
-  return "'" + text + "' is not a key; a key is a whole number from -2147483648 to 2147483647";
+  return "'" + text + "' is not a key; a key is a whole number from " + everyKeyText();
 }
 
 int32_t readKey(const std::string& option, const std::string& text) {

@@ -1,5 +1,6 @@
 #include "orvane/cli/filter_options.h"
 
+#include <CLI/CLI.hpp>
 #include <cstring>
 
 #include "orvane/cli/command_line.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "orvane/cli/command_line.h"
+#include "orvane/cli/key_argument.h"
 #include "orvane/cli/printable.h"
 #include "orvane/generation/key_text.h"
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "orvane/generation/key_range.h"
 #include "orvane/text/words.h"
 
 namespace orvane {
@@ -65,10 +67,11 @@ std::string rangeAndDefault(const OptionText& text) {
   return tail + ")";
 }
 
-OptionSet::OptionSet(std::string program) : program_(std::move(program)), app_(program_) {
-  app_.set_help_flag();
+OptionSet::OptionSet(std::string program)
+    : program_(std::move(program)), app_(std::make_unique<CLI::App>(program_)) {
+  app_->set_help_flag();
   // Last value wins for every single-value option added from here on.
-  app_.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app_->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   flag({"-h,--help", "print this help and exit"}, help_);
   flag({"--version", "print the program's name and version and exit"}, version_);
 }
@@ -95,9 +98,45 @@ CLI::Option* OptionSet::registered(const OptionText& text, CLI::Option* option, 
   return option;
 }
 
+OptionSet::~OptionSet() = default;
+
+template <class T>
+CLI::Option* OptionSet::add(const OptionText& text, T& into) {
+  CLI::Option* option = app_->add_option(text.names, into, text.help);
+  return registered(text, option);
+}
+
+template <class T>
+CLI::Option* OptionSet::addList(const OptionText& text, std::vector<T>& into) {
+  CLI::Option* option = app_->add_option(text.names, into, text.help)->allow_extra_args(false);
+  return registered(text, option, /*keepAll=*/true);
+}
+
+template <class T>
+CLI::Option* OptionSet::number(OptionText text, T& into, uint64_t lo, uint64_t hi) {
+  if (text.value.empty()) text.value = "N";
+  if (text.range.empty()) text.range = std::to_string(lo) + " to " + std::to_string(hi);
+  if (text.needs.empty()) text.needs = "a whole number from " + text.range;
+  return add(text, into)->transform(wholeNumber(lo, hi));
+}
+
+// The types options take; a new one is added here.
+template CLI::Option* OptionSet::add(const OptionText&, std::string&);
+template CLI::Option* OptionSet::add(const OptionText&, int32_t&);
+template CLI::Option* OptionSet::add(const OptionText&, int64_t&);
+template CLI::Option* OptionSet::add(const OptionText&, uint32_t&);
+template CLI::Option* OptionSet::add(const OptionText&, uint64_t&);
+template CLI::Option* OptionSet::add(const OptionText&, double&);
+template CLI::Option* OptionSet::addList(const OptionText&, std::vector<std::string>&);
+template CLI::Option* OptionSet::addList(const OptionText&, std::vector<int32_t>&);
+template CLI::Option* OptionSet::number(OptionText, int32_t&, uint64_t, uint64_t);
+template CLI::Option* OptionSet::number(OptionText, int64_t&, uint64_t, uint64_t);
+template CLI::Option* OptionSet::number(OptionText, uint32_t&, uint64_t, uint64_t);
+template CLI::Option* OptionSet::number(OptionText, uint64_t&, uint64_t, uint64_t);
+
 CLI::Option* OptionSet::flag(const OptionText& text, bool& into) {
   checkDescription(text);
-  CLI::Option* option = app_.add_flag(text.names, into, text.help);
+  CLI::Option* option = app_->add_flag(text.names, into, text.help);
   described_.push_back({text, section_, option});
   return option;
 }
@@ -105,15 +144,29 @@ CLI::Option* OptionSet::flag(const OptionText& text, bool& into) {
 CLI::Option* OptionSet::key(OptionText text, int32_t& into) {
   if (text.value.empty()) text.value = "KEY";
   if (text.needs.empty()) text.needs = "a key";
-  if (text.range.empty()) text.range = rangeText(INT32_MIN, INT32_MAX);
+  if (text.range.empty()) text.range = rangeText(KeyRange::kFirstKey, KeyRange::kLastKey);
   return add(text, into)->transform(keyText().description(""));
 }
 
 CLI::Option* OptionSet::keyList(OptionText text, std::vector<int32_t>& into) {
   if (text.value.empty()) text.value = "KEY";
   if (text.needs.empty()) text.needs = "a key";
-  if (text.range.empty()) text.range = rangeText(INT32_MIN, INT32_MAX);
+  if (text.range.empty()) text.range = rangeText(KeyRange::kFirstKey, KeyRange::kLastKey);
   return addList(text, into)->transform(keyText().description(""));
+}
+
+bool OptionSet::given(const CLI::Option* option) { return option->count() > 0; }
+
+std::string OptionSet::nameOf(const CLI::Option* option) { return option->get_name(); }
+
+bool OptionSet::answersTo(const CLI::Option* option, const std::string& arg) {
+  for (const std::string& l : option->get_lnames()) {
+    if (arg == "--" + l) return true;
+  }
+  for (const std::string& n : option->get_snames()) {
+    if (arg == "-" + n) return true;
+  }
+  return false;
 }
 
 void OptionSet::exclude(CLI::Option* a, CLI::Option* b, std::string message) {
@@ -134,7 +187,7 @@ std::vector<std::string> OptionSet::parse(int argc, const char* const* argv, Par
     }
     return {};
   };
-  return orvane::parse(app_, argc, argv, rules);
+  return orvane::parse(*app_, argc, argv, rules);
 }
 
 std::string OptionSet::help() const {
@@ -148,7 +201,7 @@ std::string OptionSet::help() const {
     text += helpEntry(d.text);
   }
   bool headed = false;
-  for (const CLI::Option* option : app_.get_options()) {
+  for (const CLI::Option* option : app_->get_options()) {
     bool found = false;
     for (const Described& d : described_) found = found || d.option == option;
     if (found) continue;

@@ -7,7 +7,7 @@
 #include <new>
 #include <string>
 
-#include "orvane/cli/command_line.h"
+#include "orvane/cli/status.h"
 
 namespace orvane {
 namespace {

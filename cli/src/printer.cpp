@@ -1,5 +1,7 @@
 #include "orvane/cli/printer.h"
 
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "orvane/catalogue/entry.h"

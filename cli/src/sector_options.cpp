@@ -1,5 +1,7 @@
 #include "orvane/cli/sector_options.h"
 
+#include <CLI/CLI.hpp>
+
 namespace orvane {
 
 CLI::Validator sectorSize() {
@@ -26,6 +28,8 @@ SectorOptions::SectorOptions(OptionSet& options, const std::string& heading) {
   options.require(sizeOption, sectorOption_, "--size is for --sector");
   options.section("");
 }
+
+bool SectorOptions::given() const { return sectorOption_->count() > 0; }
 
 std::optional<Sector> SectorOptions::sector() const {
   if (!given()) return std::nullopt;

@@ -1,6 +1,6 @@
 #include "orvane/cli/signals.h"
 
-#include "orvane/cli/command_line.h"
+#include "orvane/cli/status.h"
 
 namespace orvane {
 namespace {

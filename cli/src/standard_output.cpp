@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "orvane/cli/command_line.h"
 #include "orvane/cli/signals.h"
+#include "orvane/cli/status.h"
 
 namespace orvane {
 

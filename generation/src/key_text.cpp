@@ -1,5 +1,7 @@
 #include "orvane/generation/key_text.h"
 
+#include "orvane/generation/key_range.h"
+
 namespace orvane {
 
 bool parseKey(std::string_view text, int32_t& key) {
@@ -11,10 +13,10 @@ bool parseKey(std::string_view text, int32_t& key) {
   for (; i < text.size(); ++i) {
     if (text[i] < '0' || text[i] > '9') return false;
     magnitude = magnitude * 10 + (text[i] - '0');
-    if (magnitude > 2147483648LL) return false;
+    if (magnitude > -KeyRange::kFirstKey) return false;
   }
   const int64_t value = negative ? -magnitude : magnitude;
-  if (value > INT32_MAX) return false;
+  if (value > KeyRange::kLastKey) return false;
   key = static_cast<int32_t>(value);
   return true;
 }

@@ -3,8 +3,10 @@
 #include <cstring>
 #include <optional>
 
+#include "orvane/cli/catalogue_options.h"
 #include "orvane/cli/command_line.h"
 #include "orvane/cli/printer.h"
+#include "orvane/generation/key_range.h"
 
 namespace orvane {
 
@@ -40,13 +42,15 @@ const char kCatalogueCommands[] =
     "                 tags are merged, a name and notes taken only from a line changed later\n"
     "                 than the entry; - reads standard input\n";
 
-const char kCatalogueAfterOptions[] =
-    "\n"
-    "KEY is a whole number from -2147483648 to 2147483647. Text must be UTF-8. Several programs\n"
-    "may use one catalogue at once; a change waits for another to finish. A file that is not\n"
-    "a catalogue, or one a newer Orvane wrote, is refused and left as it is.\n"
-    "Exit status: 0 done, 1 failed (the catalogue could not be read or changed, a key was not\n"
-    "there), 2 bad usage, 130 interrupted, 143 terminated.\n";
+std::string catalogueAfterOptions() {
+  static constexpr char kAfterKeys[] =
+      ". Text must be UTF-8. Several programs\n"
+      "may use one catalogue at once; a change waits for another to finish. A file that is not\n"
+      "a catalogue, or one a newer Orvane wrote, is refused and left as it is.\n"
+      "Exit status: 0 done, 1 failed (the catalogue could not be read or changed, a key was not\n"
+      "there), 2 bad usage, 130 interrupted, 143 terminated.\n";
+  return "\nKEY is a whole number from " + everyKeyText() + kAfterKeys;
+}
 
 namespace {
 
@@ -88,12 +92,10 @@ enum CommandSet : unsigned {
 
 // The options' values as CLI11 writes them, before they are checked into a request.
 struct Fields {
-  std::string catalogueFile;
+  std::optional<CatalogueOptions> catalogue;  // --catalogue, and --notes for list
   std::string name, note, noteFile, listTag;
   std::vector<std::string> addTags, removeTags;
   std::optional<FormatOption> format;
-  bool notes = false;
-  CLI::Option* catalogueOption = nullptr;
   CLI::Option* nameOption = nullptr;
   CLI::Option* noteOption = nullptr;
   CLI::Option* noteFileOption = nullptr;
@@ -111,9 +113,8 @@ void registerOptions(OptionSet& set, std::optional<CatalogueCommand> command, Fi
     if (!command) set.section(heading);
   };
   section("Options of every command:");
-  f.catalogueOption = set.add({"--catalogue", "the catalogue to use", "FILE", "a file name", "",
-                               "$ORVANE_CATALOGUE, or else the default catalogue"},
-                              f.catalogueFile);
+  f.catalogue.emplace(set);
+  f.catalogue->addCatalogue("the catalogue to use");
 
   const OptionText tag{"--tag",
                        "add and edit: a tag to add, given again for more; list: only the "
@@ -154,8 +155,7 @@ void registerOptions(OptionSet& set, std::optional<CatalogueCommand> command, Fi
             : std::vector<Format>{Format::Text, Format::Json, Format::Csv, Format::Html});
   }
   if (takes(kList)) {
-    set.flag({"--notes", "list -f html: put the notes in the atlas too, the game master's copy"},
-             f.notes);
+    f.catalogue->addNotes("list -f html: put the notes in the atlas too, the game master's copy");
   }
 }
 
@@ -167,10 +167,7 @@ std::string commandsTaking(const std::string& option) {
     Fields fields;
     registerOptions(set, c.command, fields);
     for (const OptionSet::Described& d : set.described()) {
-      const CLI::Option& o = *d.option;
-      bool takes = false;
-      for (const std::string& l : o.get_lnames()) takes = takes || option == "--" + l;
-      for (const std::string& n : o.get_snames()) takes = takes || option == "-" + n;
+      const bool takes = OptionSet::answersTo(d.option, option);
       if (takes && option != "-h" && option != "--help" && option != "--version") {
         names.push_back(c.name);
       }
@@ -213,7 +210,7 @@ void checkChange(const EntryChange& change) {
   if (std::string problem = change.check(); !problem.empty()) throw UsageError(problem);
 }
 
-bool given(const CLI::Option* option) { return option != nullptr && option->count() > 0; }
+bool given(const CLI::Option* option) { return option != nullptr && OptionSet::given(option); }
 
 // The arguments left after the options, as `command` takes them.
 void readPositionals(CatalogueRequest& r, const std::vector<std::string>& positionals) {
@@ -291,10 +288,8 @@ CatalogueRequest readCatalogueRequest(OptionSet& options, int argc, const char* 
   if (at < 0) throw UsageError(std::string("no command; give one of ") + kCommandList);
   r.command = *command;
 
-  if (given(f.catalogueOption) && f.catalogueFile.empty()) {
-    throw UsageError("--catalogue needs a file name");
-  }
-  r.catalogueFile = f.catalogueFile;
+  if (std::string problem = f.catalogue->problem(); !problem.empty()) throw UsageError(problem);
+  r.catalogueFile = f.catalogue->file();
   if (given(f.nameOption)) r.change.name = f.name;
   if (given(f.noteOption)) r.change.notes = f.note;
   r.change.addTags = f.addTags;
@@ -304,7 +299,7 @@ CatalogueRequest readCatalogueRequest(OptionSet& options, int argc, const char* 
   }
   r.noteFile = f.noteFile;
   if (f.format) r.format = f.format->format();
-  r.notes = f.notes;
+  r.notes = f.catalogue->notes();
   r.tag = f.listTag;
   checkChange(r.change);
 

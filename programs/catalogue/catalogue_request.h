@@ -36,6 +36,6 @@ CatalogueRequest readCatalogueRequest(OptionSet& options, int argc, const char* 
 extern const char kCatalogueUsage[];         // the synopsis of each command
 extern const char kCatalogueSynopsis[];      // the line under a usage error
 extern const char kCatalogueCommands[];      // --help's text before the options
-extern const char kCatalogueAfterOptions[];  // and after them
+std::string catalogueAfterOptions();         // and after them
 
 }  // namespace orvane

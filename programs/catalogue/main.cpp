@@ -39,7 +39,7 @@ int start(int argc, char** argv) {
   }
   if (options.helpAsked()) {
     return printToStdout(kProgram, std::string(kCatalogueUsage) + "\n" + kCatalogueCommands +
-                                       "\nOptions:\n" + options.help() + kCatalogueAfterOptions);
+                                       "\nOptions:\n" + options.help() + catalogueAfterOptions());
   }
   if (options.versionAsked()) return printToStdout(kProgram, versionLine(kProgram));
   for (const CommandRun& c : kRuns) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "orvane/catalogue/catalogue.h"
+#include "orvane/cli/catalogue_options.h"
 #include "orvane/cli/command_line.h"
 #include "orvane/cli/filter_options.h"
 #include "orvane/cli/options.h"
@@ -24,6 +25,7 @@
 #include "orvane/cli/sector_options.h"
 #include "orvane/cli/signals.h"
 #include "orvane/cli/standard_output.h"
+#include "orvane/generation/key_range.h"
 #include "orvane/generation/star.h"
 #include "orvane/survey/census.h"
 #include "orvane/survey/html.h"
@@ -43,14 +45,17 @@ constexpr char kUsage[] =
     "       orvane-roll --census [FILTER ...] [--from KEY] [--count N | --all]\n"
     "       orvane-roll --sector KEY [--size CxR] [FILTER ...]\n";
 
-constexpr char kHelpBeforeOptions[] =
+// The text of --help between the usage and the options, around every key's span.
+constexpr char kHelpBeforeKeys[] =
     "Rolls a star system, printing every die as it falls, then the star and planet reports.\n"
     "\n"
     "  (no KEY)   the key is the clock's current second, as when the viewer starts\n"
     "  KEY ...    one star regenerated with each KEY in turn, as if the clock had shown it;\n"
     "             each generation is traced, the report is of the last system\n"
     "\n"
-    "KEY is a whole number from -2147483648 to 2147483647. A star keeps whatever a generation\n"
+    "KEY is a whole number from ";
+constexpr char kHelpAfterKeys[] =
+    ". A star keeps whatever a generation\n"
     "does not roll, so a list of keys replays a viewer session that regenerated at those keys.\n"
     "\n"
     "With --sector, one line per hex whose system passes the filters, in hex order: the key,\n"
@@ -118,12 +123,11 @@ Request readRequest(OptionSet& options, int argc, const char* const* argv) {
   int32_t from = 0;
   uint64_t count = 0;
   CLI::Option* fromOption = options.key({"--from", "first key scanned", "", "", "", "0"}, from);
-  CLI::Option* countOption =
-      options.number({"--count", "keys scanned; the range may not run past 2147483647", "N", "", "",
-                      "up to the last key for --find, 1000000 for --census"},
-                     count, 1, KeyRange::kEveryKey);
-  CLI::Option* allOption =
-      options.flag({"--all", "every key, from -2147483648 to 2147483647"}, all);
+  CLI::Option* countOption = options.number(
+      {"--count", "keys scanned; the range may not run past " + std::to_string(KeyRange::kLastKey),
+       "N", "", "", "up to the last key for --find, 1000000 for --census"},
+      count, 1, KeyRange::kEveryKey);
+  CLI::Option* allOption = options.flag({"--all", "every key, from " + everyKeyText()}, all);
   for (CLI::Option* o : {fromOption, countOption}) {
     options.exclude(allOption, o, "--all scans every key; leave out --from and --count");
   }
@@ -137,19 +141,12 @@ Request readRequest(OptionSet& options, int argc, const char* const* argv) {
        "N", "", "", "every core"},
       r.jobs, 1, 1024);
   options.section("The catalogue's names in html pages:");
-  CLI::Option* catalogueOption = options.add(
-      {"--catalogue",
-       "html pages name the systems of this catalogue (see orvane-catalogue), and show its "
-       "notes with --notes",
-       "FILE", "a file name", "", "$ORVANE_CATALOGUE, or else the default catalogue"},
-      r.catalogueFile);
-  CLI::Option* noCatalogueOption =
-      options.flag({"--no-catalogue", "html pages leave the catalogue out"}, r.noCatalogue);
-  options.exclude(noCatalogueOption, catalogueOption,
-                  "--catalogue and --no-catalogue do not go together");
-  CLI::Option* notesOption = options.flag(
-      {"--notes", "html pages show the catalogue's notes too: the game master's copy"}, r.notes);
-  options.exclude(notesOption, noCatalogueOption, "--notes and --no-catalogue do not go together");
+  CatalogueOptions catalogue(options);
+  catalogue.addCatalogue(
+      "html pages name the systems of this catalogue (see orvane-catalogue), and show its notes "
+      "with --notes");
+  catalogue.addNoCatalogue("html pages leave the catalogue out");
+  catalogue.addNotes("html pages show the catalogue's notes too: the game master's copy");
   const std::string sectorHeading = "Sectors, a map of neighbouring systems:";
   SectorOptions sectorOptions(options, sectorHeading);
   options.section(sectorHeading);
@@ -179,15 +176,17 @@ Request readRequest(OptionSet& options, int argc, const char* const* argv) {
   for (const std::string& text : keyTexts) r.keys.push_back(readKey("", text));
   r.format = format.format();
   // The catalogue names systems on pages only: text, JSON and CSV stay as scripts read them.
-  for (const CLI::Option* o : {catalogueOption, noCatalogueOption, notesOption}) {
-    if (o->count() > 0 && (r.format != Format::Html || census)) {
-      throw UsageError(o->get_name() + " is for the pages of -f html with keys, --find or --sector");
+  for (const CLI::Option* o : catalogue.options()) {
+    if (OptionSet::given(o) && (r.format != Format::Html || census)) {
+      throw UsageError(OptionSet::nameOf(o) +
+                       " is for the pages of -f html with keys, --find or --sector");
     }
   }
-  if (catalogueOption->count() > 0 && r.catalogueFile.empty()) {
-    throw UsageError("--catalogue needs a file name");
-  }
-  if (noSheetsOption->count() > 0 && (!sectorOptions.given() || r.format != Format::Html)) {
+  if (const std::string problem = catalogue.problem(); !problem.empty()) throw UsageError(problem);
+  r.catalogueFile = catalogue.file();
+  r.noCatalogue = catalogue.leftOut();
+  r.notes = catalogue.notes();
+  if (OptionSet::given(noSheetsOption) && (!sectorOptions.given() || r.format != Format::Html)) {
     throw UsageError("--no-sheets is for the page of --sector with -f html");
   }
   if (noSheets) r.scope.sheets = SectorSheets::LeftOut;
@@ -209,23 +208,23 @@ Request readRequest(OptionSet& options, int argc, const char* const* argv) {
   } else {
     std::vector<std::string> scanOnly;
     for (const CLI::Option* o : {fromOption, countOption, allOption, limitOption, jobsOption}) {
-      if (o->count() > 0) scanOnly.push_back(o->get_name());
+      if (OptionSet::given(o)) scanOnly.push_back(OptionSet::nameOf(o));
     }
     for (const std::string& name : filters.given()) scanOnly.push_back(name);
     if (!scanOnly.empty()) throw UsageError(scanOnly.front() + " needs --find or --census");
     return r;
   }
-  if (jobsOption->count() == 0) r.jobs = defaultJobs();
+  if (!OptionSet::given(jobsOption)) r.jobs = defaultJobs();
   if (r.mode == Mode::Sector) return r;
 
   r.scope.filter = filters.filter();
   if (all) {
     r.scope.range = KeyRange::all();
-  } else if (countOption->count() > 0) {
+  } else if (OptionSet::given(countOption)) {
     const uint64_t left = KeyRange::keysFrom(from);
     if (count > left) {
       throw UsageError("--count " + std::to_string(count) + " from key " + std::to_string(from) +
-                       " runs past the last key, 2147483647; at most " + std::to_string(left) +
+                       " " + pastLastKeyText() + "; at most " + std::to_string(left) +
                        (left == 1 ? " key is left" : " keys are left"));
     }
     r.scope.range = KeyRange::fromCount(from, count);
@@ -392,8 +391,9 @@ static int start(int argc, char** argv) {
     return usageError(kProgram, e.what(), usageLineFor(kUsage, argc, argv));
   }
   if (options.helpAsked()) {
-    return printToStdout(kProgram, std::string(kUsage) + "\n" + kHelpBeforeOptions + "Options:\n" +
-                                       options.help() + kHelpAfterFilters);
+    return printToStdout(kProgram, std::string(kUsage) + "\n" + kHelpBeforeKeys + everyKeyText() +
+                                       kHelpAfterKeys + "Options:\n" + options.help() +
+                                       kHelpAfterFilters);
   }
   if (options.versionAsked()) return printToStdout(kProgram, versionLine(kProgram));
   const std::unique_ptr<Printer> printer = makePrinter(request.format, request.scope);

@@ -6,6 +6,7 @@
 #include "orvane/cli/command_line.h"
 #include "orvane/cli/filter_options.h"
 #include "orvane/cli/options.h"
+#include "orvane/generation/key_range.h"
 
 namespace py = pybind11;
 
@@ -31,7 +32,7 @@ struct FilterTable {
 
   const OptionSet::Described* byKeyword(const std::string& keyword) const {
     for (const OptionSet::Described& d : options.described()) {
-      if (isFilter(d) && FilterOptions::keyword(d.option->get_name()) == keyword) return &d;
+      if (isFilter(d) && FilterOptions::keyword(OptionSet::nameOf(d.option)) == keyword) return &d;
     }
     return nullptr;
   }
@@ -44,7 +45,7 @@ struct FilterTable {
   std::string keywords() const {
     std::string list;
     for (const CLI::Option* option : filters.options()) {
-      list += (list.empty() ? "" : ", ") + FilterOptions::keyword(option->get_name());
+      list += (list.empty() ? "" : ", ") + FilterOptions::keyword(OptionSet::nameOf(option));
     }
     return list;
   }
@@ -55,7 +56,7 @@ struct FilterTable {
 void addFilterWords(const OptionSet::Described& option, const std::string& keyword,
                     const py::handle& value, std::vector<std::string>& words) {
   if (value.is_none()) return;
-  const std::string name = option.option->get_name();
+  const std::string name = OptionSet::nameOf(option.option);
   if (option.text.value.empty()) {
     if (!py::isinstance<py::bool_>(value)) {
       throw py::value_error(keyword + " is True or False, not " + spelled(py::repr(value)));
@@ -100,7 +101,7 @@ KeyRange rangeArgument(int32_t start, uint64_t count) {
   const uint64_t left = KeyRange::keysFrom(start);
   if (count > left) {
     throw py::value_error("count " + std::to_string(count) + " from key " + std::to_string(start) +
-                          " runs past the last key, 2147483647; at most " + std::to_string(left) +
+                          " " + pastLastKeyText() + "; at most " + std::to_string(left) +
                           (left == 1 ? " key is left" : " keys are left"));
   }
   return KeyRange::fromCount(start, count);
@@ -156,7 +157,7 @@ std::vector<std::tuple<std::string, std::string, std::string>> filterTable() {
   for (const OptionSet::Described& d : table.options.described()) {
     if (!table.isFilter(d)) continue;
     const std::string tail = rangeAndDefault(d.text);
-    rows.emplace_back(FilterOptions::keyword(d.option->get_name()), d.text.value,
+    rows.emplace_back(FilterOptions::keyword(OptionSet::nameOf(d.option)), d.text.value,
                       d.text.help + (tail.empty() ? "" : " " + tail));
   }
   return rows;
@@ -172,7 +173,7 @@ std::string filterHelp() {
       text += "\n" + section + "\n";
     }
     const std::string tail = rangeAndDefault(d.text);
-    text += "    " + FilterOptions::keyword(d.option->get_name()) +
+    text += "    " + FilterOptions::keyword(OptionSet::nameOf(d.option)) +
             (d.text.value.empty() ? "=True" : "=" + d.text.value) + ": " + d.text.help +
             (tail.empty() ? "" : " " + tail) + "\n";
   }

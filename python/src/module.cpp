@@ -11,6 +11,7 @@
 #include "arguments.h"
 #include "catalogue_binding.h"
 #include "find_stream.h"
+#include "orvane/generation/key_range.h"
 #include "orvane/survey/census.h"
 #include "orvane/survey/export.h"
 #include "orvane/survey/scan.h"
@@ -125,11 +126,13 @@ std::vector<SectorHex> sector(const py::handle& key, const py::handle& size,
   return hexes;
 }
 
-const char kFindHelp[] =
+const char kFindHelpBeforeLastKey[] =
     "Each system that passes the filters, in key order, as orvane-roll --find finds them.\n"
     "\n"
     "start: the first key scanned (default 0); count: keys scanned (default: up to the last\n"
-    "key, 2147483647); limit: stop after this many systems (default: none, unlike --find's 10);\n"
+    "key, ";
+const char kFindHelpAfterLastKey[] =
+    "); limit: stop after this many systems (default: none, unlike --find's 10);\n"
     "jobs: worker threads (default: every core); the systems do not depend on it.\n"
     "The search runs without the GIL, streams (however many systems it yields, it holds only a\n"
     "few chunks of them), stops when the iterator is closed or dropped, and raises\n"
@@ -137,6 +140,10 @@ const char kFindHelp[] =
     "\n"
     "The filters are keyword arguments named after orvane-roll's options, taking what they\n"
     "take: a flag True, a list as a list or as text (stellar_type=[4, 5] or \"4,5\").\n";
+
+std::string findHelp() {
+  return kFindHelpBeforeLastKey + std::to_string(KeyRange::kLastKey) + kFindHelpAfterLastKey;
+}
 
 const char kCensusHelp[] =
     "The census of the systems that pass the filters, as orvane-roll --census -f json gives it.\n"
@@ -195,14 +202,16 @@ PYBIND11_MODULE(_orvane, m) {
     py::options options;
     options.disable_function_signatures();
     m.def("roll", &roll, "key"_a,
-          "roll(key: int | str) -> System\n\n"
-          "The system of a key, as orvane-roll KEY prints it and orvane --key KEY shows it.\n"
-          "key: a whole number from -2147483648 to 2147483647, or its text.");
+          ("roll(key: int | str) -> System\n\n"
+           "The system of a key, as orvane-roll KEY prints it and orvane --key KEY shows it.\n"
+           "key: a whole number from " +
+           orvane::everyKeyText() + ", or its text.")
+              .c_str());
     m.def("find", &find, py::kw_only(), "start"_a = 0, "count"_a = py::none(),
           "limit"_a = py::none(), "jobs"_a = py::none(),
           (std::string("find(*, start: int | str = 0, count: int | None = None, limit: int | "
                        "None = None, jobs: int | None = None, **filters) -> Finder\n\n") +
-           kFindHelp + filterHelp())
+           findHelp() + filterHelp())
               .c_str());
     m.def("census", &census, py::kw_only(), "start"_a = 0, "count"_a = py::none(),
           "jobs"_a = py::none(),

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "orvane/survey/census.h"
+
 namespace orvane {
 
 namespace {
@@ -321,20 +323,6 @@ ScanEnd takeCensus(const KeyRange& range, const Filter& filter, const ScanContro
   for (const auto& mine : own) tally.merge(mine->tally);
   return ScanEnd::Complete;
 }
-
-uint64_t KeyRange::keysFrom(int64_t first) {
-  if (first > kLastKey) return 0;
-  return static_cast<uint64_t>(kLastKey - std::max(first, kFirstKey) + 1);
-}
-
-KeyRange KeyRange::fromCount(int64_t first, uint64_t count) {
-  if (first < kFirstKey || first > kLastKey) return {};
-  return {first, std::min(count, keysFrom(first))};
-}
-
-KeyRange KeyRange::all() { return {kFirstKey, kEveryKey}; }
-
-KeyRange KeyRange::upToLast(int64_t first) { return fromCount(first, keysFrom(first)); }
 
 std::string describeRange(const KeyRange& range) {
   if (range.count() == KeyRange::kEveryKey) return "every key";

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "orvane/generation/key_range.h"
+
 namespace orvane {
 namespace {
 
@@ -47,10 +49,10 @@ std::string hexNumber(const Hex& hex) {
 std::string Sector::refusal(int32_t first, const SectorSize& size) {
   const int64_t hexes = int64_t{size.columns} * size.rows;
   const int64_t last = int64_t{first} + hexes - 1;
-  if (last <= INT32_MAX) return {};
-  const int64_t left = int64_t{INT32_MAX} - first + 1;
-  return "a sector of " + sectorSizeText(size) + " hexes from key " + std::to_string(first) +
-         " runs past the last key, 2147483647; " + std::to_string(hexes) + " keys are needed and " +
+  if (last <= KeyRange::kLastKey) return {};
+  const int64_t left = KeyRange::kLastKey - first + 1;
+  return "a sector of " + sectorSizeText(size) + " hexes from key " + std::to_string(first) + " " +
+         pastLastKeyText() + "; " + std::to_string(hexes) + " keys are needed and " +
          std::to_string(left) + (left == 1 ? " is left" : " are left");
 }
 

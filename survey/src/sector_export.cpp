@@ -1,5 +1,7 @@
 #include "orvane/survey/sector_export.h"
 
+#include <nlohmann/json.hpp>
+
 #include "orvane/survey/export.h"
 
 namespace orvane {

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <CLI/CLI.hpp>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "orvane/cli/catalogue_options.h"
 #include "orvane/cli/command_line.h"
 #include "orvane/cli/filter_options.h"
 #include "orvane/cli/out_of_memory.h"
@@ -330,6 +332,48 @@ TEST(CliOptionSet, ExcludesAndRequiresSayTheirOwnSentence) {
     set.exclude(findOption, censusOption, "--find and --census do not go together");
     set.require(limitOption, findOption, "--limit is for --find");
     EXPECT_EQ(c.error, parseError(set, c.args));
+  }
+}
+
+// The catalogue's options are one group: in whatever order a program adds them, the same command
+// lines are refused with the same sentences, and the values read are the group's.
+TEST(CliCatalogueOptions, RefuseTheSameCommandLinesWhateverOrderTheyWereAddedIn) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+    const char* file;
+    bool leftOut;
+    bool notes;
+  };
+  const char* const kBoth = "--catalogue and --no-catalogue do not go together";
+  const char* const kNotes = "--notes and --no-catalogue do not go together";
+  const Case cases[] = {
+      {{}, "", "", false, false},
+      {{"--catalogue", "c.db", "--notes"}, "", "c.db", false, true},
+      {{"--no-catalogue"}, "", "", true, false},
+      {{"--catalogue", "c.db", "--no-catalogue"}, kBoth, "", false, false},
+      {{"--no-catalogue", "--catalogue", "c.db"}, kBoth, "", false, false},
+      {{"--notes", "--no-catalogue"}, kNotes, "", false, false},
+      {{"--catalogue", ""}, "--catalogue needs a file name", "", false, false},
+  };
+  for (const bool leaveOutFirst : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::PrintToString(c.args) +
+                   (leaveOutFirst ? " --no-catalogue first" : ""));
+      OptionSet set("prog");
+      CatalogueOptions catalogue(set);
+      if (leaveOutFirst) catalogue.addNoCatalogue("leave the catalogue out");
+      catalogue.addCatalogue("the catalogue to use");
+      if (!leaveOutFirst) catalogue.addNoCatalogue("leave the catalogue out");
+      catalogue.addNotes("its notes too");
+      std::string error = parseError(set, c.args);
+      if (error.empty()) error = catalogue.problem();
+      EXPECT_EQ(c.error, error);
+      if (!error.empty()) continue;
+      EXPECT_EQ(c.file, catalogue.file());
+      EXPECT_EQ(c.leftOut, catalogue.leftOut());
+      EXPECT_EQ(c.notes, catalogue.notes());
+    }
   }
 }
 

@@ -1,41 +1,26 @@
-// The command line shared by orvane, orvane-roll and orvane-render: the exit statuses, the key
-// parser with its one sentence for a bad key, the one sentence for an unknown option, and CLI11
+// The command line shared by orvane, orvane-roll and orvane-render: the exit statuses and the key
+// parser (status.h, key_argument.h), the one sentence for an unknown option, and CLI11
 // validators and parsing that speak with those words. The options themselves are registered
 // through OptionSet (options.h), which builds on this. Prints nothing: each program prints the
 // messages after its own name. No SDL, no GL.
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "orvane/cli/key_argument.h"
+#include "orvane/cli/status.h"
+
+// Declared only: the files that build options include <CLI/CLI.hpp>, the rest never parse it.
+namespace CLI {
+class App;
+class Option;
+class Validator;
+}  // namespace CLI
+
 namespace orvane {
-
-// Every program's exit statuses.
-enum Status : int {
-  kDone = 0,
-  kFailed = 1,         // a failure while working: output not written, no display
-  kBadUsage = 2,       // a wrong command line; one line on stderr names what is wrong
-  kInterrupted = 130,  // SIGINT (Ctrl+C): 128 + 2
-  kTerminated = 143,   // SIGTERM: 128 + 15
-};
-
-// Bad usage. what() is the one line that names the problem, without the program's name.
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-// The one sentence for text that is not a key:
-//   'x' is not a key; a key is a whole number from -2147483648 to 2147483647
-std::string notAKey(const std::string& text);
-
-// A key read from text (a decimal integer within 32 bits, an optional sign, nothing else), or
-// UsageError with "OPTION " before notAKey(text). `option` is empty for a key given as an
-// argument rather than an option's value.
-int32_t readKey(const std::string& option, const std::string& text);
 
 // The one sentence for an unknown option: unknown option '--x'; see --help
 std::string unknownOption(const std::string& arg);

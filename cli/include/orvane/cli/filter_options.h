@@ -19,7 +19,6 @@
 //   if (!filters.given().empty()) search(filters.filter());
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -30,8 +30,8 @@
 // (option | value / range | default | meaning); the docs test names whatever is missing.
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,10 +62,11 @@ class OptionSet {
   // `program` names the program in --version ("orvane-roll 1.2.0"); -h/--help and --version
   // are registered here.
   explicit OptionSet(std::string program);
+  ~OptionSet();
   OptionSet(const OptionSet&) = delete;  // the App writes into this object
   OptionSet& operator=(const OptionSet&) = delete;
 
-  CLI::App& app() { return app_; }
+  CLI::App& app() { return *app_; }
   const std::string& program() const { return program_; }
 
   // Options registered after this are listed under `heading` in --help ("" for none).
@@ -73,27 +74,17 @@ class OptionSet {
 
   // An option from its description. Given twice, the last value wins (options that exclude each
   // other say so with ->excludes). The returned option takes checks, transforms and excludes.
+  // Made in options.cpp for text and the integer types (the values options take).
   template <class T>
-  CLI::Option* add(const OptionText& text, T& into) {
-    CLI::Option* option = app_.add_option(text.names, into, text.help);
-    return registered(text, option);
-  }
+  CLI::Option* add(const OptionText& text, T& into);
   // Repeatable: every value is kept, in order.
   template <class T>
-  CLI::Option* addList(const OptionText& text, std::vector<T>& into) {
-    CLI::Option* option = app_.add_option(text.names, into, text.help)->allow_extra_args(false);
-    return registered(text, option, /*keepAll=*/true);
-  }
+  CLI::Option* addList(const OptionText& text, std::vector<T>& into);
   CLI::Option* flag(const OptionText& text, bool& into);
   // A whole number from lo to hi, with a leading '+' allowed; the range, the check and the
   // missing value's sentence all come from lo and hi (text.range is filled in when empty).
   template <class T>
-  CLI::Option* number(OptionText text, T& into, uint64_t lo, uint64_t hi) {
-    if (text.value.empty()) text.value = "N";
-    if (text.range.empty()) text.range = std::to_string(lo) + " to " + std::to_string(hi);
-    if (text.needs.empty()) text.needs = "a whole number from " + text.range;
-    return add(text, into)->transform(wholeNumber(lo, hi));
-  }
+  CLI::Option* number(OptionText text, T& into, uint64_t lo, uint64_t hi);
   // A key, read by keyText(): "--key needs a key".
   CLI::Option* key(OptionText text, int32_t& into);
   CLI::Option* keyList(OptionText text, std::vector<int32_t>& into);
@@ -106,6 +97,13 @@ class OptionSet {
   // parse() from command_line.h with this set's missing-value sentences and the sentences of
   // exclude() and require().
   std::vector<std::string> parse(int argc, const char* const* argv, ParseRules rules = {});
+
+  // What a program asks of an option it registered, so that it needs no CLI11 header for it:
+  // whether it was given, its long name ("--find"), and whether it answers to `arg` ("--tag",
+  // "-t").
+  static bool given(const CLI::Option* option);
+  static std::string nameOf(const CLI::Option* option);
+  static bool answersTo(const CLI::Option* option, const std::string& arg);
 
   bool helpAsked() const { return help_; }
   bool versionAsked() const { return version_; }
@@ -126,7 +124,7 @@ class OptionSet {
   CLI::Option* registered(const OptionText& text, CLI::Option* option, bool keepAll = false);
 
   std::string program_;
-  CLI::App app_;
+  std::unique_ptr<CLI::App> app_;
   std::string section_;
   std::vector<Described> described_;
   std::vector<PairMessage> pairs_;

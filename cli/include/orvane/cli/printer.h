@@ -12,7 +12,6 @@
 //   writeText(printer->census(tally));
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -12,7 +12,6 @@
 //   if (std::optional<Sector> s = sectorOptions.sector()) ...
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,7 +33,7 @@ class SectorOptions {
   SectorOptions& operator=(const SectorOptions&) = delete;
 
   CLI::Option* sectorOption() const { return sectorOption_; }
-  bool given() const { return sectorOption_->count() > 0; }
+  bool given() const;
 
   // The sector asked for, or nothing without --sector; UsageError when it runs past the last
   // key.

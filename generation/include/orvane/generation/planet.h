@@ -2,7 +2,6 @@
 // fill. Plain data; the viewer reads the fields directly. No SDL, no GL.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -41,9 +40,8 @@ struct Planet {
 // The escape velocity the report and the exports give, in km/s: base gravity x 11.
 inline double escapeVelocity(const Planet& planet) { return planet.baseGravity * 11.0; }
 
-// The circumference the report's line stands for: mantissa x 10^exponent.
-inline double circumference(const Planet& planet) {
-  return planet.circumferenceMantissa * std::pow(10.0, planet.circumferenceExponent);
-}
+// The circumference the report's line stands for: mantissa x 10^exponent. Out of line, so that
+// the many files that read a planet do not all parse <cmath> for it.
+double circumference(const Planet& planet);
 
 }  // namespace orvane

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/clipboard_key.h"
-#include "orvane/cli/command_line.h"
+#include "orvane/cli/key_argument.h"
 #include "orvane/cli/printable.h"
 #include "platform/platform.h"
 

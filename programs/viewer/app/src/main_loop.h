@@ -19,7 +19,7 @@
 #include "app/status_channel.h"
 #include "app/viewer_catalogue.h"
 #include "viewer_window.h"
-#include "orvane/cli/command_line.h"
+#include "orvane/cli/status.h"
 #include "orvane/controls/view_state.h"
 #include "orvane/generation/star.h"
 #include "platform/input.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "orvane/cli/catalogue_options.h"
 #include "orvane/cli/command_line.h"
 #include "orvane/cli/filter_options.h"
 #include "orvane/cli/options.h"
@@ -47,9 +48,7 @@ struct CommandLine {
   bool noVsync = false;
   int32_t key = 0;
   CLI::Option* keyOption = nullptr;
-  std::string catalogueFile;
-  CLI::Option* catalogueOption = nullptr;
-  bool noCatalogue = false;
+  CatalogueOptions catalogue{set};
   std::unique_ptr<SectorOptions> sectorOptions;
   std::unique_ptr<FilterOptions> filters;
 
@@ -65,16 +64,9 @@ struct CommandLine {
     keyOption = set.key(
         {"--key", "roll the first system from KEY instead of the clock", "", "", "", "the clock"},
         key);
-    catalogueOption =
-        set.add({"--catalogue", "the catalogue that B names systems in and [ and ] step through",
-                 "FILE", "a file name", "", "$ORVANE_CATALOGUE, or else the default catalogue"},
-                catalogueFile);
-    CLI::Option* noCatalogueOption =
-        set.flag({"--no-catalogue", "the window leaves the catalogue out: no names, and B, [ and ] "
-                                    "say there is none"},
-                 noCatalogue);
-    set.exclude(noCatalogueOption, catalogueOption,
-                "--catalogue and --no-catalogue do not go together");
+    catalogue.addCatalogue("the catalogue that B names systems in and [ and ] step through");
+    catalogue.addNoCatalogue(
+        "the window leaves the catalogue out: no names, and B, [ and ] say there is none");
     sectorOptions = std::make_unique<SectorOptions>(set, "Sectors:");
     set.exclude(keyOption, sectorOptions->sectorOption(),
                 "--key and --sector do not go together; a sector starts on its first key");
@@ -117,12 +109,12 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   options.version = line.set.versionAsked();
   if (line.windowed || line.fullscreen) options.fullscreen = line.fullscreen;
   options.vsync = !line.noVsync;
-  if (line.keyOption->count() > 0) options.key = line.key;
-  if (line.catalogueOption->count() > 0 && line.catalogueFile.empty()) {
-    return failure("--catalogue needs a file name");
+  if (OptionSet::given(line.keyOption)) options.key = line.key;
+  if (std::string problem = line.catalogue.problem(); !problem.empty()) {
+    return failure(std::move(problem));
   }
-  options.catalogueFile = line.catalogueFile;
-  options.noCatalogue = line.noCatalogue;
+  options.catalogueFile = line.catalogue.file();
+  options.noCatalogue = line.catalogue.leftOut();
   options.filter = line.filters->filter();
   return ParsedOptions{options, {}};
 }

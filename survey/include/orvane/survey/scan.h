@@ -4,47 +4,18 @@
 #pragma once
 
 #include <atomic>
-#include <climits>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "orvane/generation/key_range.h"
 #include "orvane/generation/star.h"
-#include "orvane/survey/census.h"
 #include "orvane/survey/worlds.h"
 
 namespace orvane {
 
-// A run of consecutive keys, always within the 32 bits of a key. Made only by its named
-// constructors, so no caller works out a count or a last key by hand.
-class KeyRange {
- public:
-  static constexpr int64_t kFirstKey = INT32_MIN;
-  static constexpr int64_t kLastKey = INT32_MAX;
-  static constexpr uint64_t kEveryKey = uint64_t{1} << 32;
-
-  KeyRange() = default;  // no keys
-  // `count` keys from `first` on, cut short at the last key (keysFrom says how many are left).
-  static KeyRange fromCount(int64_t first, uint64_t count);
-  // Every key, from -2147483648 to 2147483647.
-  static KeyRange all();
-  // From `first` up to and including the last key; none when `first` is past it.
-  static KeyRange upToLast(int64_t first);
-  // How many keys there are from `first` up to and including the last key.
-  static uint64_t keysFrom(int64_t first);
-
-  int64_t first() const { return first_; }
-  uint64_t count() const { return count_; }
-  bool empty() const { return count_ == 0; }
-  // The last key of the range; for an empty range, the key before the first.
-  int64_t last() const { return first_ + static_cast<int64_t>(count_) - 1; }
-
- private:
-  KeyRange(int64_t first, uint64_t count) : first_(first), count_(count) {}
-  int64_t first_ = 0;
-  uint64_t count_ = 0;
-};
+class Tally;  // census.h, for takeCensus
 
 // "keys 0 to 999999 (1000000 keys)", "key 7", "no keys"; "every key" for the whole key space.
 std::string describeRange(const KeyRange& range);

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "orvane/survey/scan.h"
+#include "orvane/generation/key_range.h"
 
 namespace orvane {
 

@@ -2,7 +2,7 @@
 // with the hex number added, so that scripts reading search output read these too.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "orvane/generation/star.h"
