@@ -120,7 +120,11 @@ static int start(int argc, char** argv) {
 
   std::vector<int32_t> keys;
   int status = kDone;
-  if (!gatherKeys(options, keys, status)) return status;
+  if (options.mapSector) {
+    keys = {options.mapSector->first()};
+  } else if (!gatherKeys(options, keys, status)) {
+    return status;
+  }
   if (keys.empty() || SignalCatcher::caught()) return SignalCatcher::status(kDone);
 
   // The viewer's lookup, beside this program's real file, and its message when nothing is found.
@@ -143,7 +147,12 @@ static int start(int argc, char** argv) {
   // A signal also ends a wait for a reader that never comes (a FIFO, a pipe nobody empties).
   orvane::PictureWriter writer(&SignalCatcher::flag());
   Progress progress(keys.size());
-  for (std::size_t i = 0; i < keys.size() && !SignalCatcher::caught(); ++i) {
+  if (options.mapSector) {
+    const orvane::HexMap map(*options.mapSector, options.mapFilter);
+    orvane::PixelImage picture = renderer->drawMap(map);
+    if (!SignalCatcher::caught()) writer.put(orvane::pictureFile(options.output, keys[0]), std::move(picture));
+  }
+  for (std::size_t i = 0; i < keys.size() && !options.mapSector && !SignalCatcher::caught(); ++i) {
     // A star keeps what a generation does not roll: each picture starts from a fresh one, as a
     // run for its key alone does.
     orvane::Star star;

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "orvane/cli/command_line.h"
+#include "orvane/cli/filter_options.h"
 #include "orvane/cli/options.h"
+#include "orvane/cli/sector_options.h"
 #include "orvane/generation/key_text.h"
 
 namespace orvane {
@@ -15,7 +17,8 @@ namespace {
 
 constexpr char kProgram[] = "orvane-render";
 
-constexpr char kUsage[] = "usage: orvane-render (--key KEY ... | --keys FILE) [OPTION ...]";
+constexpr char kUsage[] =
+    "usage: orvane-render (--key KEY ... | --keys FILE | --sector KEY --map) [OPTION ...]";
 
 constexpr char kDescription[] =
     "Renders the system of a key to a PNG file, without a window or a display: the\n"
@@ -37,7 +40,11 @@ constexpr char kFooter[] =
     "terminal), 130 interrupted by Ctrl+C (143 by SIGTERM) between pictures.\n"
     "\n"
     "Examples:\n"
+    "--map draws the map the viewer's Tab shows for the sector, at the picture's size:\n"
+    "the view options do not apply to it, and the filters grey the hexes that fail.\n"
+    "\n"
     "  orvane-render --key 1765500179 --size 1280x720 --select 3 -o system.png\n"
+    "  orvane-render --sector 1765500000 --sector-size 8x10 --earthlike --map -o map.png\n"
     "  orvane-roll --find --earthlike --limit 20 | orvane-render --keys - -o 'earthlike-{key}.png'";
 
 // A whole text as one number, in the C locale, with nothing before or after it but an optional
@@ -169,6 +176,10 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
            "sides " + rangeText(1, kMaxPictureSide), "640x480"},
           size)
       ->check(checkedBy([&](const std::string& t) { return sizeProblem(t, width, height); }));
+  bool map = false;
+  SectorOptions sectorOptions(set, "A sector's map:", "--sector-size");
+  set.flag({"--map", "draw the map of the sector (--sector) in place of systems"}, map);
+  FilterOptions filterOptions(set, "The map's filters (failing hexes are greyed):");
   set.section("The view, as the viewer's keys change it:");
   int whole = 0;
   float real = 0.0f;
@@ -213,7 +224,29 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
 
   RenderOptions options;
   options.keys = keys;
-  if (keys.empty() && set.app().count("--keys") == 0) {
+  const bool systems = !keys.empty() || set.app().count("--keys") > 0;
+  if (map && !sectorOptions.given()) {
+    return refused("--map draws a sector's map: give its first key with --sector KEY");
+  }
+  if (sectorOptions.given() && !map) {
+    return refused("--sector is for --map: add --map to draw the sector's map");
+  }
+  if (map && systems) {
+    return refused("--map draws a sector's map, not systems: leave out --key and --keys");
+  }
+  if (!filterOptions.given().empty() && !map) {
+    return refused(filterOptions.given().front() +
+                   " greys a sector's map: give it with --sector KEY --map");
+  }
+  if (map) {
+    try {
+      options.mapSector = sectorOptions.sector();
+    } catch (const UsageError& e) {
+      return refused(e.what());
+    }
+    options.mapFilter = filterOptions.filter();
+  }
+  if (!map && keys.empty() && set.app().count("--keys") == 0) {
     return refused("--key is required: a key to render, or --keys FILE");
   }
   if (set.app().count("--keys") > 0) {

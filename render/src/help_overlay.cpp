@@ -24,9 +24,9 @@ const std::vector<HelpLine>& lines() {
   return kLines;
 }
 
-int longestLine() {
-  std::size_t longest = std::strlen(kTitle);
-  for (const HelpLine& row : lines()) {
+int longestLine(const char* title, const std::vector<HelpLine>& rows) {
+  std::size_t longest = std::strlen(title);
+  for (const HelpLine& row : rows) {
     const std::size_t length = kInputColumn + std::strlen(row.does);
     if (length > longest) longest = length;
   }
@@ -35,7 +35,9 @@ int longestLine() {
 
 }  // namespace
 
-void drawHelpOverlay(const FontLists& fonts) {
+void drawHelpOverlay(const FontLists& fonts) { drawHelpOverlay(fonts, kTitle, lines()); }
+
+void drawHelpOverlay(const FontLists& fonts, const char* title, const std::vector<HelpLine>& rows) {
   GLint viewport[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_VIEWPORT, viewport);
   const int width = viewport[2];
@@ -46,8 +48,8 @@ void drawHelpOverlay(const FontLists& fonts) {
   glEnable(GL_BLEND);
 
   // Title, a blank line, then the rows.
-  const int lineCount = static_cast<int>(lines().size()) + 2;
-  const int boxWidth = static_cast<int>(longestLine() * kCharWidth) + 2 * kPadding;
+  const int lineCount = static_cast<int>(rows.size()) + 2;
+  const int boxWidth = static_cast<int>(longestLine(title, rows) * kCharWidth) + 2 * kPadding;
   const int boxHeight = lineCount * kLineHeight + 2 * kPadding;
   // Centred, but never starting off the window's left or top edge: the text's raster positions
   // must stay inside the viewport or GL drops the whole line.
@@ -71,9 +73,9 @@ void drawHelpOverlay(const FontLists& fonts) {
   int baseline = top - kPadding - kLineHeight + 3;
   glColor3f(1.0f, 0.85f, 0.3f);
   glRasterPos2i(textLeft, baseline);
-  fonts.printText("%s", kTitle);
+  fonts.printText("%s", title);
   baseline -= 2 * kLineHeight;
-  for (const HelpLine& row : lines()) {
+  for (const HelpLine& row : rows) {
     if (baseline < 0) break;
     glColor3f(0.55f, 0.85f, 1.0f);
     glRasterPos2i(textLeft, baseline);

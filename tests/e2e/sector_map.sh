@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# The sector's map in the window: Tab shows it (pixel for pixel what orvane-render --map draws at
+# the same size), W, A, S and D move its highlight and show nothing, Enter and a click show a hex
+# and go back to the scene, Tab and Escape go back without moving (Escape never quits there), and
+# without a sector Tab says how to start one. Leaves screenshots of the map at 640x480 and at a
+# full 1920x1080 screen in $SHOTS.
+ORVANE=$1 ROLL=$2 RENDER=$3 SHOTS=${4:-.}
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/view_lib.sh"
+
+K=1765500000  # an 8x10 sector: hex CCRR holds K + (CC-1)*10 + RR-1
+
+# Takes a screenshot of window $1 into $2; true when it is image $3 to the pixel.
+window_shows() {
+  shot "$1" "$2"
+  differing=$(pixels_differing "$2" "$3")
+  [ "$differing" = 0 ]
+}
+
+# Waits for window $1, once the viewer owes no frames, to show exactly what orvane-render draws
+# with the options after $2 (the screenshot's file).
+same_as_render() {
+  local win=$1 file=$2
+  shift 2
+  local rendered="${file%.png}-rendered.png"
+  env -u DISPLAY LIBGL_ALWAYS_SOFTWARE=1 "$RENDER" "$@" -o "$rendered" 2>"$E2E_TMP/render-stderr" ||
+    fail "orvane-render $* failed: $(cat "$E2E_TMP/render-stderr")"
+  frames_idle "$win"
+  differing=""
+  wait_until "$(wait_limit)" window_shows "$win" "$file" "$rendered" && return
+  fail "orvane-render $* differs from the window's map in $differing pixels (see $file, $rendered)"
+}
+
+title_is() { [ "$(xdotool getwindowname "$win")" = "$1" ]; }
+
+# The window pixel of hex $1's centre (CCRR) in a window $2 x $3 showing the whole 8x10 map.
+hex_pixel() {
+  awk -v hex="$1" -v w="$2" -v h="$3" 'BEGIN {
+    side = 40; rise = sqrt(3) * side; c = int(hex / 100); r = hex % 100
+    ex = 8 + 2 * side + 7 * 1.5 * side; ey = 8 + 10 * rise + rise / 2
+    s = w / ex; if (h / ey < s) s = h / ey
+    x = 4 + side + (c - 1) * 1.5 * side; y = 4 + rise / 2 + (r - 1) * rise + (c % 2 == 0 ? rise / 2 : 0)
+    printf "%d %d\n", w / 2 + (x - ex / 2) * s, h / 2 + (y - ey / 2) * s }'
+}
+
+start_x 1920x1080
+start_viewer --windowed --no-vsync --no-catalogue --sector "$K"
+win=$(viewer_window) || exit 1
+title_becomes "$win" "Orvane - hex 0101 ($K)" || fail "the viewer did not start on hex 0101"
+"$ROLL" "$K" >"$E2E_TMP/expected"
+stdout_becomes "$E2E_TMP/expected" || fail "stdout is not hex 0101's system"
+settled_shot "$win" "$E2E_TMP/scene.png"
+
+# Tab: the map, the same picture as orvane-render's.
+press "$win" Tab
+changed_shot "$win" "$E2E_TMP/scene.png" "$E2E_TMP/map.png" || fail "Tab did not show the map"
+same_as_render "$win" "$SHOTS/e2e-map-640x480.png" --sector "$K" --sector-size 8x10 --map
+
+# W, A, S, D move the highlight only: the picture changes, the title and stdout do not.
+before="$E2E_TMP/map.png"
+for key in d s s a d; do
+  press "$win" "$key"
+  changed_shot "$win" "$before" "$E2E_TMP/map-$key.png" || fail "$key did not move the highlight"
+  before="$E2E_TMP/map-$key.png"
+done
+title_is "Orvane - hex 0101 ($K)" || fail "moving the highlight changed the title"
+cmp -s "$E2E_TMP/expected" "$E2E_TMP/stdout" || fail "moving the highlight printed a system"
+# At the top edge, W says why in the window and on stderr.
+press "$win" w; press "$win" w
+stderr_says "orvane: hex 0201 is in the sector's top row; there is no hex above it" ||
+  fail "W at the top row said nothing"
+
+# Enter shows the highlighted hex (0201 now) as D would have, and the scene comes back.
+press "$win" Return
+title_becomes "$win" "Orvane - hex 0201 ($((K + 10)))" ||
+  fail "Enter on the map did not show hex 0201: the title is $(xdotool getwindowname "$win")"
+"$ROLL" $((K + 10)) >>"$E2E_TMP/expected"
+stdout_becomes "$E2E_TMP/expected" || fail "Enter on the map did not print hex 0201's system"
+settled_shot "$win" "$E2E_TMP/scene-0201.png"
+
+# Tab then Escape: back to the same scene; the viewer stays up. Tab twice the same.
+for back in Escape Tab; do
+  press "$win" Tab
+  changed_shot "$win" "$E2E_TMP/scene-0201.png" "$E2E_TMP/map-again.png" ||
+    fail "Tab did not show the map again"
+  press "$win" d
+  press "$win" "$back"
+  changed_shot "$win" "$E2E_TMP/map-again.png" "$E2E_TMP/back.png" || fail "$back left the map up"
+  viewer_running || fail "$back on the map ended the viewer"
+  same_picture "$E2E_TMP/back.png" "$E2E_TMP/scene-0201.png" ||
+    fail "$back on the map did not give back the scene as it was"
+  title_is "Orvane - hex 0201 ($((K + 10)))" || fail "$back on the map moved"
+done
+
+# A click on hex 0503 shows it.
+press "$win" Tab
+changed_shot "$win" "$E2E_TMP/scene-0201.png" "$E2E_TMP/map-click.png" || fail "Tab showed no map"
+read -r x y < <(hex_pixel 0503 640 480)
+click_at "$win" "$x" "$y"
+title_becomes "$win" "Orvane - hex 0503 ($((K + 42)))" ||
+  fail "a click at $x,$y did not show hex 0503: the title is $(xdotool getwindowname "$win")"
+
+# The whole screen: the map at 1920x1080, again as orvane-render draws it.
+xdotool windowsize --sync "$win" 1920 1080 || fail "cannot resize the window"
+[ "$(window_size "$win")" = 1920x1080 ] || fail "window is $(window_size "$win"), not 1920x1080"
+press "$win" Tab
+frames_idle "$win"
+# The map opens on the shown hex; back on 0101 it is the map orvane-render draws.
+press "$win" Escape
+press "$win" BackSpace
+press "$win" BackSpace
+title_becomes "$win" "Orvane - hex 0101 ($K)" || fail "Backspace did not go back to hex 0101"
+press "$win" Tab
+same_as_render "$win" "$SHOTS/e2e-map-fullscreen.png" --sector "$K" --sector-size 8x10 --map \
+  --size 1920x1080
+press "$win" Escape
+press "$win" Escape
+wait_viewer 5
+[ "$VIEWER_RC" = 0 ] || fail "Escape on the scene ended the viewer with $VIEWER_RC"
+
+# Without a sector, Tab says how to start one.
+start_viewer --windowed --no-vsync --no-catalogue --key "$K"
+win=$(viewer_window) || exit 1
+press "$win" Tab
+stderr_says "orvane: Tab shows the map of a sector, and there is none; start orvane with --sector KEY" ||
+  fail "Tab without a sector said nothing"
+press "$win" Escape
+wait_viewer 5
+[ "$VIEWER_RC" = 0 ] || fail "Escape ended the viewer with $VIEWER_RC"
+echo "ok"
