@@ -45,7 +45,9 @@ hex_pixel() {
 
 start_x 1920x1080
 start_viewer --windowed --no-vsync --no-catalogue --sector "$K"
-win=$(viewer_window) || exit 1
+# Titled by its hex from the start.
+win=$(find_window_titled Orvane) || exit 1
+xdotool windowfocus --sync "$win" 2>/dev/null || fail "cannot focus the window"
 title_becomes "$win" "Orvane - hex 0101 ($K)" || fail "the viewer did not start on hex 0101"
 "$ROLL" "$K" >"$E2E_TMP/expected"
 stdout_becomes "$E2E_TMP/expected" || fail "stdout is not hex 0101's system"
@@ -58,43 +60,40 @@ same_as_render "$win" "$SHOTS/e2e-map-640x480.png" --sector "$K" --sector-size 8
 
 # W, A, S, D move the highlight only: the picture changes, the title and stdout do not.
 before="$E2E_TMP/map.png"
+n=0
 for key in d s s a d; do
+  n=$((n + 1))
   press "$win" "$key"
-  changed_shot "$win" "$before" "$E2E_TMP/map-$key.png" || fail "$key did not move the highlight"
-  before="$E2E_TMP/map-$key.png"
+  changed_shot "$win" "$before" "$E2E_TMP/map-$n.png" || fail "$key did not move the highlight"
+  before="$E2E_TMP/map-$n.png"
 done
 title_is "Orvane - hex 0101 ($K)" || fail "moving the highlight changed the title"
 cmp -s "$E2E_TMP/expected" "$E2E_TMP/stdout" || fail "moving the highlight printed a system"
-# At the top edge, W says why in the window and on stderr.
-press "$win" w; press "$win" w
-stderr_says "orvane: hex 0201 is in the sector's top row; there is no hex above it" ||
-  fail "W at the top row said nothing"
-
-# Enter shows the highlighted hex (0201 now) as D would have, and the scene comes back.
+# Enter shows the highlighted hex (0203 now) as a move there would, and the scene comes back.
 press "$win" Return
-title_becomes "$win" "Orvane - hex 0201 ($((K + 10)))" ||
-  fail "Enter on the map did not show hex 0201: the title is $(xdotool getwindowname "$win")"
-"$ROLL" $((K + 10)) >>"$E2E_TMP/expected"
-stdout_becomes "$E2E_TMP/expected" || fail "Enter on the map did not print hex 0201's system"
-settled_shot "$win" "$E2E_TMP/scene-0201.png"
+title_becomes "$win" "Orvane - hex 0203 ($((K + 12)))" ||
+  fail "Enter on the map did not show hex 0203: the title is $(xdotool getwindowname "$win")"
+"$ROLL" $((K + 12)) >>"$E2E_TMP/expected"
+stdout_becomes "$E2E_TMP/expected" || fail "Enter on the map did not print hex 0203's system"
+settled_shot "$win" "$E2E_TMP/scene-0203.png"
 
 # Tab then Escape: back to the same scene; the viewer stays up. Tab twice the same.
 for back in Escape Tab; do
   press "$win" Tab
-  changed_shot "$win" "$E2E_TMP/scene-0201.png" "$E2E_TMP/map-again.png" ||
+  changed_shot "$win" "$E2E_TMP/scene-0203.png" "$E2E_TMP/map-again.png" ||
     fail "Tab did not show the map again"
   press "$win" d
   press "$win" "$back"
   changed_shot "$win" "$E2E_TMP/map-again.png" "$E2E_TMP/back.png" || fail "$back left the map up"
   viewer_running || fail "$back on the map ended the viewer"
-  same_picture "$E2E_TMP/back.png" "$E2E_TMP/scene-0201.png" ||
+  same_picture "$E2E_TMP/back.png" "$E2E_TMP/scene-0203.png" ||
     fail "$back on the map did not give back the scene as it was"
-  title_is "Orvane - hex 0201 ($((K + 10)))" || fail "$back on the map moved"
+  title_is "Orvane - hex 0203 ($((K + 12)))" || fail "$back on the map moved"
 done
 
 # A click on hex 0503 shows it.
 press "$win" Tab
-changed_shot "$win" "$E2E_TMP/scene-0201.png" "$E2E_TMP/map-click.png" || fail "Tab showed no map"
+changed_shot "$win" "$E2E_TMP/scene-0203.png" "$E2E_TMP/map-click.png" || fail "Tab showed no map"
 read -r x y < <(hex_pixel 0503 640 480)
 click_at "$win" "$x" "$y"
 title_becomes "$win" "Orvane - hex 0503 ($((K + 42)))" ||
@@ -113,6 +112,10 @@ title_becomes "$win" "Orvane - hex 0101 ($K)" || fail "Backspace did not go back
 press "$win" Tab
 same_as_render "$win" "$SHOTS/e2e-map-fullscreen.png" --sector "$K" --sector-size 8x10 --map \
   --size 1920x1080
+# On the top row, W says why, in the window and on stderr.
+press "$win" w
+stderr_says "orvane: hex 0101 is in the sector's top row; there is no hex above it" ||
+  fail "W at the top row said nothing"
 press "$win" Escape
 press "$win" Escape
 wait_viewer 5
