@@ -9,10 +9,12 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "orvane/assets/data_dir.h"
+#include "orvane/catalogue/catalogue.h"
 #include "orvane/cli/command_line.h"
 #include "orvane/cli/key_list.h"
 #include "orvane/cli/out_of_memory.h"
@@ -104,6 +106,33 @@ bool gatherKeys(const orvane::RenderOptions& options, std::vector<int32_t>& keys
   return true;
 }
 
+// The names the catalogue at `path` gives the map's hexes. False, with the reason, when it
+// cannot be read; a file that is not there is a typo, not an empty catalogue.
+bool readNames(const std::string& path, orvane::HexMap& map, std::string& reason) {
+  if (!isFolder(path) && access(path.c_str(), F_OK) != 0) {
+    reason = "--catalogue " + path + ": there is no such file";
+    return false;
+  }
+  orvane::Catalogue catalogue;
+  if (!catalogue.open(path, orvane::CatalogueAccess::Read, reason)) return false;
+  const orvane::Sector& sector = map.sector();
+  const int32_t last =
+      sector.keyOf(orvane::Hex{sector.size().columns, sector.size().rows});
+  std::map<int32_t, std::string> names;
+  // In key order: the walk ends past the sector's last key.
+  const bool read = catalogue.forEach(
+      "",
+      [&](const orvane::CatalogueEntry& entry) {
+        if (entry.key > last) return false;
+        if (entry.key >= sector.first() && !entry.name.empty()) names[entry.key] = entry.name;
+        return true;
+      },
+      reason);
+  if (!read) return false;
+  map.setNames(names);
+  return true;
+}
+
 }  // namespace
 
 static int start(int argc, char** argv) {
@@ -148,7 +177,11 @@ static int start(int argc, char** argv) {
   orvane::PictureWriter writer(&SignalCatcher::flag());
   Progress progress(keys.size());
   if (options.mapSector) {
-    const orvane::HexMap map(*options.mapSector, options.mapFilter);
+    orvane::HexMap map(*options.mapSector, options.mapFilter);
+    if (!options.mapCatalogue.empty()) {
+      std::string reason;
+      if (!readNames(options.mapCatalogue, map, reason)) return say(kFailed, reason);
+    }
     orvane::PixelImage picture = renderer->drawMap(map);
     if (!SignalCatcher::caught()) writer.put(orvane::pictureFile(options.output, keys[0]), std::move(picture));
   }

@@ -179,6 +179,10 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
   bool map = false;
   SectorOptions sectorOptions(set, "A sector's map:", "--sector-size");
   set.flag({"--map", "draw the map of the sector (--sector) in place of systems"}, map);
+  std::string catalogue;
+  set.add({"--catalogue", "the catalogue whose names the map's hexes show; only with --map",
+           "FILE", "a catalogue file"},
+          catalogue);
   FilterOptions filterOptions(set, "The map's filters (failing hexes are greyed):");
   set.section("The view, as the viewer's keys change it:");
   int whole = 0;
@@ -238,7 +242,14 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
     return refused(filterOptions.given().front() +
                    " greys a sector's map: give it with --sector KEY --map");
   }
+  if (set.app().count("--catalogue") > 0 && !map) {
+    return refused("--catalogue names the hexes of a sector's map: give it with --sector KEY --map");
+  }
+  if (set.app().count("--catalogue") > 0 && catalogue.empty()) {
+    return refused("--catalogue needs a file name");
+  }
   if (map) {
+    options.mapCatalogue = catalogue;
     try {
       options.mapSector = sectorOptions.sector();
     } catch (const UsageError& e) {

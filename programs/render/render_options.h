@@ -26,6 +26,7 @@ struct RenderOptions {
   // --map: the map of this sector, greyed by `mapFilter`, in place of systems.
   std::optional<Sector> mapSector;
   Filter mapFilter;
+  std::string mapCatalogue;  // --catalogue: the names of the map's hexes; empty: no names
 };
 
 // The largest side asked for on the command line; the GL in use may allow less.

@@ -1,5 +1,6 @@
 #include "orvane/render/map_painter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -29,7 +30,12 @@ constexpr int kDiscSegments = 24;
 // and marks too; with less, they would cover each other. Names need only a few characters' room.
 constexpr double kNumberedHexPixels = 48;
 constexpr double kCountedHexPixels = 100;
-constexpr std::size_t kLeastNameCharacters = 4;
+// Names reach across their neighbours on a dark strip, up to this many hexes wide and 24
+// characters long; on hexes smaller than the least, only the caption names the highlighted one.
+constexpr double kNameHexes = 2.2;
+constexpr std::size_t kMostNameCharacters = 24;
+constexpr double kLeastNamedHexPixels = 40;
+constexpr GLfloat kNameStrip[] = {0.0f, 0.0f, 0.05f, 0.8f};
 
 struct Rgb {
   float r, g, b;
@@ -164,6 +170,33 @@ void caption(const HexMap& map, const MapMarks& marks, const MapView& view,
   fonts.printText("%s", shown.c_str());
 }
 
+// Each name under its hex's middle, centred, on a strip that keeps it readable over the
+// neighbours it reaches across.
+void names(const HexMap& map, const MapView& view, const FontLists& fonts) {
+  const double hexPixels = 2 * kHexSide * view.pixelsPerUnit();
+  const std::size_t cells =
+      std::min(kMostNameCharacters, static_cast<std::size_t>(kNameHexes * hexPixels / kAdvance));
+  for (const MapHex& h : map.hexes()) {
+    if (h.name.empty()) continue;
+    const MapPoint p = view.toPixel(h.centre);
+    if (p.x < -hexPixels || p.y < -hexPixels || p.x > view.width() + hexPixels ||
+        p.y > view.height() + hexPixels) {
+      continue;
+    }
+    const std::string shown = fittedName(h.name, cells);
+    const int width = static_cast<int>(std::ceil(textWidth(shown.size())));
+    const int left = static_cast<int>(std::round(p.x)) - width / 2;
+    const int baseline = view.height() - static_cast<int>(std::round(p.y + 0.15 * hexPixels));
+    glEnable(GL_BLEND);
+    glColor4fv(kNameStrip);
+    glRecti(left - 2, baseline - 3, left + width + 2, baseline + 10);
+    glDisable(GL_BLEND);
+    colour(kName, h.passes);
+    setTextPosition(left, baseline);
+    fonts.printText("%s", shown.c_str());
+  }
+}
+
 }  // namespace
 
 MapPainter::~MapPainter() { release(); }
@@ -259,28 +292,13 @@ void MapPainter::draw(const HexMap& map, const MapView& view, const MapMarks& ma
     glEnd();
   }
 
-  // Names, cut to the hex's width, on the line under its middle.
-  const std::size_t cells = static_cast<std::size_t>(hexPixels * 0.9 / kAdvance);
-  if (cells >= kLeastNameCharacters) {
-    for (const MapHex& h : map.hexes()) {
-      if (h.name.empty()) continue;
-      const MapPoint p = view.toPixel(h.centre);
-      if (p.x < -hexPixels || p.y < -hexPixels || p.x > view.width() + hexPixels ||
-          p.y > view.height() + hexPixels) {
-        continue;
-      }
-      const std::string shown = fittedName(h.name, cells);
-      colour(kName, h.passes);
-      textAt(h.centre, -textWidth(shown.size()) / 2, -0.15 * hexPixels, shown, fonts);
-    }
-  }
-
-  // The caption and the help, in window pixels.
+  // Names, the caption and the help, in window pixels (y up).
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(0, view.width(), 0, view.height(), -1, 1);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
+  if (hexPixels >= kLeastNamedHexPixels) names(map, view, fonts);
   caption(map, marks, view, fonts);
   if (marks.help) {
     static const std::vector<HelpLine> kLines = [] {

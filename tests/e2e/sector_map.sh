@@ -2,9 +2,10 @@
 # The sector's map in the window: Tab shows it (pixel for pixel what orvane-render --map draws at
 # the same size), W, A, S and D move its highlight and show nothing, Enter and a click show a hex
 # and go back to the scene, Tab and Escape go back without moving (Escape never quits there), and
-# without a sector Tab says how to start one. Leaves screenshots of the map at 640x480 and at a
-# full 1920x1080 screen in $SHOTS.
-ORVANE=$1 ROLL=$2 RENDER=$3 SHOTS=${4:-.}
+# without a sector Tab says how to start one; the catalogue's names are on it, cut to the room
+# they have. Leaves screenshots of the map at 640x480 (also with names) and at a full 1920x1080
+# screen in $SHOTS.
+ORVANE=$1 ROLL=$2 RENDER=$3 CATALOGUE=$4 SHOTS=${5:-.}
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/view_lib.sh"
 
@@ -120,6 +121,24 @@ press "$win" Escape
 press "$win" Escape
 wait_viewer 5
 [ "$VIEWER_RC" = 0 ] || fail "Escape on the scene ended the viewer with $VIEWER_RC"
+
+# Names from the catalogue: whole, cut with three dots, outside the sector left out; the map is
+# still orvane-render's given the same catalogue.
+names="$E2E_TMP/names.sqlite3"
+"$CATALOGUE" --catalogue "$names" add "$K" --name "Kepler's Rest" >/dev/null &&
+  "$CATALOGUE" --catalogue "$names" add $((K + 11)) --name "The Very Long Name of Somewhere Far" \
+    >/dev/null &&
+  "$CATALOGUE" --catalogue "$names" add $((K + 80)) --name "Outside" >/dev/null ||
+  fail "cannot write the catalogue of names"
+start_viewer --windowed --no-vsync --catalogue "$names" --sector "$K"
+win=$(find_window_titled Orvane) || exit 1
+xdotool windowfocus --sync "$win" 2>/dev/null || fail "cannot focus the window"
+title_becomes "$win" "Orvane - Kepler's Rest ($K)" || fail "the catalogue's name is not in the title"
+press "$win" Tab
+same_as_render "$win" "$SHOTS/e2e-map-names.png" --sector "$K" --map --catalogue "$names"
+press "$win" Escape
+press "$win" Escape
+wait_viewer 5
 
 # Without a sector, Tab says how to start one.
 start_viewer --windowed --no-vsync --no-catalogue --key "$K"

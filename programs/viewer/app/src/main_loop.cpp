@@ -94,6 +94,9 @@ Status MainLoop::loop() {
     if (!applyPass()) return kFailed;
     search_.follow();
     catalogue_.follow();
+    if (std::optional<std::map<int32_t, std::string>> names = catalogue_.takeNames()) {
+      map_.setNames(*names);
+    }
     showTitle();
     if (done || !idle()) return kDone;
   }
@@ -220,7 +223,14 @@ bool MainLoop::idle() {
 bool MainLoop::keyForLoop(const InputEvent& event) {
   // The map takes the keys while it is up, before the name editor could: B there is no name.
   if (map_.up()) return map_.keyDown(event.key);
-  return catalogue_.keyDown(event.key, event.text) || map_.keyDown(event.key);
+  if (catalogue_.keyDown(event.key, event.text)) return true;
+  if (!map_.keyDown(event.key)) return false;
+  // Names may have been given since the map was last up: they are read again each time.
+  if (map_.up()) {
+    const Sector& sector = *settings_.sector;
+    catalogue_.askNames(sector.first(), sector.keyOf(Hex{sector.size().columns, sector.size().rows}));
+  }
+  return true;
 }
 
 ViewState MainLoop::stillView() const {

@@ -124,6 +124,12 @@ void MapActions::wheel(int notches, MousePoint at) {
   context_.redraw();
 }
 
+void MapActions::setNames(const std::map<int32_t, std::string>& names) {
+  if (!map_) return;
+  map_->setNames(names);
+  context_.redraw();
+}
+
 void MapActions::fit(int width, int height) {
   if (width == view_.width() && height == view_.height()) return;
   view_.resize(width, height);

@@ -42,6 +42,10 @@ class CatalogueActions {
   // The window's title for `key` when it is known to be catalogued; empty otherwise. A key not
   // asked about yet is asked about: the title is worked out again when the answer comes.
   std::string title(int32_t key);
+  // Asks for the names of the keys from `first` to `last` (a sector's map); takeNames gives them
+  // once the catalogue answered, and only then.
+  void askNames(int32_t first, int32_t last);
+  std::optional<std::map<int32_t, std::string>> takeNames();
   // Once a pass: what the catalogue said and answered since the last, applied.
   void follow();
   // Answers are still to come, or to be taken.
@@ -74,6 +78,7 @@ class CatalogueActions {
   // The key whose title was asked for last, and its entry once the catalogue answered.
   std::optional<int32_t> titleKey_;
   std::optional<CatalogueEntry> titleEntry_;
+  std::optional<std::map<int32_t, std::string>> names_;  // answered, not yet taken
   bool stepOnItsWay_ = false;
   int stepsAfter_ = 0;  // ] and [ pressed since: forward ones counted up, backward ones down
 };

@@ -6,7 +6,9 @@
 // viewer runs). No window, no GL: the loop draws what this holds.
 #pragma once
 
+#include <map>
 #include <optional>
+#include <string>
 
 #include "app/action_context.h"
 #include "app/mouse.h"
@@ -34,6 +36,9 @@ class MapActions {
   void drag(MousePoint at);
   void release(MousePoint at);
   void wheel(int notches, MousePoint at);
+
+  // The catalogue's names of the sector's systems, once it gives them.
+  void setNames(const std::map<int32_t, std::string>& names);
 
   // The drawable's size; the map is laid out to it.
   void fit(int width, int height);
