@@ -39,10 +39,11 @@ constexpr char kFooter[] =
     "pictures written before it stay), 2 bad usage (nothing drawn; or -o - to a\n"
     "terminal), 130 interrupted by Ctrl+C (143 by SIGTERM) between pictures.\n"
     "\n"
-    "Examples:\n"
-    "--map draws the map the viewer's Tab shows for the sector, at the picture's size:\n"
-    "the view options do not apply to it, and the filters grey the hexes that fail.\n"
+    "--map draws the map the viewer's Tab shows for the sector, at the picture's size,\n"
+    "opened on hex 0101: the view options do not apply to it, the filters grey the\n"
+    "hexes that fail, and --catalogue FILE names the hexes as that catalogue does.\n"
     "\n"
+    "Examples:\n"
     "  orvane-render --key 1765500179 --size 1280x720 --select 3 -o system.png\n"
     "  orvane-render --sector 1765500000 --sector-size 8x10 --earthlike --map -o map.png\n"
     "  orvane-roll --find --earthlike --limit 20 | orvane-render --keys - -o 'earthlike-{key}.png'";
@@ -178,6 +179,7 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
       ->check(checkedBy([&](const std::string& t) { return sizeProblem(t, width, height); }));
   bool map = false;
   SectorOptions sectorOptions(set, "A sector's map:", "--sector-size");
+  set.section("A sector's map:");
   set.flag({"--map", "draw the map of the sector (--sector) in place of systems"}, map);
   std::string catalogue;
   set.add({"--catalogue", "the catalogue whose names the map's hexes show; only with --map",
