@@ -58,6 +58,13 @@ settled_shot "$win" "$E2E_TMP/scene.png"
 press "$win" Tab
 changed_shot "$win" "$E2E_TMP/scene.png" "$E2E_TMP/map.png" || fail "Tab did not show the map"
 same_as_render "$win" "$SHOTS/e2e-map-640x480.png" --sector "$K" --sector-size 8x10 --map
+# H lists the map's keys over it, and takes them away again.
+press "$win" h
+changed_shot "$win" "$SHOTS/e2e-map-640x480.png" "$SHOTS/e2e-map-help.png" ||
+  fail "H on the map showed no list of its keys"
+press "$win" h
+changed_shot "$win" "$SHOTS/e2e-map-help.png" "$E2E_TMP/map.png" || fail "H did not close the list"
+same_picture "$E2E_TMP/map.png" "$SHOTS/e2e-map-640x480.png" || fail "the map is not as it was after H, H"
 
 # W, A, S, D move the highlight only: the picture changes, the title and stdout do not.
 before="$E2E_TMP/map.png"
