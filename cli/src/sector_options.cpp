@@ -13,7 +13,8 @@ CLI::Validator sectorSize() {
       "", "CxR");
 }
 
-SectorOptions::SectorOptions(OptionSet& options, const std::string& heading) {
+SectorOptions::SectorOptions(OptionSet& options, const std::string& heading,
+                             const char* sizeName) {
   options.section(heading);
   sectorOption_ = options.key(
       {"--sector",
@@ -21,11 +22,11 @@ SectorOptions::SectorOptions(OptionSet& options, const std::string& heading) {
        "counted from 01, holds KEY + (CC-1) x rows + RR - 1"},
       first_);
   CLI::Option* sizeOption = options
-                                .add({"--size", "the sector's columns and rows; only with --sector",
+                                .add({sizeName, "the sector's columns and rows; only with --sector",
                                       "CxR", "a size such as 8x10", "1 to 99 each", "8x10"},
                                      size_)
                                 ->check(sectorSize());
-  options.require(sizeOption, sectorOption_, "--size is for --sector");
+  options.require(sizeOption, sectorOption_, std::string(sizeName) + " is for --sector");
   options.section("");
 }
 

@@ -5,7 +5,7 @@ namespace orvane {
 // Rows that act on the same field keep their relative order: with both arrow keys of a pair held,
 // the single-precision sums come out as they always have. All arithmetic is single precision on
 // purpose.
-const std::array<KeyBinding, 34> kKeyBindings{{
+const std::array<KeyBinding, 35> kKeyBindings{{
     {Key::L, "L", KeyKind::Latched, Chord::Any,
      [](ViewState& v, KeyRequests&) { v.lighting = !v.lighting; }, "L", "lighting on / off"},
     {Key::M, "M", KeyKind::Latched, Chord::Any,
@@ -78,6 +78,8 @@ const std::array<KeyBinding, 34> kKeyBindings{{
      [](ViewState&, KeyRequests& r) { r.hexLeft = true; }, "A / D", "hex left / right (sector)"},
     {Key::D, "D", KeyKind::OneShot, Chord::Plain,
      [](ViewState&, KeyRequests& r) { r.hexRight = true; }, nullptr, nullptr},
+    // The map takes the keys while it is up; the loop hands them to it before the table's pass.
+    {Key::Tab, "Tab", KeyKind::Loop, Chord::Any, nullptr, "Tab", "sector map (H there: its keys)"},
     {Key::F1, "F1", KeyKind::OneShot, Chord::Any,
      [](ViewState&, KeyRequests& r) { r.toggleFullscreen = true; }, "F1", "window / full screen"},
     {Key::F10, "F10", KeyKind::OneShot, Chord::Any,

@@ -9,10 +9,12 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "orvane/assets/data_dir.h"
+#include "orvane/catalogue/catalogue.h"
 #include "orvane/cli/command_line.h"
 #include "orvane/cli/key_list.h"
 #include "orvane/cli/out_of_memory.h"
@@ -104,6 +106,33 @@ bool gatherKeys(const orvane::RenderOptions& options, std::vector<int32_t>& keys
   return true;
 }
 
+// The names the catalogue at `path` gives the map's hexes. False, with the reason, when it
+// cannot be read; a file that is not there is a typo, not an empty catalogue.
+bool readNames(const std::string& path, orvane::HexMap& map, std::string& reason) {
+  if (!isFolder(path) && access(path.c_str(), F_OK) != 0) {
+    reason = "--catalogue " + path + ": there is no such file";
+    return false;
+  }
+  orvane::Catalogue catalogue;
+  if (!catalogue.open(path, orvane::CatalogueAccess::Read, reason)) return false;
+  const orvane::Sector& sector = map.sector();
+  const int32_t last =
+      sector.keyOf(orvane::Hex{sector.size().columns, sector.size().rows});
+  std::map<int32_t, std::string> names;
+  // In key order: the walk ends past the sector's last key.
+  const bool read = catalogue.forEach(
+      "",
+      [&](const orvane::CatalogueEntry& entry) {
+        if (entry.key > last) return false;
+        if (entry.key >= sector.first() && !entry.name.empty()) names[entry.key] = entry.name;
+        return true;
+      },
+      reason);
+  if (!read) return false;
+  map.setNames(names);
+  return true;
+}
+
 }  // namespace
 
 static int start(int argc, char** argv) {
@@ -120,7 +149,11 @@ static int start(int argc, char** argv) {
 
   std::vector<int32_t> keys;
   int status = kDone;
-  if (!gatherKeys(options, keys, status)) return status;
+  if (options.mapSector) {
+    keys = {options.mapSector->first()};
+  } else if (!gatherKeys(options, keys, status)) {
+    return status;
+  }
   if (keys.empty() || SignalCatcher::caught()) return SignalCatcher::status(kDone);
 
   // The viewer's lookup, beside this program's real file, and its message when nothing is found.
@@ -143,7 +176,16 @@ static int start(int argc, char** argv) {
   // A signal also ends a wait for a reader that never comes (a FIFO, a pipe nobody empties).
   orvane::PictureWriter writer(&SignalCatcher::flag());
   Progress progress(keys.size());
-  for (std::size_t i = 0; i < keys.size() && !SignalCatcher::caught(); ++i) {
+  if (options.mapSector) {
+    orvane::HexMap map(*options.mapSector, options.mapFilter);
+    if (!options.mapCatalogue.empty()) {
+      std::string reason;
+      if (!readNames(options.mapCatalogue, map, reason)) return say(kFailed, reason);
+    }
+    orvane::PixelImage picture = renderer->drawMap(map);
+    if (!SignalCatcher::caught()) writer.put(orvane::pictureFile(options.output, keys[0]), std::move(picture));
+  }
+  for (std::size_t i = 0; i < keys.size() && !options.mapSector && !SignalCatcher::caught(); ++i) {
     // A star keeps what a generation does not roll: each picture starts from a fresh one, as a
     // run for its key alone does.
     orvane::Star star;

@@ -57,6 +57,16 @@ PixelImage PictureRenderer::draw(const Star& star, const ViewState& view) {
   return readFrame(context_.width(), context_.height());
 }
 
+PixelImage PictureRenderer::drawMap(const HexMap& map) {
+  const MapView view(map.extent(), context_.width(), context_.height());
+  MapMarks marks;
+  marks.highlight = marks.shown = Hex{1, 1};
+  // As for a system: the window's second frame of a state is its settled picture.
+  scene_->drawMap(map, view, marks);
+  scene_->drawMap(map, view, marks);
+  return readFrame(context_.width(), context_.height());
+}
+
 PngWrite writePicture(const std::string& path, const PixelImage& picture, std::string& error,
                       const std::atomic<bool>* stop) {
   return writePngFile(path, picture, Replace::Allowed, &error, stop);

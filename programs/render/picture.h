@@ -18,6 +18,7 @@
 #include "orvane/controls/view_state.h"
 #include "orvane/offscreen/offscreen_context.h"
 #include "orvane/generation/star.h"
+#include "orvane/survey/hex_map.h"
 
 namespace orvane {
 
@@ -41,6 +42,9 @@ class PictureRenderer {
   // The frame the viewer's window settles on for `star` and `view`, whatever was drawn before:
   // the same pixels as the first picture of a fresh renderer.
   PixelImage draw(const Star& star, const ViewState& view);
+  // The frame the viewer's window settles on for the map of `map`'s sector, opened on its first
+  // hex (Tab right after `orvane --sector KEY`), at the picture's size.
+  PixelImage drawMap(const HexMap& map);
 
  private:
   explicit PictureRenderer(OffscreenContext context);

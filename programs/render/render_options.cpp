@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "orvane/cli/command_line.h"
+#include "orvane/cli/filter_options.h"
 #include "orvane/cli/options.h"
+#include "orvane/cli/sector_options.h"
 #include "orvane/generation/key_text.h"
 
 namespace orvane {
@@ -16,7 +18,8 @@ namespace {
 
 constexpr char kProgram[] = "orvane-render";
 
-constexpr char kUsage[] = "usage: orvane-render (--key KEY ... | --keys FILE) [OPTION ...]";
+constexpr char kUsage[] =
+    "usage: orvane-render (--key KEY ... | --keys FILE | --sector KEY --map) [OPTION ...]";
 
 constexpr char kDescription[] =
     "Renders the system of a key to a PNG file, without a window or a display: the\n"
@@ -37,8 +40,13 @@ constexpr char kFooter[] =
     "pictures written before it stay), 2 bad usage (nothing drawn; or -o - to a\n"
     "terminal), 130 interrupted by Ctrl+C (143 by SIGTERM) between pictures.\n"
     "\n"
+    "--map draws the map the viewer's Tab shows for the sector, at the picture's size,\n"
+    "opened on hex 0101: the view options do not apply to it, the filters grey the\n"
+    "hexes that fail, and --catalogue FILE names the hexes as that catalogue does.\n"
+    "\n"
     "Examples:\n"
     "  orvane-render --key 1765500179 --size 1280x720 --select 3 -o system.png\n"
+    "  orvane-render --sector 1765500000 --sector-size 8x10 --earthlike --map -o map.png\n"
     "  orvane-roll --find --earthlike --limit 20 | orvane-render --keys - -o 'earthlike-{key}.png'";
 
 // A whole text as one number, in the C locale, with nothing before or after it but an optional
@@ -170,6 +178,15 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
           size)
       ->check(checkedBy(
           [&](const std::string& t) { return sizeProblem(t, options.width, options.height); }));
+  bool map = false;
+  SectorOptions sectorOptions(set, "A sector's map:", "--sector-size");
+  set.section("A sector's map:");
+  set.flag({"--map", "draw the map of the sector (--sector) in place of systems"}, map);
+  std::string catalogue;
+  set.add({"--catalogue", "the catalogue whose names the map's hexes show; only with --map",
+           "FILE", "a catalogue file"},
+          catalogue);
+  FilterOptions filterOptions(set, "The map's filters (failing hexes are greyed):");
   set.section("The view, as the viewer's keys change it:");
   set.add({"--select",
            "the selected slot, as N presses of End reach (Home for N < 0); 0 is the star", "N",
@@ -215,7 +232,36 @@ ParsedRenderOptions parseRenderOptions(int argc, const char* const* argv) {
   }
 
   options.keys = keys;
-  if (keys.empty() && set.app().count("--keys") == 0) {
+  const bool systems = !keys.empty() || set.app().count("--keys") > 0;
+  if (map && !sectorOptions.given()) {
+    return refused("--map draws a sector's map: give its first key with --sector KEY");
+  }
+  if (sectorOptions.given() && !map) {
+    return refused("--sector is for --map: add --map to draw the sector's map");
+  }
+  if (map && systems) {
+    return refused("--map draws a sector's map, not systems: leave out --key and --keys");
+  }
+  if (!filterOptions.given().empty() && !map) {
+    return refused(filterOptions.given().front() +
+                   " greys a sector's map: give it with --sector KEY --map");
+  }
+  if (set.app().count("--catalogue") > 0 && !map) {
+    return refused("--catalogue names the hexes of a sector's map: give it with --sector KEY --map");
+  }
+  if (set.app().count("--catalogue") > 0 && catalogue.empty()) {
+    return refused("--catalogue needs a file name");
+  }
+  if (map) {
+    options.mapCatalogue = catalogue;
+    try {
+      options.mapSector = sectorOptions.sector();
+    } catch (const UsageError& e) {
+      return refused(e.what());
+    }
+    options.mapFilter = filterOptions.filter();
+  }
+  if (!map && keys.empty() && set.app().count("--keys") == 0) {
     return refused("--key is required: a key to render, or --keys FILE");
   }
   if (set.app().count("--keys") > 0) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "orvane/controls/view_state.h"
+#include "orvane/survey/sector.h"
+#include "orvane/survey/worlds.h"
 
 namespace orvane {
 
@@ -21,6 +23,10 @@ struct RenderOptions {
   int height = 480;
   // As the viewer starts, changed by the view options the way the keys change it.
   ViewState view;
+  // --map: the map of this sector, greyed by `mapFilter`, in place of systems.
+  std::optional<Sector> mapSector;
+  Filter mapFilter;
+  std::string mapCatalogue;  // --catalogue: the names of the map's hexes; empty: no names
 };
 
 // The largest side asked for on the command line; the GL in use may allow less.

@@ -27,9 +27,9 @@ const std::vector<HelpLine>& lines() {
   return kLines;
 }
 
-int longestLine() {
-  std::size_t longest = std::max(std::strlen(kTitle), std::strlen(kWindowNote));
-  for (const HelpLine& row : lines()) {
+int longestLine(const char* title, const char* note, const std::vector<HelpLine>& rows) {
+  std::size_t longest = std::max(std::strlen(title), note ? std::strlen(note) : 0);
+  for (const HelpLine& row : rows) {
     const std::size_t length = kInputColumn + std::strlen(row.does);
     if (length > longest) longest = length;
   }
@@ -38,7 +38,10 @@ int longestLine() {
 
 }  // namespace
 
-void drawHelpOverlay(const FontLists& fonts) {
+void drawHelpOverlay(const FontLists& fonts) { drawHelpOverlay(fonts, kTitle, lines(), kWindowNote); }
+
+void drawHelpOverlay(const FontLists& fonts, const char* title, const std::vector<HelpLine>& rows,
+                     const char* note) {
   GLint viewport[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_VIEWPORT, viewport);
   const int width = viewport[2];
@@ -48,9 +51,9 @@ void drawHelpOverlay(const FontLists& fonts) {
   const WindowPixelScope pixels(width, height);
   glEnable(GL_BLEND);
 
-  // Title, the note on the window's lines, then the rows.
-  const int lineCount = static_cast<int>(lines().size()) + 2;
-  const int boxWidth = static_cast<int>(longestLine() * kCharWidth) + 2 * kPadding;
+  // Title, the note (or a blank line), then the rows.
+  const int lineCount = static_cast<int>(rows.size()) + 2;
+  const int boxWidth = static_cast<int>(longestLine(title, note, rows) * kCharWidth) + 2 * kPadding;
   const int boxHeight = lineCount * kLineHeight + 2 * kPadding;
   // Centred, but never starting off the window's left or top edge: the text's raster positions
   // must stay inside the viewport or GL drops the whole line.
@@ -74,13 +77,15 @@ void drawHelpOverlay(const FontLists& fonts) {
   int baseline = top - kPadding - kLineHeight + 3;
   glColor3f(1.0f, 0.85f, 0.3f);
   glRasterPos2i(textLeft, baseline);
-  fonts.printText("%s", kTitle);
+  fonts.printText("%s", title);
   baseline -= kLineHeight;
-  glColor3f(0.75f, 0.95f, 0.75f);
-  glRasterPos2i(textLeft, baseline);
-  fonts.printText("%s", kWindowNote);
+  if (note != nullptr) {
+    glColor3f(0.75f, 0.95f, 0.75f);
+    glRasterPos2i(textLeft, baseline);
+    fonts.printText("%s", note);
+  }
   baseline -= kLineHeight;
-  for (const HelpLine& row : lines()) {
+  for (const HelpLine& row : rows) {
     if (baseline < 0) break;
     glColor3f(0.55f, 0.85f, 1.0f);
     glRasterPos2i(textLeft, baseline);

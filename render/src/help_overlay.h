@@ -3,6 +3,9 @@
 // no SDL.
 #pragma once
 
+#include <vector>
+
+#include "orvane/controls/bindings.h"
 #include "orvane/render/text.h"
 
 namespace orvane {
@@ -11,5 +14,9 @@ namespace orvane {
 // Leaves every GL state (matrices, enables, colour, raster position, bindings) as it found it, so
 // the frames after it are drawn exactly as if it had never been.
 void drawHelpOverlay(const FontLists& fonts);
+// The same box with another title and other lines (the sector map's keys, say); `note`, when
+// given, takes the blank line under the title.
+void drawHelpOverlay(const FontLists& fonts, const char* title, const std::vector<HelpLine>& rows,
+                     const char* note = nullptr);
 
 }  // namespace orvane

@@ -125,6 +125,12 @@ void Scene::draw(const Star& star, ViewState& view, const WindowText& text) {
   meshes_.endFrame();
 }
 
+void Scene::drawMap(const HexMap& map, const MapView& view, const MapMarks& marks,
+                    const WindowText& text) {
+  map_.draw(map, view, marks, fonts_);
+  drawWindowText(text, fonts_);
+}
+
 void Scene::drawStar(const Star& star, const ViewState& view) {
   if (const auto colour = starColour(star.getColourIndex())) setColour(*colour);
   bind(TextureImage::Sun, view.filter);

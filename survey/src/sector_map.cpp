@@ -10,6 +10,7 @@
 #include "html_page.h"
 #include "orbit_diagram.h"
 #include "orvane/survey/export.h"
+#include "orvane/survey/hex_map.h"
 #include "orvane/survey/html.h"
 #include "page_text.h"
 #include "system_sheet.h"
@@ -20,15 +21,11 @@ namespace {
 
 using namespace html;
 
-// The grid in SVG user units: a hex's circumradius, the spacing of columns and of rows.
-constexpr double kSide = 40;
+// The grid in SVG user units, the window's map's own: a hex's circumradius and row spacing.
+constexpr double kSide = kHexSide;
 const double kRowStep = std::sqrt(3.0) * kSide;
-constexpr double kColumnStep = 1.5 * kSide;
-constexpr double kMargin = 4;
 
-struct Point {
-  double x, y;
-};
+using Point = MapPoint;
 
 // The largest the map may print, under the page's heading and above its legend, on either paper
 // (A4 less its margins is 186 x 273 mm, Letter 192 x 255 mm); and how large one unit may grow,
@@ -48,7 +45,7 @@ constexpr double kMostPixelsPerUnit = 4;
 // middle, is left to the name, on up to two lines; the number, the star, the slots and the marks
 // share the upper half.
 constexpr double kNumberY = -23;       // baseline, 9 units tall
-constexpr Point kStarAt = {-13, -12};  // the disc's centre; no disc is larger than 9
+constexpr Point kStarAt = kMapStarAt;
 constexpr Point kSlotsAt = {14, -13};  // baseline, 10 units bold
 constexpr Point kMarksAt = {14, -3};   // baseline, 9 units bold
 constexpr double kNameSize = 9.5;
@@ -56,37 +53,6 @@ constexpr double kNameLineY[] = {8, 18.5};  // baselines
 constexpr double kNameRoom[] = {65, 52};    // the width each line has inside the outline
 constexpr std::size_t kMostNameCharacters = 24;
 
-Point hexCentre(const Hex& hex) {
-  const double shift = hex.column % 2 == 0 ? kRowStep / 2 : 0;
-  return {kMargin + kSide + (hex.column - 1) * kColumnStep,
-          kMargin + kRowStep / 2 + (hex.row - 1) * kRowStep + shift};
-}
-
-Point mapExtent(const SectorSize& size) {
-  const double shift = size.columns > 1 ? kRowStep / 2 : 0;
-  return {2 * kMargin + 2 * kSide + (size.columns - 1) * kColumnStep,
-          2 * kMargin + size.rows * kRowStep + shift};
-}
-
-// The disc of a star by class: the hotter, the larger. Clusters and phenomena are drawn apart.
-struct ClassDisc {
-  char starClass;
-  double radius;
-};
-constexpr ClassDisc kClassDiscs[] = {
-    {'O', 9}, {'B', 8.5}, {'F', 7.5}, {'G', 7}, {'K', 6.5}, {'M', 6}, {'N', 4.5}, {'P', 8},
-};
-
-double discRadius(char starClass) {
-  for (const ClassDisc& d : kClassDiscs) {
-    if (d.starClass == starClass) return d.radius;
-  }
-  return 7;
-}
-
-// A cluster's three discs, around the point a star's disc is centred on.
-constexpr Point kClusterDiscs[] = {{-4.5, 3}, {4.5, 3}, {0, -4.5}};
-constexpr double kClusterDiscRadius = 3.5;
 // A cluster has no colour of its own; its discs are grey, so that they read as stars.
 constexpr char kClusterGrey[] = "#c8c8c8";
 
@@ -115,18 +81,6 @@ std::string starMark(const Star& star, Point at) {
       "<circle class=\"star\" cx=\"%.2f\" cy=\"%.2f\" r=\"%.1f\" fill=\"%s\" stroke=\"#000\" "
       "stroke-width=\"0.6\"/>",
       at.x, at.y, r, colour->c_str());
-}
-
-// The letters of the traits any reported slot has, in the orbit diagram's order.
-std::string worldMarks(const Star& star) {
-  uint32_t traits = 0;
-  const int32_t slots = reportedSlots(star);
-  for (int32_t i = 0; i < slots; ++i) traits |= traitsOf(star.planets[static_cast<std::size_t>(i)]);
-  std::string letters;
-  for (const TraitMark& t : kTraitMarks) {
-    if ((traits & t.trait) != 0) letters += t.letter;
-  }
-  return letters;
 }
 
 std::string outline(Point c) {

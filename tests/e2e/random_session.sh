@@ -28,9 +28,12 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=87"
 
 # The keys a user may press (Escape ends the session, so it comes last, once); C and V alone and
 # a digit are not bound and must do nothing. B opens the name editor, where the keys after it
-# type a name until Return saves it.
+# type a name until Return saves it. Tab opens a sector's map (in a session without a sector it
+# only says so), where W, A, S, D, Return, clicks, drags and the wheel act on the map.
 KEYS=(l m f o t space Prior Next Up Down Left Right Home End Return F1 h F10 ctrl+c ctrl+v n
-      shift+n BackSpace c v 5 b bracketleft bracketright w a s d)
+      shift+n BackSpace c v 5 b bracketleft bracketright Tab Tab w a s d)
+# The sizes of a session in a sector: one hex, a few, the usual, one too large to read whole.
+SECTOR_SIZES=(1x1 3x2 8x10 32x40)
 # Search filters of a session that has some.
 FILTERS=("--earthlike" "--class GK --min-slots 6" "--sentient" "--type gas --min-worlds 3"
          "--stellar-type 4,5 --water" "--life --oxygen" "--min-worlds 2 --temperate"
@@ -222,18 +225,23 @@ one_action() {
   fi
 }
 
-# One session: the viewer from a random key (with $2, a sector of that many columns and rows
-# from it), with the options $1, for ACTIONS actions, then Escape.
+# One session: the viewer from a random key, with the options $1, for ACTIONS actions, then Escape.
+# With $2 "sector", the key starts a sector of a random size instead.
 run_session() {
   local options=$1
   pick 65536
   local key=$((R * 32768 + RANDOM))
-  local start="--key $key"
-  [ -n "${2:-}" ] && start="--sector $key --size $2"
+  local start=(--key "$key")
+  if [ "${2:-}" = sector ]; then
+    # Far enough below the last key for the largest sector.
+    key=$((key / 2))
+    pick "${#SECTOR_SIZES[@]}"
+    start=(--sector "$key" --size "${SECTOR_SIZES[$R]}")
+  fi
   LOG=""
-  say "start: $start $options"
+  say "start: ${start[*]} $options"
   # shellcheck disable=SC2086
-  start_viewer --windowed --no-vsync $start $options
+  start_viewer --windowed --no-vsync "${start[@]}" $options
   current_window
   xdotool windowfocus --sync "$WIN" 2>/dev/null
   # The session's catalogue is there from the start, for other programs to hold and replace: B
@@ -289,12 +297,9 @@ for SEED in "${seeds[@]}"; do
   pick "${#FILTERS[@]}"
   SESSION="with ${FILTERS[$R]}"
   run_session "${FILTERS[$R]}"
-  pick 4
-  columns=$((R + 1))
-  pick 3
-  rows=$((R + 1))
-  SESSION="in a ${columns}x$rows sector"
-  run_session "" "${columns}x$rows"
+  pick "${#FILTERS[@]}"
+  SESSION="in a sector with ${FILTERS[$R]}"
+  run_session "${FILTERS[$R]}" sector
   rm -f orvane-*.png
 done
 echo "ok"

@@ -78,6 +78,13 @@ render|-|2|--filter '3' is out of range (0, 1 or 2)|--key 1 --filter 3
 render|-|2|--select '99999999999' is out of range (-2147483648 to 2147483647)|--key 1 --select 99999999999
 render|-|2|unknown option '--nope'; see --help|--key 1 --nope
 render|-|2|--key 'x' is not a key; $KEY_RANGE|--key x
+render|-|2|--map draws a sector's map: give its first key with --sector KEY|--map
+render|-|2|--sector is for --map: add --map to draw the sector's map|--sector 5
+render|-|2|--map draws a sector's map, not systems: leave out --key and --keys|--sector 5 --map --key 3
+render|-|2|--sector-size '0x3' is not a sector size; $SIZE_FORM|--sector 5 --map --sector-size 0x3
+render|-|2|--sector-size is for --sector|--key 1 --sector-size 3x3
+render|-|2|--earthlike greys a sector's map: give it with --sector KEY --map|--key 1 --earthlike
+render|-|2|--catalogue names the hexes of a sector's map: give it with --sector KEY --map|--key 1 --catalogue c.sqlite3
 render|closed|1|cannot write to standard output: Bad file descriptor|--help
 render|full|1|cannot write to standard output: No space left on device|-h
 render|closed|1|cannot write to standard output: Bad file descriptor|--version

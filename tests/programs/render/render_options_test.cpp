@@ -131,6 +131,18 @@ TEST(RenderOptions, BadUsageIsOneLineNamingTheArgument) {
       {"--keys", {"--keys"}},
       {"--keys", {"--keys", ""}},
       {"--keys", {"--key", "1", "--keys", "keys.txt"}},
+      // The map: a sector and --map go together, alone; the sector's size is --sector-size.
+      {"--sector KEY", {"--map"}},
+      {"add --map", {"--sector", "5"}},
+      {"leave out --key", {"--sector", "5", "--map", "--key", "3"}},
+      {"leave out --key", {"--sector", "5", "--map", "--keys", "k.txt"}},
+      {"--sector-size", {"--sector", "5", "--map", "--sector-size", "0x3"}},
+      {"--sector-size is for --sector", {"--key", "1", "--sector-size", "3x3"}},
+      {"runs past the last key", {"--sector", "2147483600", "--map", "--sector-size", "9x9"}},
+      {"--earthlike greys a sector's map", {"--key", "1", "--earthlike"}},
+      {"--class", {"--sector", "5", "--map", "--class", "Q"}},
+      {"--catalogue names the hexes", {"--key", "1", "--catalogue", "c.sqlite3"}},
+      {"--catalogue needs a file name", {"--sector", "5", "--map", "--catalogue", ""}},
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv{"orvane-render"};
@@ -146,6 +158,32 @@ TEST(RenderOptions, BadUsageIsOneLineNamingTheArgument) {
     EXPECT_EQ(std::string::npos, parsed.error.find('\n')) << parsed.error;
     EXPECT_TRUE(parsed.text.empty());
   }
+}
+
+TEST(RenderOptions, TheMapTakesTheSectorItsSizeFiltersAndCatalogue) {
+  const ParsedRenderOptions parsed =
+      parse({"--sector", "1765500000", "--sector-size", "32x40", "--size", "1280x960",
+             "--class", "gk", "--earthlike", "--catalogue", "campaign.sqlite3", "--map"});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  const RenderOptions& o = *parsed.options;
+  ASSERT_TRUE(o.mapSector);
+  EXPECT_EQ(1765500000, o.mapSector->first());
+  EXPECT_EQ(32, o.mapSector->size().columns);
+  EXPECT_EQ(40, o.mapSector->size().rows);
+  EXPECT_EQ(1280, o.width) << "--size stays the picture's";
+  EXPECT_EQ(960, o.height);
+  EXPECT_EQ("GK", o.mapFilter.classes);
+  EXPECT_EQ(kEarthlike, o.mapFilter.traits & kEarthlike);
+  EXPECT_EQ("campaign.sqlite3", o.mapCatalogue);
+  EXPECT_TRUE(o.keys.empty());
+  EXPECT_EQ("orvane-1765500000.png", pictureFile(o.output, o.mapSector->first()));
+
+  const ParsedRenderOptions plain = parse({"--sector", "7", "--map"});
+  ASSERT_TRUE(plain.options) << plain.error;
+  EXPECT_EQ(8, plain.options->mapSector->size().columns) << "8x10 unless given";
+  EXPECT_EQ(10, plain.options->mapSector->size().rows);
+  EXPECT_FALSE(plain.options->mapFilter.any());
+  EXPECT_FALSE(parse({"--key", "7"}).options->mapSector);
 }
 
 TEST(RenderOptions, ManyKeysEachNameTheirFile) {

@@ -13,6 +13,7 @@
 
 #include "app/action_context.h"
 #include "app/catalogue_actions.h"
+#include "app/map_actions.h"
 #include "app/search_actions.h"
 #include "app/sector_actions.h"
 #include "temp_dir.h"
@@ -152,6 +153,123 @@ TEST(KeyActions, HexMovesNeedASectorAndStopAtItsEdge) {
       "orvane: W, A, S and D move between the hexes of a sector; start orvane with --sector KEY\n"
       "orvane: hex 0101 is in the sector's top row; there is no hex above it\n",
       loop.takeSaid());
+}
+
+TEST(KeyActions, TabWithoutASectorSaysHowToStartOneInTheWindow) {
+  FakeLoop loop;
+  const std::optional<Sector> none;
+  const Filter filter;
+  MapActions map(loop, none, filter);
+  EXPECT_TRUE(map.keyDown(Key::Tab)) << "Tab is the map's even without one";
+  EXPECT_FALSE(map.up());
+  EXPECT_FALSE(map.keyDown(Key::W)) << "the scene's keys stay the scene's";
+  EXPECT_FALSE(map.keyDown(Key::Escape));
+  EXPECT_EQ("orvane: Tab shows the map of a sector, and there is none; start orvane with "
+            "--sector KEY\n",
+            loop.takeSaid());
+  EXPECT_EQ("Tab shows the map of a sector, and there is none; start orvane with --sector KEY",
+            loop.status().windowLine());
+}
+
+TEST(KeyActions, TheMapMovesItsHighlightAndShowsOnlyWhatEnterOrAClickChooses) {
+  FakeLoop loop;
+  const std::optional<Sector> sector = Sector(1000, {3, 4});
+  const Filter filter;
+  MapActions map(loop, sector, filter);
+  map.fit(640, 480);
+  loop.setShown(1005);  // hex 0202
+  ASSERT_TRUE(map.keyDown(Key::Tab));
+  ASSERT_TRUE(map.up());
+  EXPECT_EQ("0202", hexNumber(*map.marks().highlight)) << "the map opens on the shown hex";
+  EXPECT_EQ("0202", hexNumber(*map.marks().shown));
+
+  struct Step {
+    Key key;
+    const char* highlight;  // after the key
+    const char* said;       // on stderr and in the window
+  };
+  const Step steps[] = {
+      {Key::W, "0201", ""},
+      {Key::W, "0201", "orvane: hex 0201 is in the sector's top row; there is no hex above it\n"},
+      {Key::A, "0101", ""},
+      {Key::A, "0101",
+       "orvane: hex 0101 is in the sector's first column; there is no hex to its left\n"},
+      {Key::S, "0102", ""},
+      {Key::D, "0202", ""},
+      {Key::D, "0302", ""},
+      {Key::D, "0302",
+       "orvane: hex 0302 is in the sector's last column; there is no hex to its right\n"},
+      // Keys that mean something else on the scene do nothing here; H is the map's own help.
+      {Key::N, "0302", ""},
+      {Key::B, "0302", ""},
+      {Key::Backspace, "0302", ""},
+  };
+  for (const Step& step : steps) {
+    EXPECT_TRUE(map.keyDown(step.key));
+    EXPECT_EQ(step.highlight, hexNumber(*map.marks().highlight));
+    EXPECT_EQ(step.said, loop.takeSaid()) << step.highlight;
+  }
+  EXPECT_TRUE(loop.shows.empty()) << "moving the highlight shows nothing";
+  EXPECT_FALSE(map.keyDown(Key::F1)) << "a new window, over the map too";
+  EXPECT_FALSE(map.keyDown(Key::F10)) << "a picture of the map";
+  map.keyDown(Key::H);
+  EXPECT_TRUE(map.marks().help);
+
+  // Escape and Tab leave without moving; the next opening starts again from the shown hex.
+  EXPECT_TRUE(map.keyDown(Key::Escape));
+  EXPECT_FALSE(map.up());
+  EXPECT_TRUE(loop.shows.empty());
+  map.keyDown(Key::Tab);
+  EXPECT_EQ("0202", hexNumber(*map.marks().highlight));
+  EXPECT_FALSE(map.marks().help);
+  map.keyDown(Key::Tab);
+  EXPECT_FALSE(map.up());
+
+  // Enter shows the highlighted hex as W, A, S and D would, and goes back to the scene.
+  map.keyDown(Key::Tab);
+  map.keyDown(Key::S);
+  map.keyDown(Key::Return);
+  EXPECT_FALSE(map.up());
+  EXPECT_EQ((Shows{{1006, History::Keep}}), loop.shows);
+  // Enter on the hex already shown goes back showing nothing again.
+  map.keyDown(Key::Tab);
+  map.keyDown(Key::Return);
+  EXPECT_EQ(1u, loop.shows.size());
+
+  // A click shows the hex under the pointer; a drag is no click; outside the hexes nothing.
+  map.keyDown(Key::Tab);
+  const MapPoint at = map.view().toPixel(hexCentre({3, 4}));
+  const MousePoint p{static_cast<int>(at.x), static_cast<int>(at.y)};
+  map.press(p);
+  map.drag({p.x + 40, p.y});
+  map.release({p.x + 40, p.y});
+  EXPECT_EQ(1u, loop.shows.size());
+  EXPECT_TRUE(map.up());
+  map.press({0, 0});
+  map.release({0, 0});
+  EXPECT_EQ(1u, loop.shows.size()) << "the corner of the window holds no hex";
+  EXPECT_TRUE(map.up());
+  map.wheel(3, p);
+  const MapPoint zoomed = map.view().toPixel(hexCentre({3, 4}));
+  const MousePoint q{static_cast<int>(zoomed.x), static_cast<int>(zoomed.y)};
+  map.press(q);
+  map.drag({q.x + 2, q.y + 2});  // within a click's slop
+  map.release({q.x + 2, q.y + 2});
+  EXPECT_FALSE(map.up());
+  EXPECT_EQ((Shows{{1006, History::Keep}, {1011, History::Keep}}), loop.shows);
+}
+
+TEST(KeyActions, TheMapOfASystemOutsideItsSectorOpensOnTheFirstHex) {
+  FakeLoop loop;
+  const std::optional<Sector> sector = Sector(1000, {3, 4});
+  const Filter filter;
+  MapActions map(loop, sector, filter);
+  loop.setShown(5);  // Ctrl+V took the viewer out of the sector
+  map.keyDown(Key::Tab);
+  EXPECT_EQ("0101", hexNumber(*map.marks().highlight));
+  EXPECT_FALSE(map.marks().shown);
+  map.keyDown(Key::Return);
+  EXPECT_EQ((Shows{{1000, History::Keep}}), loop.shows);
 }
 
 // Takes the catalogue's answers once a pass, as the loop does, until none is to come (10 s at

@@ -4,6 +4,8 @@
 #include "app/viewer_catalogue.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,6 +114,21 @@ TEST_F(ViewerCatalogueFile, BracketsStepInKeyOrderAndSaySoAtTheEnds) {
     EXPECT_EQ(c.expected, catalogue.neighbour(c.shown, c.direction));
     EXPECT_EQ(c.said ? Lines{c.said} : Lines{}, catalogue.takeLines());
   }
+}
+
+TEST_F(ViewerCatalogueFile, TheMapGetsTheNamesOfItsKeysAlone) {
+  write({{-10, "before"}, {100, "first"}, {105, ""}, {120, "last"}, {121, "after"}});
+  ViewerCatalogue catalogue(path_);
+  catalogue.open();
+  using Names = std::map<int32_t, std::string>;
+  EXPECT_EQ((Names{{100, "first"}, {120, "last"}}), catalogue.names(100, 120))
+      << "both ends included, an entry without a name left out";
+  EXPECT_EQ(Names{}, catalogue.names(0, 99));
+  EXPECT_EQ(Lines{}, catalogue.takeLines());
+
+  ViewerCatalogue leftOut(path_, /*used=*/false);
+  leftOut.open();
+  EXPECT_EQ(std::nullopt, leftOut.names(100, 120));
 }
 
 // Files that are not a catalogue this Orvane can use: said about once, naming the file, never

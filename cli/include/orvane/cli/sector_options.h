@@ -27,8 +27,9 @@ CLI::Validator sectorSize();
 
 class SectorOptions {
  public:
-  // Adds --sector and --size to `options`, under the help heading `heading`.
-  SectorOptions(OptionSet& options, const std::string& heading);
+  // Adds --sector and --size to `options`, under the help heading `heading`. A program whose
+  // --size means something else names the sector's size option otherwise (`sizeName`).
+  SectorOptions(OptionSet& options, const std::string& heading, const char* sizeName = "--size");
   SectorOptions(const SectorOptions&) = delete;  // the App writes into this object
   SectorOptions& operator=(const SectorOptions&) = delete;
 

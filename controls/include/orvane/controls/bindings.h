@@ -65,7 +65,7 @@ struct KeyBinding {
 };
 
 // In the order the actions are applied within a pass and the overlay lists them.
-extern const std::array<KeyBinding, 34> kKeyBindings;
+extern const std::array<KeyBinding, 35> kKeyBindings;
 
 // True for a key that some row binds, and for Ctrl and Shift when some row needs them.
 bool isBound(Key key);

@@ -13,6 +13,7 @@ namespace orvane {
 enum class Key : uint8_t {
   None = 0x00,  // not a key: the mouse rows of the key table
   Backspace = 0x08,
+  Tab = 0x09,
   Return = 0x0D,
   Shift = 0x10,    // either Shift key
   Control = 0x11,  // either Ctrl key

@@ -59,6 +59,20 @@ std::optional<CatalogueEntry> CatalogueActions::entry(int32_t key) {
   return titleEntry_;
 }
 
+void CatalogueActions::askNames(int32_t first, int32_t last) {
+  CatalogueWorker::Request request;
+  request.kind = Kind::Names;
+  request.key = first;
+  request.last = last;
+  worker_.post(std::move(request));
+}
+
+std::optional<std::map<int32_t, std::string>> CatalogueActions::takeNames() {
+  std::optional<std::map<int32_t, std::string>> names = std::move(names_);
+  names_.reset();
+  return names;
+}
+
 void CatalogueActions::follow() {
   for (const CatalogueWorker::Event& event : worker_.take()) {
     if (event.line) context_.status().tell(*event.line);
@@ -98,6 +112,9 @@ void CatalogueActions::apply(const CatalogueWorker::Answer& answer) {
       return;
     case Kind::Save:
       applySave(answer);
+      return;
+    case Kind::Names:
+      if (answer.ok) names_ = answer.names;
       return;
   }
 }

@@ -121,6 +121,13 @@ CatalogueWorker::Answer CatalogueWorker::serve(const Request& request) {
       answer.found = catalogue_.neighbour(request.key, request.direction);
       answer.ok = answer.found.has_value();
       break;
+    case Kind::Names: {
+      std::optional<std::map<int32_t, std::string>> names =
+          catalogue_.names(request.key, request.last);
+      answer.ok = names.has_value();
+      if (names) answer.names = std::move(*names);
+      break;
+    }
     case Kind::Save: {
       // Enter may come before the editor's name did: what was read for it is here all the same.
       const bool known = request.opened.read || lastNamingSession_ != request.session;

@@ -30,6 +30,7 @@ MainLoop::MainLoop(Star& star, ViewerWindow& window, ViewerCatalogue& catalogue,
       settings_(std::move(stepping)),
       search_(*this, settings_),
       sector_(*this, settings_.sector),
+      map_(*this, settings_.sector, settings_.filter),
       catalogue_(*this, catalogue),
       clipboard_(*this),
       pictures_(*this),
@@ -73,13 +74,18 @@ Status MainLoop::loop() {
     if (active_ && !done) {
       // With both speeds 0 and the frames owed since the last change drawn, the frame would
       // equal the one on screen.
-      bool rotating = view_.xSpeed != 0.0f || view_.ySpeed != 0.0f;
+      // The map stands still: nothing turns behind it.
+      bool rotating = !map_.up() && (view_.xSpeed != 0.0f || view_.ySpeed != 0.0f);
       if (frames_.due() || rotating || settling()) {
         // The picture is taken from the frame that settles a change: the one left on screen.
         const bool takePicture = pictures_.wanted() && frames_.settlesWithThisFrame();
         PixelImage picture;
-        drawnView_ = view_;
-        window_.drawFrame(star_, view_, windowText(), takePicture ? &picture : nullptr);
+        if (map_.up()) {
+          drawMap(takePicture ? &picture : nullptr);
+        } else {
+          drawnView_ = view_;
+          window_.drawFrame(star_, view_, windowText(), takePicture ? &picture : nullptr);
+        }
         frames_.drawn();
         ++framesDrawn_;
         if (takePicture) pictures_.save(picture);
@@ -89,6 +95,9 @@ Status MainLoop::loop() {
     if (!applyPass()) return kFailed;
     search_.follow();
     catalogue_.follow();
+    if (std::optional<std::map<int32_t, std::string>> names = catalogue_.takeNames()) {
+      map_.setNames(*names);
+    }
     showTitle();
     if (done || !idle()) return kDone;
   }
@@ -107,7 +116,7 @@ bool MainLoop::handle(const InputEvent& event) {
         status_.say("frames drawn: " + std::to_string(framesDrawn_) +
                     (owed ? " (more to come)" : " (idle)"));
       }
-      if (!catalogue_.keyDown(event.key, event.text)) pressKey(controls_, event.key);
+      if (!keyForLoop(event)) pressKey(controls_, event.key);
       break;
     case InputKind::KeyUp:
       catalogue_.keyUp(event.key);
@@ -132,9 +141,17 @@ bool MainLoop::handle(const InputEvent& event) {
       frames_.changed();
       break;
     case InputKind::MouseDown:
+      if (map_.up()) {
+        map_.press({event.x, event.y});
+        break;
+      }
       mouse_.press({event.x, event.y});
       break;
     case InputKind::MouseDrag: {
+      if (map_.up()) {
+        map_.drag({event.x, event.y});
+        break;
+      }
       int width = 0;
       int height = 0;
       window_.drawableSize(width, height);
@@ -142,9 +159,17 @@ bool MainLoop::handle(const InputEvent& event) {
       break;
     }
     case InputKind::MouseUp:
+      if (map_.up()) {
+        map_.release({event.x, event.y});
+        break;
+      }
       if (std::optional<MousePoint> click = mouse_.release({event.x, event.y})) select(*click);
       break;
     case InputKind::Wheel:
+      if (map_.up()) {
+        map_.wheel(event.notches, {event.x, event.y});
+        break;
+      }
       zoomByWheel(event.notches, view_);
       frames_.changed();
       break;
@@ -182,7 +207,7 @@ bool MainLoop::idle() {
   std::optional<InputEvent> event;
   if (!active_) {
     event = platform::waitEvent(kMinimizedWaitMs);
-  } else if (!frames_.due() && !settling() && isStill(controls_, view_)) {
+  } else if (!frames_.due() && !settling() && isStill(controls_, stillView())) {
     // A running search is followed even when nothing else moves, the catalogue's answers are
     // taken as they come, and a message goes in time.
     int timeoutMs = search_.running() ? SearchActions::kFollowMs : -1;
@@ -197,6 +222,37 @@ bool MainLoop::idle() {
   }
   // The event that woke us counts as the next pass's event, as if it had been polled.
   return !event || handle(*event);
+}
+
+bool MainLoop::keyForLoop(const InputEvent& event) {
+  // The map takes the keys while it is up, before the name editor could: B there is no name.
+  if (map_.up()) return map_.keyDown(event.key);
+  if (catalogue_.keyDown(event.key, event.text)) return true;
+  if (!map_.keyDown(event.key)) return false;
+  // Names may have been given since the map was last up: they are read again each time.
+  if (map_.up()) {
+    const Sector& sector = *settings_.sector;
+    catalogue_.askNames(sector.first(), sector.keyOf(Hex{sector.size().columns, sector.size().rows}));
+  }
+  return true;
+}
+
+ViewState MainLoop::stillView() const {
+  if (!map_.up()) return view_;
+  ViewState still = view_;
+  still.xSpeed = still.ySpeed = 0.0f;
+  return still;
+}
+
+void MainLoop::drawMap(PixelImage* picture) {
+  int width = 0;
+  int height = 0;
+  window_.drawableSize(width, height);
+  map_.fit(width, height);
+  // The map's own caption says where the highlight is; the corner line would cover it.
+  WindowText text = windowText();
+  text.corner.clear();
+  window_.drawMap(map_.map(), map_.view(), map_.marks(), text, picture);
 }
 
 void MainLoop::select(MousePoint at) {

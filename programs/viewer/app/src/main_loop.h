@@ -12,6 +12,7 @@
 #include "clipboard_actions.h"
 #include "app/controls.h"
 #include "app/history.h"
+#include "app/map_actions.h"
 #include "app/mouse.h"
 #include "app/picture_actions.h"
 #include "app/search_actions.h"
@@ -61,6 +62,13 @@ class MainLoop final : private ActionContext {
   void unsettle();
   bool settling() const;
 
+  // A key the loop hands to a concern before the key table (the map, the name editor); true
+  // when one took it.
+  bool keyForLoop(const InputEvent& event);
+  // The view as the idle test sees it: behind the map nothing turns.
+  ViewState stillView() const;
+  // A frame of the sector's map, read into `picture` when given.
+  void drawMap(PixelImage* picture);
   // Selects the body drawn under a click; a click on empty space changes nothing.
   void select(MousePoint at);
   // Enter: a new system from the clock, the one before kept for Backspace once per press.
@@ -95,6 +103,7 @@ class MainLoop final : private ActionContext {
   SystemHistory history_;
   SearchActions search_;
   SectorActions sector_;
+  MapActions map_;
   CatalogueActions catalogue_;
   ClipboardActions clipboard_;
   PictureActions pictures_;

@@ -169,6 +169,28 @@ std::optional<CatalogueEntry> ViewerCatalogue::entry(int32_t key) {
   return found;
 }
 
+std::optional<std::map<int32_t, std::string>> ViewerCatalogue::names(int32_t first,
+                                                                    int32_t last) {
+  if (!usable()) return std::nullopt;
+  std::map<int32_t, std::string> found;
+  std::string reason;
+  // In key order: the walk ends at the first key past the range.
+  const bool read = catalogue_.forEach(
+      "",
+      [&](const CatalogueEntry& entry) {
+        if (entry.key > last) return false;
+        if (entry.key >= first && !entry.name.empty()) found[entry.key] = entry.name;
+        return true;
+      },
+      reason);
+  if (!read) {
+    sayFailure(reason);
+    return std::nullopt;
+  }
+  succeeded();
+  return found;
+}
+
 NamingStart ViewerCatalogue::startNaming(int32_t key) {
   NamingStart start;
   const std::size_t before = lines_.size();

@@ -118,6 +118,14 @@ void ViewerWindow::drawFrame(const Star& star, ViewState& view, const WindowText
   window_->swap();
 }
 
+void ViewerWindow::drawMap(const HexMap& map, const MapView& view, const MapMarks& marks,
+                           const WindowText& text, PixelImage* picture) {
+  if (!scene_ || !window_) return;
+  scene_->drawMap(map, view, marks, text);
+  if (picture != nullptr) *picture = readFrame(view.width(), view.height());
+  window_->swap();
+}
+
 void ViewerWindow::setTitle(const std::string& title) {
   if (title == title_) return;
   title_ = title;

@@ -53,6 +53,9 @@ class ViewerWindow {
   // frame is read into it first: the pixels that are then on screen.
   void drawFrame(const Star& star, ViewState& view, const WindowText& text,
                  PixelImage* picture = nullptr);
+  // The same for a frame of a sector's map.
+  void drawMap(const HexMap& map, const MapView& view, const MapMarks& marks,
+               const WindowText& text, PixelImage* picture = nullptr);
   // The drawable area in pixels; 0 x 0 while there is no window.
   void drawableSize(int& width, int& height) const;
   // Replaces the title, also for a window created later; empty gives back the settings' title.

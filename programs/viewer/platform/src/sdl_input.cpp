@@ -22,7 +22,7 @@ struct KeyRow {
 
 // The keys that are not letters or function keys. Keycodes follow the keyboard layout, as the
 // letter keys' virtual-key codes do.
-constexpr std::array<KeyRow, 20> kOtherKeys{{
+constexpr std::array<KeyRow, 21> kOtherKeys{{
     {SDLK_SPACE, Key::Space},
     {SDLK_PAGEUP, Key::PageUp},
     {SDLK_PAGEDOWN, Key::PageDown},
@@ -35,6 +35,7 @@ constexpr std::array<KeyRow, 20> kOtherKeys{{
     {SDLK_HOME, Key::Home},
     {SDLK_END, Key::End},
     {SDLK_ESCAPE, Key::Escape},
+    {SDLK_TAB, Key::Tab},
     {SDLK_BACKSPACE, Key::Backspace},
     {SDLK_KP_BACKSPACE, Key::Backspace},
     {SDLK_LCTRL, Key::Control},
@@ -157,8 +158,11 @@ std::optional<InputEvent> translate(const SDL_Event& event) {
     }
     case SDL_MOUSEWHEEL: {
       if (event.wheel.y == 0) return std::nullopt;
-      InputEvent wheel{InputKind::Wheel};
-      wheel.notches =
+      // Where the pointer is, as a click's place is given: the map zooms around it.
+      std::optional<InputEvent> wheel = mouseEvent(InputKind::Wheel, event.wheel.windowID,
+                                                   event.wheel.mouseX, event.wheel.mouseY);
+      if (!wheel) return std::nullopt;
+      wheel->notches =
           event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
       return wheel;
     }

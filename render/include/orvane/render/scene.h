@@ -7,6 +7,7 @@
 
 #include "orvane/controls/view_state.h"
 #include "orvane/generation/star.h"
+#include "orvane/render/map_painter.h"
 #include "orvane/render/sphere.h"
 #include "orvane/render/text.h"
 #include "orvane/render/textures.h"
@@ -37,6 +38,11 @@ class Scene {
   // over everything else.
   void draw(const Star& star, ViewState& view, const WindowText& text = {});
 
+  // Draws the sector's map in place of the system (nothing of it advances), `text` along the
+  // bottom as draw does. The map's lists are built in the first frame of each map.
+  void drawMap(const HexMap& map, const MapView& view, const MapMarks& marks,
+               const WindowText& text = {});
+
   void setMeshPath(MeshPath path) { path_ = path; }
 
  private:
@@ -52,6 +58,7 @@ class Scene {
   TextureSet textures_;
   MeshCache meshes_;
   FontLists fonts_;
+  MapPainter map_;
 };
 
 }  // namespace orvane

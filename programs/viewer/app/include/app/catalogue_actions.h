@@ -44,6 +44,10 @@ class CatalogueActions {
   std::string title(int32_t key);
   // The entry of `key` when it is known to be catalogued, asked for as title() asks.
   std::optional<CatalogueEntry> entry(int32_t key);
+  // Asks for the names of the keys from `first` to `last` (a sector's map); takeNames gives them
+  // once the catalogue answered, and only then.
+  void askNames(int32_t first, int32_t last);
+  std::optional<std::map<int32_t, std::string>> takeNames();
   // Once a pass: what the catalogue said and answered since the last, applied.
   void follow();
   // Answers are still to come, or to be taken.
@@ -76,6 +80,7 @@ class CatalogueActions {
   // The key whose title was asked for last, and its entry once the catalogue answered.
   std::optional<int32_t> titleKey_;
   std::optional<CatalogueEntry> titleEntry_;
+  std::optional<std::map<int32_t, std::string>> names_;  // answered, not yet taken
   bool stepOnItsWay_ = false;
   int stepsAfter_ = 0;  // ] and [ pressed since: forward ones counted up, backward ones down
 };

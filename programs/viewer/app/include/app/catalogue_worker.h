@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -25,10 +26,12 @@ class CatalogueWorker {
     Naming,  // B: the name the editor starts from
     Step,    // ] or [: the catalogued neighbour
     Save,    // Enter in the editor: the name into the catalogue
+    Names,   // Tab: the names of a sector's keys, for its map
   };
   struct Request {
     Kind kind = Kind::Title;
     int32_t key = 0;
+    int32_t last = 0;  // Names: the keys from `key` to this one
     Direction direction = Direction::Forward;  // Step
     std::string name;                          // Save
     NamingStart opened;                        // Save: what the editor found when it opened
@@ -41,6 +44,7 @@ class CatalogueWorker {
     std::optional<CatalogueEntry> entry;  // Title; Save: the entry as saved
     NamingStart naming;                   // Naming
     std::optional<int32_t> found;         // Step
+    std::map<int32_t, std::string> names;  // Names
   };
   // A line to say, or an answer: in the order they happened.
   struct Event {

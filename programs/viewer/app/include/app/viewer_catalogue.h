@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -63,6 +64,9 @@ class ViewerCatalogue {
   // B: what the catalogue has for `key`. Not read, with a line that says why, when it cannot be
   // used; the editor opens all the same.
   NamingStart startNaming(int32_t key);
+  // The names of the catalogued keys from `first` to `last`, both included (the hexes of a
+  // sector's map); nothing when the catalogue cannot be read, and a line says why.
+  std::optional<std::map<int32_t, std::string>> names(int32_t first, int32_t last);
   // ] (Forward) and [: the nearest catalogued key after or before `key`; nothing, and a line
   // that says why, when there is none.
   std::optional<int32_t> neighbour(int32_t key, Direction direction);

@@ -36,7 +36,7 @@ struct InputEvent {
   bool active = true;     // Activity: false while minimized
   int width = 0;          // Resized
   int height = 0;
-  int x = 0;        // MouseDown, MouseUp, MouseDrag: drawable pixels from the left edge
+  int x = 0;        // MouseDown, MouseUp, MouseDrag, Wheel: drawable pixels from the left edge
   int y = 0;        // ... and from the top edge
   int notches = 0;  // Wheel
   // Text: what was typed. KeyDown: what this press typed, when the window system gives the text

@@ -1,0 +1,128 @@
+// A frame of a 32x40 sector's map against a frame of the scene of the system it shows (hex 0101,
+// key 1765500000), in one run and one offscreen context of the viewer's 640x480, each finished
+// with glFinish; prints how many times the scene frame the map frame costs. The map's lists are
+// built before the first timed frame, as the window builds them in the first frame of Tab. Uses
+// the build's Data images when they are there, made-up ones of 64x64 otherwise.
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvane/assets/data_dir.h"
+#include "orvane/generation/star.h"
+#include "orvane/render/scene.h"
+#include "orvane/survey/hex_map.h"
+#include "scene_fixture.h"
+
+namespace {
+
+using orvane::test_support::SceneRig;
+
+constexpr int32_t kFirstKey = 1765500000;
+const orvane::Sector kSector(kFirstKey, orvane::SectorSize{32, 40});
+
+SceneRig& rig() {
+  static std::unique_ptr<SceneRig> made = [] {
+    const std::string built = ORVANE_BUILD_DATA_DIR;
+    if (orvane::whyNotImageFolder(built).empty()) return std::make_unique<SceneRig>(built);
+    std::fprintf(stderr, "images: made-up 64x64\n");
+    return std::make_unique<SceneRig>(orvane::test_support::Images::Patterned);
+  }();
+  return *made;
+}
+
+const orvane::HexMap& sectorMap() {
+  static const orvane::HexMap map(kSector, orvane::Filter{});
+  return map;
+}
+
+// The scene of the shown system, standing still as it does while the map is up.
+void scene_frame(benchmark::State& state) {
+  SceneRig& r = rig();
+  if (!r.ok()) {
+    state.SkipWithError("no offscreen GL context or no images");
+    return;
+  }
+  orvane::Star star;
+  star.regenerate(kFirstKey, nullptr);
+  orvane::ViewState view;
+  for (auto _ : state) {
+    r.scene().draw(star, view);
+    glFinish();
+  }
+}
+
+void map_frame(benchmark::State& state) {
+  SceneRig& r = rig();
+  if (!r.ok()) {
+    state.SkipWithError("no offscreen GL context or no images");
+    return;
+  }
+  const orvane::MapView view(sectorMap().extent(), SceneRig::kWidth,
+                             SceneRig::kHeight);
+  orvane::MapMarks marks;
+  marks.highlight = marks.shown = orvane::Hex{1, 1};
+  r.scene().drawMap(sectorMap(), view, marks);  // builds the lists
+  glFinish();
+  for (auto _ : state) {
+    r.scene().drawMap(sectorMap(), view, marks);
+    glFinish();
+  }
+}
+
+BENCHMARK(scene_frame)->Unit(benchmark::kMillisecond);
+BENCHMARK(map_frame)->Unit(benchmark::kMillisecond);
+
+// Hands every report on to the reporter --benchmark_format asks for, and keeps the frame times
+// for the ratio.
+class FrameTimes : public benchmark::BenchmarkReporter {
+ public:
+  explicit FrameTimes(benchmark::BenchmarkReporter& shown) : shown_(shown) {}
+
+  bool ReportContext(const Context& context) override { return shown_.ReportContext(context); }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      }
+    }
+    shown_.ReportRuns(runs);
+  }
+  void Finalize() override { shown_.Finalize(); }
+
+  void printRatio(std::FILE* out) const {
+    const auto scene = times_.find("scene_frame");
+    const auto map = times_.find("map_frame");
+    if (scene != times_.end() && map != times_.end() && scene->second > 0.0) {
+      std::fprintf(out,
+                   "renderer: %s\na 32x40 map frame costs %.2fx the scene frame of its shown "
+                   "system (%.2f ms against %.2f ms)\n",
+                   rig().renderer(), map->second / scene->second, map->second, scene->second);
+    }
+  }
+
+ private:
+  benchmark::BenchmarkReporter& shown_;
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<char*> args(argv, argv + argc);
+  char minTime[] = "--benchmark_min_time=2";
+  args.insert(args.begin() + 1, minTime);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
+  std::unique_ptr<benchmark::BenchmarkReporter> shown(benchmark::CreateDefaultDisplayReporter());
+  FrameTimes times(*shown);
+  benchmark::RunSpecifiedBenchmarks(&times);
+  times.printRatio(stderr);
+  benchmark::Shutdown();
+  return 0;
+}
