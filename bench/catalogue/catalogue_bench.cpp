@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "kept_runs.h"
 #include "process.h"
 #include "temp_dir.h"
 
@@ -165,46 +166,27 @@ void bare_prepared_inserts(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * keys);
 }
 
-// Hands every report on to the reporter --benchmark_format asks for, and keeps each run's time
-// a key and peak memory.
-class AddTimes : public benchmark::BenchmarkReporter {
- public:
-  explicit AddTimes(benchmark::BenchmarkReporter& shown) : shown_(shown) {}
-  bool ReportContext(const Context& context) override { return shown_.ReportContext(context); }
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.error_occurred) continue;
-      const std::string name = run.benchmark_name();
-      seconds_[name] = run.real_accumulated_time / static_cast<double>(run.iterations);
-      const auto rss = run.counters.find("max_rss_kib");
-      if (rss != run.counters.end()) rss_[name] = rss->second.value;
-    }
-    shown_.ReportRuns(runs);
+// A key's time through the program against the bare loop, and the program's peak memory.
+void printRatio(const orvane::test_support::KeptRuns& runs, std::FILE* out) {
+  const std::string program = "catalogue_add_stdin/" + std::to_string(gKeys) + "/manual_time";
+  const std::string tenth = "catalogue_add_stdin/" + std::to_string(gKeys / 10) + "/manual_time";
+  const std::string bare = "bare_prepared_inserts/" + std::to_string(gKeys) + "/manual_time";
+  const double programSeconds = runs.seconds(program);
+  const double bareSeconds = runs.seconds(bare);
+  if (programSeconds <= 0.0 || bareSeconds <= 0.0) return;
+  const double keys = gKeys;
+  std::fprintf(out,
+               "%d keys: orvane-catalogue add - %.2f us a key, bare prepared inserts %.2f us a "
+               "key\nadd - / bare loop = %.2f a key (goal: at most 3)\n",
+               gKeys, programSeconds / keys * 1e6, bareSeconds / keys * 1e6,
+               programSeconds / bareSeconds);
+  const double rss = runs.counter(program, "max_rss_kib");
+  const double rssTenth = runs.counter(tenth, "max_rss_kib");
+  if (rss > 0.0 && rssTenth > 0.0) {
+    std::fprintf(out, "peak memory: %.0f KiB for %d keys, %.0f KiB for %d keys\n", rssTenth,
+                 gKeys / 10, rss, gKeys);
   }
-  void Finalize() override { shown_.Finalize(); }
-
-  void printRatio(std::FILE* out) {
-    const std::string program = "catalogue_add_stdin/" + std::to_string(gKeys) + "/manual_time";
-    const std::string tenth = "catalogue_add_stdin/" + std::to_string(gKeys / 10) + "/manual_time";
-    const std::string bare = "bare_prepared_inserts/" + std::to_string(gKeys) + "/manual_time";
-    if (seconds_.count(program) == 0 || seconds_.count(bare) == 0) return;
-    const double keys = gKeys;
-    std::fprintf(out,
-                 "%d keys: orvane-catalogue add - %.2f us a key, bare prepared inserts %.2f us a "
-                 "key\nadd - / bare loop = %.2f a key (goal: at most 3)\n",
-                 gKeys, seconds_[program] / keys * 1e6, seconds_[bare] / keys * 1e6,
-                 seconds_[program] / seconds_[bare]);
-    if (rss_.count(program) != 0 && rss_.count(tenth) != 0) {
-      std::fprintf(out, "peak memory: %.0f KiB for %d keys, %.0f KiB for %d keys\n", rss_[tenth],
-                   gKeys / 10, rss_[program], gKeys);
-    }
-  }
-
- private:
-  benchmark::BenchmarkReporter& shown_;
-  std::map<std::string, double> seconds_;
-  std::map<std::string, double> rss_;
-};
+}
 
 }  // namespace
 
@@ -226,15 +208,6 @@ int main(int argc, char** argv) {
       ->Arg(gKeys)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
-  benchmark::BenchmarkReporter* shown = benchmark::CreateDefaultDisplayReporter();
-  AddTimes times(*shown);
-  benchmark::RunSpecifiedBenchmarks(&times);
-  const bool console = dynamic_cast<benchmark::ConsoleReporter*>(shown) != nullptr;
-  std::fflush(stdout);
-  times.printRatio(console ? stdout : stderr);
-  benchmark::Shutdown();
-  return 0;
+  return orvane::test_support::runBenchmarks(static_cast<int>(args.size()), args.data(), "",
+                                             printRatio);
 }

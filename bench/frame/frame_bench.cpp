@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "kept_runs.h"
 #include "orvane/assets/data_dir.h"
 #include "orvane/generation/star.h"
 #include "orvane/render/scene.h"
@@ -84,40 +85,17 @@ void frame_fast(benchmark::State& state) { drawFrames(state, Scene::MeshPath::Ca
 BENCHMARK(frame_straightforward)->Unit(benchmark::kMillisecond);
 BENCHMARK(frame_fast)->Unit(benchmark::kMillisecond);
 
-// Hands every report on to the reporter --benchmark_format asks for (console, json or csv), so
-// that stdout holds that format alone, and keeps the frame times for the ratio.
-class FrameTimes : public benchmark::BenchmarkReporter {
- public:
-  explicit FrameTimes(benchmark::BenchmarkReporter& shown) : shown_(shown) {}
-
-  bool ReportContext(const Context& context) override { return shown_.ReportContext(context); }
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-      }
-    }
-    shown_.ReportRuns(runs);
-  }
-  void Finalize() override { shown_.Finalize(); }
-
-  // The ratio of the two frame times, when both ran.
-  void printRatio(std::FILE* out) const {
-    const auto slow = times_.find("frame_straightforward");
-    const auto fast = times_.find("frame_fast");
-    if (slow != times_.end() && fast != times_.end() && fast->second > 0.0) {
-      std::fprintf(out,
-                   "renderer: %s\nframe_fast is %.2fx as fast as frame_straightforward"
-                   " (%.2f ms against %.2f ms a frame)\n",
-                   rig().renderer(), slow->second / fast->second, fast->second / kFramesPerCycle,
-                   slow->second / kFramesPerCycle);
-    }
-  }
-
- private:
-  benchmark::BenchmarkReporter& shown_;
-  std::map<std::string, double> times_;
-};
+// The ratio of the two frame times, when both ran.
+void printRatio(const orvane::test_support::KeptRuns& runs, std::FILE* out) {
+  const double slow = runs.seconds("frame_straightforward");
+  const double fast = runs.seconds("frame_fast");
+  if (slow <= 0.0 || fast <= 0.0) return;
+  std::fprintf(out,
+               "renderer: %s\nframe_fast is %.2fx as fast as frame_straightforward"
+               " (%.2f ms against %.2f ms a frame)\n",
+               rig().renderer(), slow / fast, fast * 1e3 / kFramesPerCycle,
+               slow * 1e3 / kFramesPerCycle);
+}
 
 // A fresh context, the six textures with their mipmaps, the fonts and the first frame finished:
 // what a user waits for at start, less the window. Measured after the benchmarks, in a context of
@@ -141,24 +119,11 @@ void reportStartUp(std::FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A few seconds each by default: the machine may be busy, and one cycle is only 24 frames.
-  std::vector<char*> args(argv, argv + argc);
-  char minTime[] = "--benchmark_min_time=3";
-  args.insert(args.begin() + 1, minTime);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
   richStar();
-  // The library's own choice for the format asked for; it keeps ownership.
-  benchmark::BenchmarkReporter* shown = benchmark::CreateDefaultDisplayReporter();
-  FrameTimes times(*shown);
-  benchmark::RunSpecifiedBenchmarks(&times);
-  // Our own lines follow the table in the console format; with any other format stdout is for
-  // the machine-readable output only.
-  const bool console = dynamic_cast<benchmark::ConsoleReporter*>(shown) != nullptr;
-  std::fflush(stdout);
-  times.printRatio(console ? stdout : stderr);
-  reportStartUp(console ? stdout : stderr);
-  benchmark::Shutdown();
-  return 0;
+  // A few seconds each by default: the machine may be busy, and one cycle is only 24 frames.
+  return orvane::test_support::runBenchmarks(
+      argc, argv, "3", [](const orvane::test_support::KeptRuns& runs, std::FILE* out) {
+        printRatio(runs, out);
+        reportStartUp(out);
+      });
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kept_runs.h"
 #include "orvane/assets/data_dir.h"
 #include "orvane/generation/star.h"
 #include "orvane/render/scene.h"
@@ -77,52 +78,18 @@ void map_frame(benchmark::State& state) {
 BENCHMARK(scene_frame)->Unit(benchmark::kMillisecond);
 BENCHMARK(map_frame)->Unit(benchmark::kMillisecond);
 
-// Hands every report on to the reporter --benchmark_format asks for, and keeps the frame times
-// for the ratio.
-class FrameTimes : public benchmark::BenchmarkReporter {
- public:
-  explicit FrameTimes(benchmark::BenchmarkReporter& shown) : shown_(shown) {}
-
-  bool ReportContext(const Context& context) override { return shown_.ReportContext(context); }
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-      }
-    }
-    shown_.ReportRuns(runs);
-  }
-  void Finalize() override { shown_.Finalize(); }
-
-  void printRatio(std::FILE* out) const {
-    const auto scene = times_.find("scene_frame");
-    const auto map = times_.find("map_frame");
-    if (scene != times_.end() && map != times_.end() && scene->second > 0.0) {
-      std::fprintf(out,
-                   "renderer: %s\na 32x40 map frame costs %.2fx the scene frame of its shown "
-                   "system (%.2f ms against %.2f ms)\n",
-                   rig().renderer(), map->second / scene->second, map->second, scene->second);
-    }
-  }
-
- private:
-  benchmark::BenchmarkReporter& shown_;
-  std::map<std::string, double> times_;
-};
+void printRatio(const orvane::test_support::KeptRuns& runs, std::FILE* out) {
+  const double scene = runs.seconds("scene_frame");
+  const double map = runs.seconds("map_frame");
+  if (scene <= 0.0 || map <= 0.0) return;
+  std::fprintf(out,
+               "renderer: %s\na 32x40 map frame costs %.2fx the scene frame of its shown "
+               "system (%.2f ms against %.2f ms)\n",
+               rig().renderer(), map / scene, map * 1e3, scene * 1e3);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> args(argv, argv + argc);
-  char minTime[] = "--benchmark_min_time=2";
-  args.insert(args.begin() + 1, minTime);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
-  std::unique_ptr<benchmark::BenchmarkReporter> shown(benchmark::CreateDefaultDisplayReporter());
-  FrameTimes times(*shown);
-  benchmark::RunSpecifiedBenchmarks(&times);
-  times.printRatio(stderr);
-  benchmark::Shutdown();
-  return 0;
+  return orvane::test_support::runBenchmarks(argc, argv, "2", printRatio);
 }

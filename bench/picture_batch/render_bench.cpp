@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "kept_runs.h"
 #include "process.h"
 #include "temp_dir.h"
 
@@ -101,79 +102,27 @@ void render_batch(benchmark::State& state) {
 BENCHMARK(render_one_key_process)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(render_batch)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Hands every report on to the reporter --benchmark_format asks for, so that stdout holds that
-// format alone, and keeps each benchmark's time per picture (the median, when repeated).
-class PictureTimes : public benchmark::BenchmarkReporter {
- public:
-  explicit PictureTimes(benchmark::BenchmarkReporter& shown) : shown_(shown) {}
-
-  bool ReportContext(const Context& context) override { return shown_.ReportContext(context); }
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const std::string name = run.run_name.function_name;
-      const double pictures = name == "render_batch" ? kBatch : 1;
-      // Per iteration for both kinds of run: an aggregate's iterations are its repetitions.
-      const double seconds =
-          run.real_accumulated_time / static_cast<double>(std::max<int64_t>(run.iterations, 1));
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        seconds_[name] = seconds / pictures;
-        cpuSeconds_[name] = cpuPerPicture(run);
-        fromMedian_[name] = true;
-      } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !fromMedian_[name]) {
-        seconds_[name] = seconds / pictures;
-        cpuSeconds_[name] = cpuPerPicture(run);
-      }
-    }
-    shown_.ReportRuns(runs);
+// Each benchmark's time per picture (the median, when repeated), and their ratio.
+void printRatio(const orvane::test_support::KeptRuns& runs, std::FILE* out) {
+  const double batch = runs.seconds("render_batch/manual_time") / kBatch;
+  const double one = runs.seconds("render_one_key_process/manual_time");
+  if (batch <= 0.0 || one <= 0.0) return;
+  std::fprintf(out,
+               "a picture in a batch of %d: %.1f ms; in a process of its own: %.1f ms\n"
+               "render_batch / one-key process = %.2f a picture (goal: at most 0.4)\n",
+               kBatch, batch * 1e3, one * 1e3, batch / one);
+  const double batchCpu = runs.counter("render_batch/manual_time", "cpu_s_per_picture");
+  const double oneCpu = runs.counter("render_one_key_process/manual_time", "cpu_s_per_picture");
+  if (oneCpu > 0.0) {
+    std::fprintf(out, "the same in the programs' CPU time: %.1f ms against %.1f ms = %.2f\n",
+                 batchCpu * 1e3, oneCpu * 1e3, batchCpu / oneCpu);
   }
-  void Finalize() override { shown_.Finalize(); }
-
-  void printRatio(std::FILE* out) {
-    if (seconds_.count("render_batch") == 0 || seconds_.count("render_one_key_process") == 0)
-      return;
-    const double batch = seconds_["render_batch"];
-    const double one = seconds_["render_one_key_process"];
-    std::fprintf(out,
-                 "a picture in a batch of %d: %.1f ms; in a process of its own: %.1f ms\n"
-                 "render_batch / one-key process = %.2f a picture (goal: at most 0.4)\n",
-                 kBatch, batch * 1e3, one * 1e3, batch / one);
-    if (cpuSeconds_["render_one_key_process"] > 0.0) {
-      std::fprintf(out, "the same in the programs' CPU time: %.1f ms against %.1f ms = %.2f\n",
-                   cpuSeconds_["render_batch"] * 1e3, cpuSeconds_["render_one_key_process"] * 1e3,
-                   cpuSeconds_["render_batch"] / cpuSeconds_["render_one_key_process"]);
-    }
-  }
-
- private:
-  benchmark::BenchmarkReporter& shown_;
-  static double cpuPerPicture(const Run& run) {
-    const auto counter = run.counters.find("cpu_s_per_picture");
-    return counter == run.counters.end() ? 0.0 : counter->second.value;
-  }
-
-  std::map<std::string, double> seconds_;     // wall time a picture
-  std::map<std::string, double> cpuSeconds_;  // the children's CPU time a picture
-  std::map<std::string, bool> fromMedian_;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   // A few seconds each by default, so that the one-key process runs for several keys and a busy
-  // machine averages out; a --benchmark_min_time given overrides it.
-  std::vector<char*> args(argv, argv + argc);
-  char minTime[] = "--benchmark_min_time=4";
-  args.insert(args.begin() + 1, minTime);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
-  // The library's own choice for the format asked for; it keeps ownership.
-  benchmark::BenchmarkReporter* shown = benchmark::CreateDefaultDisplayReporter();
-  PictureTimes times(*shown);
-  benchmark::RunSpecifiedBenchmarks(&times);
-  const bool console = dynamic_cast<benchmark::ConsoleReporter*>(shown) != nullptr;
-  std::fflush(stdout);
-  times.printRatio(console ? stdout : stderr);
-  benchmark::Shutdown();
-  return 0;
+  // machine averages out.
+  return orvane::test_support::runBenchmarks(argc, argv, "4", printRatio);
 }
