@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bmp_variants.h"
+#include "files.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
