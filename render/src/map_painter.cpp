@@ -1,10 +1,12 @@
 #include "orvane/render/map_painter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "help_overlay.h"
 #include "pixel_scope.h"
@@ -25,7 +27,11 @@ const MapHelpLine kMapHelpLines[8] = {
 namespace {
 
 constexpr double kAdvance = 7.25;  // pixels, at least the bitmap font's advance
+// A disc's rim has this many sides, or the rough number while every disc is at most a few pixels
+// across, where more sides would change no pixel and cost a software renderer dearly.
 constexpr int kDiscSegments = 24;
+constexpr int kRoughDiscSegments = 8;
+constexpr double kRoughDiscPixels = 4;  // the largest radius drawn rough
 // A hex this many pixels across, or more, shows its number, and from the second its slot count
 // and marks too; with less, they would cover each other. Names need only a few characters' room.
 constexpr double kNumberedHexPixels = 48;
@@ -59,51 +65,123 @@ void colour(Rgb c, bool passes) {
   glColor3f(c.r * k, c.g * k, c.b * k);
 }
 
-void outlineVertices(MapPoint c) {
+using HexCorners = std::array<MapPoint, 6>;
+using DiscRim = std::vector<MapPoint>;
+
+HexCorners hexCorners(MapPoint c) {
   const double h = std::sqrt(3.0) / 2 * kHexSide;
-  glVertex2d(c.x - kHexSide, c.y);
-  glVertex2d(c.x - kHexSide / 2, c.y - h);
-  glVertex2d(c.x + kHexSide / 2, c.y - h);
-  glVertex2d(c.x + kHexSide, c.y);
-  glVertex2d(c.x + kHexSide / 2, c.y + h);
-  glVertex2d(c.x - kHexSide / 2, c.y + h);
+  return {{{c.x - kHexSide, c.y},
+           {c.x - kHexSide / 2, c.y - h},
+           {c.x + kHexSide / 2, c.y - h},
+           {c.x + kHexSide, c.y},
+           {c.x + kHexSide / 2, c.y + h},
+           {c.x - kHexSide / 2, c.y + h}}};
 }
 
-void circle(GLenum mode, MapPoint c, double r) {
-  glBegin(mode);
-  for (int i = 0; i < kDiscSegments; ++i) {
-    const double a = 2 * M_PI * i / kDiscSegments;
-    glVertex2d(c.x + r * std::cos(a), c.y + r * std::sin(a));
+DiscRim discRim(MapPoint c, double r, int sides) {
+  DiscRim rim(static_cast<std::size_t>(sides));
+  for (int i = 0; i < sides; ++i) {
+    const double a = 2 * M_PI * i / sides;
+    rim[static_cast<std::size_t>(i)] = {c.x + r * std::cos(a), c.y + r * std::sin(a)};
   }
+  return rim;
+}
+
+void vertex(MapPoint p) { glVertex2d(p.x, p.y); }
+
+// Inside glBegin(GL_TRIANGLES): the convex outline filled as a fan from its first corner, the
+// triangles GL_POLYGON would make of it.
+template <typename Corners>
+void fan(const Corners& corners) {
+  for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
+    vertex(corners[0]);
+    vertex(corners[i]);
+    vertex(corners[i + 1]);
+  }
+}
+
+// Inside glBegin(GL_LINES): the closed outline, a segment per side.
+template <typename Corners>
+void rim(const Corners& corners) {
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    vertex(corners[i]);
+    vertex(corners[(i + 1) % corners.size()]);
+  }
+}
+
+void loop(const HexCorners& corners) {
+  glBegin(GL_LINE_LOOP);
+  for (const MapPoint& p : corners) vertex(p);
   glEnd();
 }
 
-void disc(MapPoint c, double r, const MapColour& fill, bool passes) {
-  colour({fill.r, fill.g, fill.b}, passes);
-  circle(GL_POLYGON, c, r);
-  colour({0.0f, 0.0f, 0.0f}, passes);
-  circle(GL_LINE_LOOP, c, r);
-}
-
-void star(const MapHex& h) {
+// The discs of a hex's star: one, three for a cluster, none for a ring.
+template <typename Each>
+void forEachDisc(const MapHex& h, int sides, Each each) {
   const MapPoint at = {h.centre.x + kMapStarAt.x, h.centre.y + kMapStarAt.y};
   switch (h.glyph) {
     case StarGlyph::Disc:
-      disc(at, h.radius, h.colour, h.passes);
+      each(discRim(at, h.radius, sides));
       break;
     case StarGlyph::Cluster:
       for (const MapPoint& o : kClusterDiscs) {
-        disc({at.x + o.x, at.y + o.y}, kClusterDiscRadius, h.colour, h.passes);
+        each(discRim({at.x + o.x, at.y + o.y}, kClusterDiscRadius, sides));
       }
       break;
     case StarGlyph::Ring:
-      colour({0.85f, 0.85f, 0.85f}, h.passes);
-      glEnable(GL_LINE_STIPPLE);
-      glLineStipple(2, 0x3333);
-      circle(GL_LINE_LOOP, at, h.radius);
-      glDisable(GL_LINE_STIPPLE);
       break;
   }
+}
+
+// The map's shapes, each kind gathered into one primitive: a software renderer pays far more per
+// primitive than per triangle, and a 32x40 map drawn hex by hex costs ten scene frames. Shapes of
+// one kind never overlap (stars keep inside their hexes), so the order within a kind is free.
+void compileShapes(const HexMap& map, int discSides) {
+  glBegin(GL_TRIANGLES);
+  for (const MapHex& h : map.hexes()) {
+    colour(h.passes ? kHexFill : kFailFill, true);
+    fan(hexCorners(h.centre));
+  }
+  glEnd();
+  glBegin(GL_LINES);
+  for (const MapHex& h : map.hexes()) {
+    colour(h.passes ? kHexEdge : kFailEdge, true);
+    rim(hexCorners(h.centre));
+  }
+  glEnd();
+  glBegin(GL_TRIANGLES);
+  for (const MapHex& h : map.hexes()) {
+    colour({h.colour.r, h.colour.g, h.colour.b}, h.passes);
+    forEachDisc(h, discSides, [](const DiscRim& r) { fan(r); });
+  }
+  glEnd();
+  glBegin(GL_LINES);
+  glColor3f(0.0f, 0.0f, 0.0f);
+  for (const MapHex& h : map.hexes()) {
+    forEachDisc(h, discSides, [](const DiscRim& r) { rim(r); });
+  }
+  glEnd();
+  // Rings are few; each is its own loop so that the dashes run on around it.
+  glEnable(GL_LINE_STIPPLE);
+  glLineStipple(2, 0x3333);
+  for (const MapHex& h : map.hexes()) {
+    if (h.glyph != StarGlyph::Ring) continue;
+    colour({0.85f, 0.85f, 0.85f}, h.passes);
+    glBegin(GL_LINE_LOOP);
+    const MapPoint at = {h.centre.x + kMapStarAt.x, h.centre.y + kMapStarAt.y};
+    for (const MapPoint& p : discRim(at, h.radius, kDiscSegments)) vertex(p);
+    glEnd();
+  }
+  glDisable(GL_LINE_STIPPLE);
+}
+
+double largestDisc(const HexMap& map) {
+  double largest = 0;
+  for (const MapHex& h : map.hexes()) {
+    if (h.glyph == StarGlyph::Disc) largest = std::max(largest, h.radius);
+    if (h.glyph == StarGlyph::Cluster) largest = std::max(largest, kClusterDiscRadius);
+  }
+  return largest;
 }
 
 // Moves the raster position by whole pixels, right and up. A list does not keep a move made with
@@ -178,38 +256,62 @@ void names(const HexMap& map, const MapView& view, const FontLists& fonts) {
   }
 }
 
+// Map units over the window, y downwards as the map counts it.
+void inMapUnits(const MapView& view) {
+  const MapPoint topLeft = view.toUnit(0, 0);
+  const MapPoint bottomRight = view.toUnit(view.width(), view.height());
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(topLeft.x, bottomRight.x, bottomRight.y, topLeft.y, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+// Window pixels, y up.
+void inWindowPixels(int width, int height) {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, width, 0, height, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+// GL 1.1 textures have sides of a power of two.
+int powerOfTwoFrom(int n) {
+  int p = 1;
+  while (p < n) p *= 2;
+  return p;
+}
+
 }  // namespace
 
-MapPainter::~MapPainter() { release(); }
+MapPainter::~MapPainter() {
+  release();
+  if (kept_.texture != 0) glDeleteTextures(1, &kept_.texture);
+}
 
 void MapPainter::release() {
-  if (shapes_ != 0) glDeleteLists(shapes_, 3);
-  shapes_ = numbers_ = counts_ = 0;
+  if (shapes_ != 0) glDeleteLists(shapes_, 4);
+  shapes_ = roughShapes_ = numbers_ = counts_ = 0;
   builtFor_ = 0;
+  kept_.view = {};
 }
 
 void MapPainter::build(const HexMap& map, const FontLists& fonts) {
   release();
-  shapes_ = glGenLists(3);
+  shapes_ = glGenLists(4);
   if (shapes_ == 0) return;
-  numbers_ = shapes_ + 1;
-  counts_ = shapes_ + 2;
+  roughShapes_ = shapes_ + 1;
+  numbers_ = shapes_ + 2;
+  counts_ = shapes_ + 3;
 
   glNewList(shapes_, GL_COMPILE);
-  for (const MapHex& h : map.hexes()) {
-    const Rgb fill = h.passes ? kHexFill : kFailFill;
-    glColor3f(fill.r, fill.g, fill.b);
-    glBegin(GL_POLYGON);
-    outlineVertices(h.centre);
-    glEnd();
-    const Rgb edge = h.passes ? kHexEdge : kFailEdge;
-    glColor3f(edge.r, edge.g, edge.b);
-    glBegin(GL_LINE_LOOP);
-    outlineVertices(h.centre);
-    glEnd();
-    star(h);
-  }
+  compileShapes(map, kDiscSegments);
   glEndList();
+  glNewList(roughShapes_, GL_COMPILE);
+  compileShapes(map, kRoughDiscSegments);
+  glEndList();
+  largestDisc_ = largestDisc(map);
 
   // Placed at map points, moved in pixels: the text keeps its size whatever the zoom, and each
   // list is drawn only when hexes are large enough to hold it.
@@ -242,44 +344,33 @@ void MapPainter::draw(const HexMap& map, const MapView& view, const MapMarks& ma
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   const WindowPixelScope pixels(view.width(), view.height());
-  // Map units over the window, y downwards as the map counts it.
-  const MapPoint topLeft = view.toUnit(0, 0);
-  const MapPoint bottomRight = view.toUnit(view.width(), view.height());
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(topLeft.x, bottomRight.x, bottomRight.y, topLeft.y, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glLineWidth(1.0f);
-  glCallList(shapes_);
+  const StillView still = {map.id(), view.width(), view.height(), view.pixelsPerUnit(),
+                           view.toUnit(0, 0)};
+  if (kept_.view == still) {
+    paintKept(still);
+  } else {
+    drawStill(view);
+    // Kept once the view stands still for a second frame: a drag would only copy in vain.
+    if (still == lastStill_) keep(still);
+  }
+  lastStill_ = still;
 
-  const double hexPixels = 2 * kHexSide * view.pixelsPerUnit();
-  if (hexPixels >= kNumberedHexPixels) glCallList(numbers_);
-  if (hexPixels >= kCountedHexPixels) glCallList(counts_);
-
+  inMapUnits(view);
   // The shown hex, then the highlight over it.
   if (marks.shown) {
     glColor3f(kShownEdge.r, kShownEdge.g, kShownEdge.b);
     glLineWidth(2.0f);
-    glBegin(GL_LINE_LOOP);
-    outlineVertices(hexCentre(*marks.shown));
-    glEnd();
+    loop(hexCorners(hexCentre(*marks.shown)));
   }
   if (marks.highlight) {
     glColor3f(kHighlight.r, kHighlight.g, kHighlight.b);
     glLineWidth(3.0f);
-    glBegin(GL_LINE_LOOP);
-    outlineVertices(hexCentre(*marks.highlight));
-    glEnd();
+    loop(hexCorners(hexCentre(*marks.highlight)));
   }
 
   // Names, the caption and the help, in window pixels (y up).
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0, view.width(), 0, view.height(), -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  if (hexPixels >= kLeastNamedHexPixels) names(map, view, fonts);
+  inWindowPixels(view.width(), view.height());
+  if (2 * kHexSide * view.pixelsPerUnit() >= kLeastNamedHexPixels) names(map, view, fonts);
   caption(map, marks, view, fonts);
   if (marks.help) {
     static const std::vector<HelpLine> kLines = [] {
@@ -289,6 +380,64 @@ void MapPainter::draw(const HexMap& map, const MapView& view, const MapMarks& ma
     }();
     drawHelpOverlay(fonts, "Keys on the map (H closes)", kLines);
   }
+}
+
+void MapPainter::drawStill(const MapView& view) const {
+  inMapUnits(view);
+  glLineWidth(1.0f);
+  glCallList(largestDisc_ * view.pixelsPerUnit() <= kRoughDiscPixels ? roughShapes_ : shapes_);
+  const double hexPixels = 2 * kHexSide * view.pixelsPerUnit();
+  if (hexPixels >= kNumberedHexPixels) glCallList(numbers_);
+  if (hexPixels >= kCountedHexPixels) glCallList(counts_);
+}
+
+void MapPainter::keep(const StillView& still) {
+  kept_.view = {};
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
+  const int width = powerOfTwoFrom(still.width);
+  const int height = powerOfTwoFrom(still.height);
+  if (width > most || height > most) return;  // drawn afresh each frame, as before
+  if (kept_.texture == 0) glGenTextures(1, &kept_.texture);
+  glBindTexture(GL_TEXTURE_2D, kept_.texture);
+  if (width != kept_.width || height != kept_.height) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    if (glGetError() != GL_NO_ERROR) {
+      kept_.width = kept_.height = 0;
+      return;
+    }
+    kept_.width = width;
+    kept_.height = height;
+  }
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, still.width, still.height);
+  kept_.view = still;
+}
+
+// Texel (i, j) lands on pixel (i, j) exactly: nearest filtering, texture coordinates at pixel
+// centres, the colour replaced rather than lit or blended. The frame is the one drawn afresh.
+void MapPainter::paintKept(const StillView& still) const {
+  inWindowPixels(still.width, still.height);
+  glDisable(GL_BLEND);
+  glDisable(GL_DITHER);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, kept_.texture);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  const float s = static_cast<float>(still.width) / static_cast<float>(kept_.width);
+  const float t = static_cast<float>(still.height) / static_cast<float>(kept_.height);
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 0);
+  glVertex2i(0, 0);
+  glTexCoord2f(s, 0);
+  glVertex2i(still.width, 0);
+  glTexCoord2f(s, t);
+  glVertex2i(still.width, still.height);
+  glTexCoord2f(0, t);
+  glVertex2i(0, still.height);
+  glEnd();
+  glDisable(GL_TEXTURE_2D);
+  glEnable(GL_DITHER);
 }
 
 }  // namespace orvane
