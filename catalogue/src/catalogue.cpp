@@ -45,11 +45,6 @@ CatalogueEntry readEntry(const sql::Statement& row) {
   return entry;
 }
 
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Why a write was refused as read-only, in the system's words where it has them.
 std::string whyReadOnly(const std::string& path) {
   if (access(path.c_str(), W_OK) != 0) return std::strerror(errno);
@@ -60,13 +55,18 @@ std::string whyReadOnly(const std::string& path) {
   return "the file system or file is read-only";
 }
 
-// SQLite's busy handler for a BusyWait: called with the number of tries so far each time the
-// file is found held; a nonzero answer tries again.
+}  // namespace
+
+// The state of SQLite's busy handler for a BusyWait.
 struct Waiting {
   BusyWait wait;
   std::chrono::steady_clock::time_point since;
 };
 
+namespace {
+
+// SQLite's busy handler: called with the number of tries so far each time the file is found
+// held; a nonzero answer tries again.
 int waitWhileBusy(void* data, int tries) {
   auto& waiting = *static_cast<Waiting*>(data);
   const auto now = std::chrono::steady_clock::now();
@@ -80,7 +80,8 @@ int waitWhileBusy(void* data, int tries) {
   if (waited >= waiting.wait.timeoutMs) return 0;
   // Short steps first, as SQLite's own timeout takes them: most holds last a few milliseconds.
   static constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
-  const int step = kSteps[std::min<std::size_t>(static_cast<std::size_t>(tries), std::size(kSteps) - 1)];
+  const int step =
+      kSteps[std::min<std::size_t>(static_cast<std::size_t>(tries), std::size(kSteps) - 1)];
   std::this_thread::sleep_for(std::chrono::milliseconds(
       std::min<long long>(step, std::max<long long>(0, waiting.wait.timeoutMs - waited))));
   return 1;

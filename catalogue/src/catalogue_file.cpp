@@ -66,11 +66,6 @@ bool makeFolders(const std::string& file, std::string& reason) {
   return true;
 }
 
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
 void syncFolderOf(const std::string& path) {
   const int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
@@ -123,6 +118,11 @@ std::string cannotMakeBeside(const std::string& path, const std::string& target,
 }
 
 }  // namespace
+
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
 
 std::string notACatalogue(const std::string& path, const std::string& why) {
   return path + " is not an Orvane catalogue (" + why + "); it is left as it is";

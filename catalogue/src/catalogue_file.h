@@ -29,6 +29,9 @@ struct FileCheck {
   std::string reason;  // names the file
 };
 
+// The folder a path names a file in: "." for a bare name, "/" for a file at the root.
+std::string folderOf(const std::string& path);
+
 // Reads the first 100 bytes with plain reads, never through SQLite, so that nothing a refused
 // file holds is ever written back.
 FileCheck checkCatalogueFile(const std::string& path);

@@ -96,8 +96,8 @@ void count(Catalogue::Imported result, ImportCounts& counts) {
 }  // namespace
 
 std::string importSummary(const ImportCounts& counts) {
-  return std::to_string(counts.added) + " added, " + std::to_string(counts.updated) +
-         " updated, " + std::to_string(counts.kept) + " kept (the catalogue's were newer), " +
+  return std::to_string(counts.added) + " added, " + std::to_string(counts.updated) + " updated, " +
+         std::to_string(counts.kept) + " kept (the catalogue's were newer), " +
          std::to_string(counts.unchanged) + " unchanged";
 }
 

@@ -12,6 +12,21 @@
 #include <utility>
 
 namespace orvane {
+
+// The surfaceless display, initialized while any context uses it. EGL displays are process-wide
+// and not counted: one eglTerminate would pull the display from under every other context.
+class EglDisplay {
+ public:
+  explicit EglDisplay(EGLDisplay display) : display_(display) {}
+  EglDisplay(const EglDisplay&) = delete;
+  EglDisplay& operator=(const EglDisplay&) = delete;
+  ~EglDisplay() { eglTerminate(display_); }
+  EGLDisplay get() const { return display_; }
+
+ private:
+  EGLDisplay display_;
+};
+
 namespace {
 
 bool hasExtension(const char* list, const char* name) {
@@ -31,25 +46,11 @@ std::string eglFailure(const char* what) {
   return std::string(what) + " failed (EGL error " + code + ")";
 }
 
-// The surfaceless display, initialized while any context uses it. EGL displays are process-wide
-// and not counted: one eglTerminate would pull the display from under every other context.
-class Display {
- public:
-  explicit Display(EGLDisplay display) : display_(display) {}
-  Display(const Display&) = delete;
-  Display& operator=(const Display&) = delete;
-  ~Display() { eglTerminate(display_); }
-  EGLDisplay get() const { return display_; }
-
- private:
-  EGLDisplay display_;
-};
-
-std::shared_ptr<Display> sharedDisplay(std::string& error) {
+std::shared_ptr<EglDisplay> sharedDisplay(std::string& error) {
   static std::mutex lock;
-  static std::weak_ptr<Display> current;
+  static std::weak_ptr<EglDisplay> current;
   std::lock_guard<std::mutex> guard(lock);
-  if (std::shared_ptr<Display> display = current.lock()) return display;
+  if (std::shared_ptr<EglDisplay> display = current.lock()) return display;
 
   const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
   if (!hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
@@ -75,7 +76,7 @@ std::shared_ptr<Display> sharedDisplay(std::string& error) {
     error = eglFailure("initializing the surfaceless EGL display");
     return nullptr;
   }
-  auto display = std::make_shared<Display>(raw);
+  auto display = std::make_shared<EglDisplay>(raw);
   if (!hasExtension(eglQueryString(raw, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context")) {
     error = "the EGL driver cannot make a context current without a surface";
     return nullptr;
@@ -93,7 +94,7 @@ bool load(Function& function, const char* name) {
 }  // namespace
 
 struct OffscreenContext::Egl {
-  std::shared_ptr<Display> display;
+  std::shared_ptr<EglDisplay> display;
   EGLContext context = EGL_NO_CONTEXT;
   GLuint framebuffer = 0;
   GLuint colour = 0;

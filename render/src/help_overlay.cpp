@@ -8,16 +8,15 @@
 
 #include "orvane/controls/bindings.h"
 #include "pixel_scope.h"
+#include "text_cell.h"
 
 namespace orvane {
 
 namespace {
 
-constexpr int kLineHeight = 15;                    // pixels; the font's em is 12
-constexpr double kCharWidth = 7.25;                // pixels, at least the monospace face's advance
-constexpr int kInputColumn = 14;                   // characters before the second column
-constexpr int kPadding = 12;                       // pixels around the text, inside the box
-constexpr GLubyte kBoxColour[] = {0, 0, 13, 199};  // RGBA: near black, 78% opaque
+constexpr int kLineHeight = 15;   // pixels; the font's em is 12
+constexpr int kInputColumn = 14;  // characters before the second column
+constexpr int kPadding = 12;      // pixels around the text, inside the box
 constexpr char kTitle[] = "Keys and mouse (H closes)";
 // Under the title, where a blank line kept the rows apart: what the window shows besides.
 constexpr char kWindowNote[] = "Messages show along the bottom; top right: hex, name, key";
@@ -38,7 +37,9 @@ int longestLine(const char* title, const char* note, const std::vector<HelpLine>
 
 }  // namespace
 
-void drawHelpOverlay(const FontLists& fonts) { drawHelpOverlay(fonts, kTitle, lines(), kWindowNote); }
+void drawHelpOverlay(const FontLists& fonts) {
+  drawHelpOverlay(fonts, kTitle, lines(), kWindowNote);
+}
 
 void drawHelpOverlay(const FontLists& fonts, const char* title, const std::vector<HelpLine>& rows,
                      const char* note) {

@@ -10,21 +10,20 @@
 
 #include "orvane/generation/report.h"
 #include "orvane/render/picking.h"
-#include "pixel_scope.h"
 #include "orvane/render/text.h"
+#include "pixel_scope.h"
+#include "text_cell.h"
 
 namespace orvane {
 namespace {
 
-constexpr double kCharWidth = 7.25;  // pixels, at least the monospace face's advance
-constexpr int kPaddingX = 3;         // pixels left and right of the text, inside the box
-constexpr int kBoxHeight = 16;       // pixels: the 12-pixel em with room for descenders
-constexpr int kBaselineAbove = 4;    // pixels from the box's bottom to the text's baseline
+constexpr int kPaddingX = 3;       // pixels left and right of the text, inside the box
+constexpr int kBoxHeight = 16;     // pixels: the 12-pixel em with room for descenders
+constexpr int kBaselineAbove = 4;  // pixels from the box's bottom to the text's baseline
 // The box starts this far right of the body's edge (left, near the window's right edge), but never
 // farther than kMaxGap from its centre: a large star's label stays near the body it names.
 constexpr int kGap = 6;
 constexpr double kMaxGap = 40.0;
-constexpr GLubyte kBoxColour[] = {0, 0, 13, 199};           // near black, 78% opaque
 constexpr GLubyte kSelectedBoxColour[] = {96, 0, 96, 224};  // the selection marker's magenta, dark
 constexpr GLfloat kTextColour[] = {1.0f, 1.0f, 1.0f};
 constexpr GLfloat kSelectedTextColour[] = {1.0f, 0.9f, 0.3f};

@@ -10,6 +10,7 @@
 
 #include "help_overlay.h"
 #include "pixel_scope.h"
+#include "text_cell.h"
 
 namespace orvane {
 
@@ -26,7 +27,6 @@ const MapHelpLine kMapHelpLines[8] = {
 
 namespace {
 
-constexpr double kAdvance = 7.25;  // pixels, at least the bitmap font's advance
 // A disc's rim has this many sides, or the rough number while every disc is at most a few pixels
 // across, where more sides would change no pixel and cost a software renderer dearly.
 constexpr int kDiscSegments = 24;
@@ -200,7 +200,7 @@ void textAt(MapPoint at, double dx, double dy, const std::string& text, const Fo
   fonts.printText("%s", text.c_str());
 }
 
-double textWidth(std::size_t characters) { return static_cast<double>(characters) * kAdvance; }
+double textWidth(std::size_t characters) { return static_cast<double>(characters) * kCharWidth; }
 
 // The name in the cells it has: whole when it fits, else cut before a whole character with an
 // ellipsis. Every letter a font of the system has is drawn (FontLists::drawUtf8).
@@ -218,7 +218,8 @@ void caption(const HexMap& map, const MapMarks& marks, const MapView& view,
     if (!h.passes) line += " (fails the filters)";
   }
   line += "   H: keys";
-  const std::size_t cells = static_cast<std::size_t>(std::max(1.0, (view.width() - 12) / kAdvance));
+  const std::size_t cells =
+      static_cast<std::size_t>(std::max(1.0, (view.width() - 12) / kCharWidth));
   const std::string shown = fittedName(line, cells);
   glEnable(GL_BLEND);
   glColor4f(0.0f, 0.0f, 0.05f, 0.85f);
@@ -234,7 +235,7 @@ void caption(const HexMap& map, const MapMarks& marks, const MapView& view,
 void names(const HexMap& map, const MapView& view, const FontLists& fonts) {
   const double hexPixels = 2 * kHexSide * view.pixelsPerUnit();
   const std::size_t cells =
-      std::min(kMostNameCharacters, static_cast<std::size_t>(kNameHexes * hexPixels / kAdvance));
+      std::min(kMostNameCharacters, static_cast<std::size_t>(kNameHexes * hexPixels / kCharWidth));
   for (const MapHex& h : map.hexes()) {
     if (h.name.empty()) continue;
     const MapPoint p = view.toPixel(h.centre);

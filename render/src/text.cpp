@@ -25,6 +25,18 @@
 #include "orvane/text/utf8.h"
 
 namespace orvane {
+
+// FreeType's library and faces, owned (fields of FontLists::MoreGlyphs).
+struct FreeTypeLibraryDeleter {
+  void operator()(FT_Library lib) const { FT_Done_FreeType(lib); }
+};
+using LibraryPtr = std::unique_ptr<FT_LibraryRec_, FreeTypeLibraryDeleter>;
+
+struct FreeTypeFaceDeleter {
+  void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+using FacePtr = std::unique_ptr<FT_FaceRec_, FreeTypeFaceDeleter>;
+
 namespace {
 
 constexpr int kFirstChar = 32;
@@ -36,16 +48,6 @@ struct PatternDeleter {
   void operator()(FcPattern* p) const { FcPatternDestroy(p); }
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
-
-struct LibraryDeleter {
-  void operator()(FT_Library lib) const { FT_Done_FreeType(lib); }
-};
-using LibraryPtr = std::unique_ptr<FT_LibraryRec_, LibraryDeleter>;
-
-struct FaceDeleter {
-  void operator()(FT_Face face) const { FT_Done_Face(face); }
-};
-using FacePtr = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
 
 struct FontFile {
   std::string path;
@@ -110,10 +112,10 @@ float compileGlyph(FT_Face face, unsigned long code, GLuint list) {
     const std::vector<GLubyte> rows = bottomUpRows(glyph->bitmap);
     const auto height = static_cast<GLfloat>(glyph->bitmap.rows);
     advance = static_cast<GLfloat>(glyph->advance.x) / 64.0f;
-    glBitmap(
-        static_cast<GLsizei>(glyph->bitmap.width), static_cast<GLsizei>(glyph->bitmap.rows),
-        static_cast<GLfloat>(-glyph->bitmap_left), height - static_cast<GLfloat>(glyph->bitmap_top),
-        advance, 0.0f, rows.empty() ? nullptr : rows.data());
+    glBitmap(static_cast<GLsizei>(glyph->bitmap.width), static_cast<GLsizei>(glyph->bitmap.rows),
+             static_cast<GLfloat>(-glyph->bitmap_left),
+             height - static_cast<GLfloat>(glyph->bitmap_top), advance, 0.0f,
+             rows.empty() ? nullptr : rows.data());
   }
   glEndList();
   return advance;

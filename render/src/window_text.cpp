@@ -12,13 +12,13 @@
 #include "orvane/text/utf8.h"
 #include "orvane/text/words.h"
 #include "pixel_scope.h"
+#include "text_cell.h"
 #include "window_text_draw.h"
 
 namespace orvane {
 namespace {
 
 constexpr int kLineHeight = 15;                      // pixels; the font's em is 12
-constexpr double kCharWidth = 7.25;                  // pixels, at least the face's advance
 constexpr int kPadding = 6;                          // pixels around the text, inside the strip
 constexpr GLubyte kStripColour[] = {0, 0, 13, 235};  // RGBA: near black, 92% opaque
 
@@ -47,7 +47,8 @@ void wrapParagraph(const std::u32string& text, std::size_t columns, Role role,
   text::Wrapping wrapping;
   wrapping.width = columns;
   wrapping.cutLongWords = true;
-  for (std::u32string& line : text::wrapWords(text, wrapping)) lines.push_back({std::move(line), role});
+  for (std::u32string& line : text::wrapWords(text, wrapping))
+    lines.push_back({std::move(line), role});
 }
 
 void wrap(const std::string& text, std::size_t columns, Role role, std::vector<Line>& lines) {
@@ -60,8 +61,9 @@ void wrap(const std::string& text, std::size_t columns, Role role, std::vector<L
 }
 
 std::size_t clampColumns(int columnsWide) {
-  return columnsWide < 1 ? 1 : columnsWide > kLongestLine ? kLongestLine
-                                                          : static_cast<std::size_t>(columnsWide);
+  return columnsWide < 1              ? 1
+         : columnsWide > kLongestLine ? kLongestLine
+                                      : static_cast<std::size_t>(columnsWide);
 }
 
 // The end of `text` in `columns`, after a '<' that says it goes on to the left.

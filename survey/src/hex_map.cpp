@@ -11,7 +11,6 @@
 namespace orvane {
 namespace {
 
-const double kRowStep = std::sqrt(3.0) * kHexSide;
 constexpr double kColumnStep = 1.5 * kHexSide;
 constexpr double kMargin = 4;
 
@@ -31,7 +30,7 @@ constexpr double kZoomPerNotch = 1.25;
 
 // Inside the outline of a flat-topped hex centred on the origin.
 bool insideHex(double dx, double dy) {
-  const double half = kRowStep / 2;
+  const double half = kHexRowStep / 2;
   dx = std::abs(dx);
   dy = std::abs(dy);
   return dy <= half && std::sqrt(3.0) * dx + dy <= std::sqrt(3.0) * kHexSide;
@@ -40,15 +39,15 @@ bool insideHex(double dx, double dy) {
 }  // namespace
 
 MapPoint hexCentre(const Hex& hex) {
-  const double shift = hex.column % 2 == 0 ? kRowStep / 2 : 0;
+  const double shift = hex.column % 2 == 0 ? kHexRowStep / 2 : 0;
   return {kMargin + kHexSide + (hex.column - 1) * kColumnStep,
-          kMargin + kRowStep / 2 + (hex.row - 1) * kRowStep + shift};
+          kMargin + kHexRowStep / 2 + (hex.row - 1) * kHexRowStep + shift};
 }
 
 MapPoint mapExtent(const SectorSize& size) {
-  const double shift = size.columns > 1 ? kRowStep / 2 : 0;
+  const double shift = size.columns > 1 ? kHexRowStep / 2 : 0;
   return {2 * kMargin + 2 * kHexSide + (size.columns - 1) * kColumnStep,
-          2 * kMargin + size.rows * kRowStep + shift};
+          2 * kMargin + size.rows * kHexRowStep + shift};
 }
 
 double discRadius(char starClass) {
@@ -115,7 +114,7 @@ std::optional<Hex> HexMap::hexAt(MapPoint point) const {
   // The column and row the point would be in were hexes rectangles; the hex that holds it is
   // that one or a neighbour.
   const int column = static_cast<int>(std::floor((point.x - kMargin) / kColumnStep)) + 1;
-  const int row = static_cast<int>(std::floor((point.y - kMargin) / kRowStep)) + 1;
+  const int row = static_cast<int>(std::floor((point.y - kMargin) / kHexRowStep)) + 1;
   for (int c = column - 1; c <= column + 1; ++c) {
     for (int r = row - 1; r <= row + 1; ++r) {
       const Hex hex{c, r};

@@ -21,9 +21,8 @@ namespace {
 
 using namespace html;
 
-// The grid in SVG user units, the window's map's own: a hex's circumradius and row spacing.
+// The grid in SVG user units, the window's map's own: a hex's circumradius.
 constexpr double kSide = kHexSide;
-const double kRowStep = std::sqrt(3.0) * kSide;
 
 using Point = MapPoint;
 
@@ -44,7 +43,7 @@ constexpr double kMostPixelsPerUnit = 4;
 // What a hex holds, in units from its centre (y grows downwards). Its widest band, across the
 // middle, is left to the name, on up to two lines; the number, the star, the slots and the marks
 // share the upper half.
-constexpr double kNumberY = -23;       // baseline, 9 units tall
+constexpr double kNumberY = -23;  // baseline, 9 units tall
 constexpr Point kStarAt = kMapStarAt;
 constexpr Point kSlotsAt = {14, -13};  // baseline, 10 units bold
 constexpr Point kMarksAt = {14, -3};   // baseline, 9 units bold
@@ -54,7 +53,7 @@ constexpr double kNameRoom[] = {65, 52};    // the width each line has inside th
 constexpr std::size_t kMostNameCharacters = 24;
 
 // A cluster has no colour of its own; its discs are grey, so that they read as stars.
-constexpr char kClusterGrey[] = "#c8c8c8";
+constexpr char kClusterGreyCss[] = "#c8c8c8";
 
 // The star as the sheets colour it: a disc; a cluster as three small ones; a phenomenon, or any
 // other system without a colour, as a dashed ring.
@@ -66,7 +65,7 @@ std::string starMark(const Star& star, Point at) {
       out += formatted(
           "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"%.1f\" fill=\"%s\" stroke=\"#000\" "
           "stroke-width=\"0.6\"/>",
-          at.x + o.x, at.y + o.y, kClusterDiscRadius, colour ? colour->c_str() : kClusterGrey);
+          at.x + o.x, at.y + o.y, kClusterDiscRadius, colour ? colour->c_str() : kClusterGreyCss);
     }
     return out + "</g>";
   }
@@ -84,7 +83,7 @@ std::string starMark(const Star& star, Point at) {
 }
 
 std::string outline(Point c) {
-  const double h = kRowStep / 2;
+  const double h = kHexRowStep / 2;
   return formatted(
       "<polygon points=\"%.2f,%.2f %.2f,%.2f %.2f,%.2f %.2f,%.2f %.2f,%.2f %.2f,%.2f\"/>",
       c.x - kSide, c.y, c.x - kSide / 2, c.y - h, c.x + kSide / 2, c.y - h, c.x + kSide, c.y,

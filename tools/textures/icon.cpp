@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "noise.h"
+
 namespace orvane::textures {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Premultiplied colour, so that layers combine with one "over" and samples average directly.
 struct Rgba {
@@ -126,10 +126,6 @@ Rgba sample(double x, double y, int size) {
   c = over(ring(x, y, true, halfWidth), c);
   c = over(planet(x, y, planetRadius), c);
   return c;
-}
-
-std::uint8_t toByte(double v) {
-  return static_cast<std::uint8_t>(std::floor(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5));
 }
 
 }  // namespace

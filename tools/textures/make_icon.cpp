@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
     image.pixels = icon.rgba;
     const std::string path = (dir / "orvane.png").string();
     std::string reason;
-    if (orvane::writePngFile(path, image, orvane::Replace::Allowed, &reason) != orvane::PngWrite::Written) {
+    if (orvane::writePngFile(path, image, orvane::Replace::Allowed, &reason) !=
+        orvane::PngWrite::Written) {
       std::fprintf(stderr, "orvane-make-icon: cannot write %s: %s\n", path.c_str(), reason.c_str());
       return 1;
     }

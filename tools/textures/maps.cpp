@@ -7,13 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "orvane/image/bmp_writer.h"
 #include "noise.h"
+#include "orvane/image/bmp_writer.h"
 
 namespace orvane::textures {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 struct Colour {
   double r = 0, g = 0, b = 0;
@@ -24,10 +22,6 @@ Colour mix(Colour a, Colour b, double t) {
 }
 
 Colour scale(Colour c, double k) { return {c.r * k, c.g * k, c.b * k}; }
-
-std::uint8_t toByte(double v) {
-  return static_cast<std::uint8_t>(std::floor(clamp01(v) * 255.0 + 0.5));
-}
 
 Rgb toRgb(Colour c) { return {toByte(c.r), toByte(c.g), toByte(c.b)}; }
 

@@ -5,8 +5,6 @@
 namespace orvane::textures {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // splitmix64: a fixed, well-mixed integer sequence for the permutation shuffle.
 std::uint64_t nextRandom(std::uint64_t& state) {
   state += 0x9e3779b97f4a7c15ULL;
@@ -52,6 +50,10 @@ double fixedSin(double angle) { return sinSeries(angle); }
 double fixedCos(double angle) { return sinSeries(angle + kPi / 2.0); }
 
 double clamp01(double v) { return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v); }
+
+std::uint8_t toByte(double v) {
+  return static_cast<std::uint8_t>(std::floor(clamp01(v) * 255.0 + 0.5));
+}
 
 double smoothstep(double edge0, double edge1, double v) {
   const double t = clamp01((v - edge0) / (edge1 - edge0));

@@ -19,7 +19,11 @@ inline Vec3 operator*(Vec3 a, double k) { return {a.x * k, a.y * k, a.z * k}; }
 double fixedSin(double angle);
 double fixedCos(double angle);
 
+constexpr double kPi = 3.14159265358979323846;
+
 double clamp01(double v);
+// v in [0, 1] as a byte, rounded to the nearest.
+std::uint8_t toByte(double v);
 double smoothstep(double edge0, double edge1, double v);
 double mix(double a, double b, double t);
 

@@ -49,7 +49,7 @@ struct XFreer {
 };
 
 // Waits for the answer to our request; false when none came in time.
-bool waitForSelection(Display* d, Window w, int timeoutMs, XEvent& event) {
+bool waitForSelection(Display* d, ::Window w, int timeoutMs, XEvent& event) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     while (XPending(d) > 0) {
@@ -90,7 +90,7 @@ X11ClipboardProbe probeX11Clipboard(int timeoutMs, unsigned long ownWindow) {
   Display* d = display.get();
   gProbeDisplay = d;
   const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
-  const Window owner = XGetSelectionOwner(d, clipboard);
+  const ::Window owner = XGetSelectionOwner(d, clipboard);
   if (owner == None) {
     probe.kind = X11ClipboardProbe::NoText;
     return probe;
@@ -101,7 +101,7 @@ X11ClipboardProbe probeX11Clipboard(int timeoutMs, unsigned long ownWindow) {
     probe.kind = X11ClipboardProbe::Ours;
     return probe;
   }
-  const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  const ::Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
   const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
   const Atom property = XInternAtom(d, "ORVANE_CLIPBOARD_PROBE", False);
   const Atom incremental = XInternAtom(d, "INCR", False);

@@ -19,6 +19,8 @@ namespace orvane {
 
 // A hex's circumradius in map units; the grid and every glyph are measured against it.
 constexpr double kHexSide = 40;
+// From one row's centres to the next: the square root of 3 (to a double's precision) sides.
+constexpr double kHexRowStep = 1.7320508075688772 * kHexSide;
 
 struct MapPoint {
   double x;
@@ -55,12 +57,12 @@ struct MapHex {
   int32_t key = 0;
   MapPoint centre{0, 0};
   StarGlyph glyph = StarGlyph::Ring;
-  double radius = 0;    // the disc's, or the ring's
-  MapColour colour;     // the disc's; a cluster without a colour of its own is grey
-  int32_t slots = 0;    // reported slots
-  std::string marks;    // world marks
-  bool passes = true;   // passes the filters (every hex passes an empty one)
-  std::string name;     // the catalogue's name, UTF-8; empty: none
+  double radius = 0;   // the disc's, or the ring's
+  MapColour colour;    // the disc's; a cluster without a colour of its own is grey
+  int32_t slots = 0;   // reported slots
+  std::string marks;   // world marks
+  bool passes = true;  // passes the filters (every hex passes an empty one)
+  std::string name;    // the catalogue's name, UTF-8; empty: none
 };
 
 class HexMap {
@@ -95,8 +97,8 @@ class HexMap {
 std::string cutName(const std::string& name, std::size_t most);
 
 // A map in a window of `width` x `height` pixels (y downwards, as the mouse reports it), below a
-// caption along the top: at zoom 1 the whole map fits under it, centred; zooming in keeps the point under the pointer where it is, and
-// the map never leaves more of the window empty than it must.
+// caption along the top: at zoom 1 the whole map fits under it, centred; zooming in keeps the point
+// under the pointer where it is, and the map never leaves more of the window empty than it must.
 class MapView {
  public:
   // The most a hex may grow across, in pixels: beyond that nothing more is readable.
@@ -131,7 +133,7 @@ class MapView {
   int width_ = 1;
   int height_ = 1;
   double mapHeight_ = 1;  // under the caption
-  double fit_ = 1;    // pixels per unit at zoom 1
+  double fit_ = 1;        // pixels per unit at zoom 1
   double zoom_ = 1;
   MapPoint middle_{0.5, 0.5};  // the map point at the window's middle
 };
