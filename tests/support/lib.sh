@@ -12,6 +12,9 @@ VIEWER_PID=""
 # A catalogue of the test's own, not there until a test writes it: the user's catalogue is
 # neither read (a catalogued system's name would change the title) nor written.
 export ORVANE_CATALOGUE="$TEST_TMP/catalogue.sqlite3"
+# ImageMagick spreads each small picture over every core by default; with tests side by side its
+# threads only wait for each other, and a script calls it hundreds of times.
+export MAGICK_THREAD_LIMIT=1
 
 cleanup() {
   [ -n "$VIEWER_PID" ] && kill -9 "$VIEWER_PID" 2>/dev/null
