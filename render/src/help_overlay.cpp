@@ -43,10 +43,7 @@ void drawHelpOverlay(const FontLists& fonts) {
 
 void drawHelpOverlay(const FontLists& fonts, const char* title, const std::vector<HelpLine>& rows,
                      const char* note) {
-  GLint viewport[4] = {0, 0, 0, 0};
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  const int width = viewport[2];
-  const int height = viewport[3];
+  const auto [width, height] = viewportSize();
   if (width <= 0 || height <= 0) return;
 
   const WindowPixelScope pixels(width, height);

@@ -1,6 +1,6 @@
 // The help overlay: every key and mouse action, listed on a dark translucent box over the middle
-// of the frame, in the panel font; the lines come from the key table (orvane/controls/bindings.h). GL only,
-// no SDL.
+// of the frame, in the panel font; the lines come from the key table (orvane/controls/bindings.h).
+// GL only, no SDL.
 #pragma once
 
 #include <vector>

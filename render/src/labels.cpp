@@ -90,10 +90,7 @@ std::vector<BodyLabel> layoutLabels(const Star& star, const ViewState& view, int
 }
 
 void drawBodyLabels(const Star& star, const ViewState& view, const FontLists& fonts) {
-  GLint viewport[4] = {0, 0, 0, 0};
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  const int width = viewport[2];
-  const int height = viewport[3];
+  const auto [width, height] = viewportSize();
   const std::vector<BodyLabel> labels = layoutLabels(star, view, width, height);
   if (labels.empty()) return;
 

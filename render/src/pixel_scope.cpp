@@ -4,6 +4,12 @@
 
 namespace orvane {
 
+ViewportSize viewportSize() {
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  return {viewport[2], viewport[3]};
+}
+
 WindowPixelScope::WindowPixelScope(int width, int height) {
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   glMatrixMode(GL_PROJECTION);

@@ -4,6 +4,13 @@
 
 namespace orvane {
 
+struct ViewportSize {
+  int width;
+  int height;
+};
+// The size of GL's current viewport, in pixels.
+ViewportSize viewportSize();
+
 class WindowPixelScope {
  public:
   // Pushes every attribute and both matrices, then sets window pixels of a width x height

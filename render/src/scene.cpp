@@ -9,6 +9,7 @@
 #include "help_overlay.h"
 #include "labels.h"
 #include "panels.h"
+#include "pixel_scope.h"
 #include "scene_layout.h"
 #include "window_text_draw.h"
 
@@ -112,12 +113,11 @@ void Scene::draw(const Star& star, ViewState& view, const WindowText& text) {
   // Labels go over everything of the system, the help over them, the window's text over all.
   if (view.labels) drawBodyLabels(star, view, fonts_);
   if (view.help) drawHelpOverlay(fonts_);
-  GLint viewport[4] = {0, 0, 0, 0};
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  const int cornerLeftmost =
-      text.corner.empty() ? 0
-                          : panelRightInTopRows(star, view.selectedPlanet, fonts_, viewport[2],
-                                                viewport[3], kWindowCornerRows);
+  const auto [width, height] = viewportSize();
+  const int cornerLeftmost = text.corner.empty()
+                                 ? 0
+                                 : panelRightInTopRows(star, view.selectedPlanet, fonts_, width,
+                                                       height, kWindowCornerRows);
   drawWindowText(text, fonts_, cornerLeftmost);
 
   view.xRotation += view.xSpeed;

@@ -54,16 +54,33 @@ struct FontFile {
   int index = 0;
 };
 
+// fontconfig's best font for `pattern`, after its usual substitutions; null when there is none.
+PatternPtr bestMatch(FcPattern* pattern) {
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  PatternPtr match(FcFontMatch(nullptr, pattern, &result));
+  if (result != FcResultMatch) return nullptr;
+  return match;
+}
+
+// The font file a match names.
+std::optional<FontFile> fileOf(const FcPattern* match) {
+  FcChar8* file = nullptr;
+  if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) return std::nullopt;
+  FontFile found;
+  found.path = reinterpret_cast<const char*>(file);
+  FcPatternGetInteger(match, FC_INDEX, 0, &found.index);
+  return found;
+}
+
 // The best match for `name`, or nothing when fontconfig has no font file for it. With
 // `requiredFamily` set, a match of another family (fontconfig always offers something) is refused.
 std::optional<FontFile> matchFont(const char* name, const char* requiredFamily) {
   PatternPtr pattern(FcNameParse(reinterpret_cast<const FcChar8*>(name)));
   if (!pattern) return std::nullopt;
-  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-  FcDefaultSubstitute(pattern.get());
-  FcResult result = FcResultNoMatch;
-  PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
-  if (!match || result != FcResultMatch) return std::nullopt;
+  const PatternPtr match = bestMatch(pattern.get());
+  if (!match) return std::nullopt;
 
   if (requiredFamily != nullptr) {
     FcChar8* family = nullptr;
@@ -72,12 +89,7 @@ std::optional<FontFile> matchFont(const char* name, const char* requiredFamily) 
       return std::nullopt;
     }
   }
-  FcChar8* file = nullptr;
-  if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) return std::nullopt;
-  FontFile found;
-  found.path = reinterpret_cast<const char*>(file);
-  FcPatternGetInteger(match.get(), FC_INDEX, 0, &found.index);
-  return found;
+  return fileOf(match.get());
 }
 
 // Liberation Mono has the metrics of the classic bold typewriter face the panels were laid out
@@ -172,23 +184,15 @@ std::optional<FontFile> fontWith(char32_t code) {
   FcCharSetAddChar(wanted, code);
   FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted);
   FcCharSetDestroy(wanted);
-  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-  FcDefaultSubstitute(pattern.get());
-  FcResult result = FcResultNoMatch;
-  PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
-  if (!match || result != FcResultMatch) return std::nullopt;
+  const PatternPtr match = bestMatch(pattern.get());
+  if (!match) return std::nullopt;
   // fontconfig always offers something: the charset is only one of the things it weighs.
   FcCharSet* has = nullptr;
   if (FcPatternGetCharSet(match.get(), FC_CHARSET, 0, &has) != FcResultMatch ||
       !FcCharSetHasChar(has, code)) {
     return std::nullopt;
   }
-  FcChar8* file = nullptr;
-  if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) return std::nullopt;
-  FontFile found;
-  found.path = reinterpret_cast<const char*>(file);
-  FcPatternGetInteger(match.get(), FC_INDEX, 0, &found.index);
-  return found;
+  return fileOf(match.get());
 }
 
 }  // namespace

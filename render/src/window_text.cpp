@@ -163,10 +163,7 @@ std::string cornerTextLine(const std::string& corner, int columns) {
 
 void drawWindowText(const WindowText& text, const FontLists& fonts, int cornerLeftmost) {
   if (text.empty()) return;
-  GLint viewport[4] = {0, 0, 0, 0};
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  const int width = viewport[2];
-  const int height = viewport[3];
+  const auto [width, height] = viewportSize();
   if (width <= 0 || height <= 0) return;
   const WindowPixelScope pixels(width, height);
   drawBottomLines(text, fonts, width, height);
