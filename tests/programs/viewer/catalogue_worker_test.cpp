@@ -1,7 +1,10 @@
 // The catalogue in other programs' hands, without a window: held (the viewer waits, says so once,
 // requests queued during one hold share its wait, and a save goes through once the file is free;
-// reads are given up when the viewer quits, a save is not), replaced, removed and put back at its path (followed, in one line each), and an
-// entry renamed elsewhere while the editor was open (said about).
+// reads are given up when the viewer quits, a save is not), replaced, removed and put back at its
+// path (followed, in one line each), and an entry renamed elsewhere while the editor was open
+// (said about).
+#include "app/catalogue_worker.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -13,7 +16,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/catalogue_worker.h"
 #include "app/viewer_catalogue.h"
 #include "temp_dir.h"
 
@@ -67,6 +69,40 @@ class CatalogueElsewhere : public ::testing::Test {
   std::string path_;
 };
 
+// Every event until `answers` answers came (20 s at most).
+std::vector<CatalogueWorker::Event> eventsUntil(CatalogueWorker& worker, std::size_t answers) {
+  std::vector<CatalogueWorker::Event> events;
+  std::size_t answered = 0;
+  const auto limit = Clock::now() + std::chrono::seconds(20);
+  while (answered < answers && Clock::now() < limit) {
+    for (CatalogueWorker::Event& event : worker.take()) {
+      answered += event.answer.has_value();
+      events.push_back(std::move(event));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return events;
+}
+
+CatalogueWorker::Request saveRequest(int32_t key, const std::string& name) {
+  CatalogueWorker::Request save;
+  save.kind = CatalogueWorker::Kind::Save;
+  save.key = key;
+  save.name = name;
+  return save;
+}
+
+// The first events the worker tells (waiting up to 10 s for any).
+std::vector<CatalogueWorker::Event> firstEvents(CatalogueWorker& worker) {
+  std::vector<CatalogueWorker::Event> events;
+  const auto limit = Clock::now() + std::chrono::seconds(10);
+  while (events.empty() && Clock::now() < limit) {
+    events = worker.take();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return events;
+}
+
 TEST_F(CatalogueElsewhere, ThePathIsFollowedThroughReplacementRemovalAndReturn) {
   write(path_, 1, "Old");
   ViewerCatalogue catalogue(path_);
@@ -91,9 +127,9 @@ TEST_F(CatalogueElsewhere, ThePathIsFollowedThroughReplacementRemovalAndReturn) 
   const std::string away = temp_.path() + "/away.sqlite3";
   ASSERT_EQ(0, rename(path_.c_str(), away.c_str()));
   EXPECT_FALSE(catalogue.entry(1));
-  EXPECT_EQ((Lines{"the catalogue " + path_ +
-                   " was removed; the next name saved creates it again"}),
-            catalogue.takeLines());
+  EXPECT_EQ(
+      (Lines{"the catalogue " + path_ + " was removed; the next name saved creates it again"}),
+      catalogue.takeLines());
   // Back again before any save: read as it is.
   ASSERT_EQ(0, rename(away.c_str(), path_.c_str()));
   ASSERT_TRUE(catalogue.entry(1));
@@ -116,8 +152,8 @@ TEST_F(CatalogueElsewhere, AHeldCatalogueIsWaitedForAndSaidAboutOnce) {
   write(path_, 1, "Held");
   ViewerCatalogue catalogue(path_, true, /*busyWaitMs=*/2000);
   catalogue.open();
-  const std::string busy = "the catalogue " + path_ +
-                           " is busy; waiting up to 2 seconds for the program that holds it";
+  const std::string busy =
+      "the catalogue " + path_ + " is busy; waiting up to 2 seconds for the program that holds it";
   {
     Holder holder(path_);
     EXPECT_FALSE(catalogue.entry(1));
@@ -148,19 +184,10 @@ TEST_F(CatalogueElsewhere, TheWorkerSaysTheWaitAtOnceAndSavesWhenTheFileIsFree) 
   ViewerCatalogue catalogue(path_, true, /*busyWaitMs=*/20000);
   CatalogueWorker worker(catalogue);
   auto holder = std::make_unique<Holder>(path_);
-  CatalogueWorker::Request save;
-  save.kind = CatalogueWorker::Kind::Save;
-  save.key = 1;
-  save.name = "Typed";
-  worker.post(save);
+  worker.post(saveRequest(1, "Typed"));
 
   // The wait is told while it lasts.
-  std::vector<CatalogueWorker::Event> events;
-  const auto limit = Clock::now() + std::chrono::seconds(10);
-  while (events.empty() && Clock::now() < limit) {
-    events = worker.take();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  const std::vector<CatalogueWorker::Event> events = firstEvents(worker);
   ASSERT_EQ(1u, events.size());
   ASSERT_TRUE(events[0].line);
   EXPECT_NE(std::string::npos, events[0].line->find("is busy")) << *events[0].line;
@@ -168,40 +195,14 @@ TEST_F(CatalogueElsewhere, TheWorkerSaysTheWaitAtOnceAndSavesWhenTheFileIsFree) 
 
   holder.reset();
   std::optional<CatalogueWorker::Answer> answer;
-  while (!answer && Clock::now() < limit) {
-    for (CatalogueWorker::Event& event : worker.take()) {
-      if (event.answer) answer = event.answer;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for (const CatalogueWorker::Event& event : eventsUntil(worker, 1)) {
+    if (event.answer) answer = event.answer;
   }
   ASSERT_TRUE(answer);
   EXPECT_TRUE(answer->ok);
   ASSERT_TRUE(answer->entry);
   EXPECT_EQ("Typed", answer->entry->name);
   EXPECT_EQ("Typed", nameIn(path_, 1));
-}
-
-// Every event until `answers` answers came (20 s at most).
-std::vector<CatalogueWorker::Event> eventsUntil(CatalogueWorker& worker, std::size_t answers) {
-  std::vector<CatalogueWorker::Event> events;
-  std::size_t answered = 0;
-  const auto limit = Clock::now() + std::chrono::seconds(20);
-  while (answered < answers && Clock::now() < limit) {
-    for (CatalogueWorker::Event& event : worker.take()) {
-      answered += event.answer.has_value();
-      events.push_back(std::move(event));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return events;
-}
-
-CatalogueWorker::Request saveRequest(int32_t key, const std::string& name) {
-  CatalogueWorker::Request save;
-  save.kind = CatalogueWorker::Kind::Save;
-  save.key = key;
-  save.name = name;
-  return save;
 }
 
 TEST_F(CatalogueElsewhere, RequestsQueuedDuringOneHoldShareItsWait) {
@@ -253,12 +254,7 @@ TEST_F(CatalogueElsewhere, RequestsQueuedDuringOneHoldShareItsWait) {
   auto holder = std::make_unique<Holder>(path_);
   worker.post(saveRequest(1, "Later"));
   worker.post(saveRequest(2, "Also"));
-  std::vector<CatalogueWorker::Event> events;
-  const auto limit = Clock::now() + std::chrono::seconds(10);
-  while (events.empty() && Clock::now() < limit) {
-    events = worker.take();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  const std::vector<CatalogueWorker::Event> events = firstEvents(worker);
   ASSERT_EQ(1u, events.size());
   ASSERT_TRUE(events[0].line);
   EXPECT_NE(std::string::npos, events[0].line->find("is busy")) << *events[0].line;
@@ -307,15 +303,17 @@ TEST_F(CatalogueElsewhere, QuittingGivesUpReadsButNotASave) {
 TEST_F(CatalogueElsewhere, ANameChangedElsewhereWhileTheEditorWasOpenIsSaidAbout) {
   struct Case {
     const char* what;
-    std::optional<std::string> before;  // the name when the editor opened; none: not catalogued
+    std::optional<std::string> before;     // the name when the editor opened; none: not catalogued
     std::optional<std::string> meanwhile;  // what another program made of it; none: removed
     std::string typed;
     std::string said;  // {K} and {C} stand for the key and the file
   };
   const Case cases[] = {
-      {"renamed", "Kepler's Rest", "X", "Y", "Kepler's Rest was renamed \"X\" meanwhile; now \"Y\""},
+      {"renamed", "Kepler's Rest", "X", "Y",
+       "Kepler's Rest was renamed \"X\" meanwhile; now \"Y\""},
       {"named", std::nullopt, "X", "Y", "7 was named \"X\" meanwhile; now \"Y\""},
-      {"name taken away", "Kepler's Rest", "", "Y", "Kepler's Rest lost its name meanwhile; now \"Y\""},
+      {"name taken away", "Kepler's Rest", "", "Y",
+       "Kepler's Rest lost its name meanwhile; now \"Y\""},
       {"removed", "Kepler's Rest", std::nullopt, "Y",
        "Kepler's Rest was removed from the catalogue meanwhile; catalogued again as \"Y\""},
       {"renamed as typed: nothing lost", "Kepler's Rest", "Y", "Y", "catalogued 7 as \"Y\" in {C}"},
