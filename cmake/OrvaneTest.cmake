@@ -7,7 +7,7 @@ function(orvane_add_test name)
   orvane_warnings(${name})
   # Test code runs for milliseconds and, optimised, compiles for minutes: GoogleTest's macros cost
   # the optimiser more than anything in the libraries. The libraries under test keep the build's
-  # optimisation; so do the sanitizer builds' runtime checks.
+  # optimisation.
   target_compile_options(${name} PRIVATE -O0)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})

@@ -65,18 +65,12 @@ void colour(Rgb c, bool passes) {
   glColor3f(c.r * k, c.g * k, c.b * k);
 }
 
-using HexCorners = std::array<MapPoint, 6>;
 using DiscRim = std::vector<MapPoint>;
 
-HexCorners hexCorners(MapPoint c) {
-  const double h = std::sqrt(3.0) / 2 * kHexSide;
-  return {{{c.x - kHexSide, c.y},
-           {c.x - kHexSide / 2, c.y - h},
-           {c.x + kHexSide / 2, c.y - h},
-           {c.x + kHexSide, c.y},
-           {c.x + kHexSide / 2, c.y + h},
-           {c.x - kHexSide / 2, c.y + h}}};
-}
+// A hex's width in window pixels at the view's zoom.
+double hexPixels(const MapView& view) { return 2 * kHexSide * view.pixelsPerUnit(); }
+
+MapPoint starAt(const MapHex& h) { return {h.centre.x + kMapStarAt.x, h.centre.y + kMapStarAt.y}; }
 
 DiscRim discRim(MapPoint c, double r, int sides) {
   DiscRim rim(static_cast<std::size_t>(sides));
@@ -109,7 +103,7 @@ void rim(const Corners& corners) {
   }
 }
 
-void loop(const HexCorners& corners) {
+void loop(const std::array<MapPoint, 6>& corners) {
   glBegin(GL_LINE_LOOP);
   for (const MapPoint& p : corners) vertex(p);
   glEnd();
@@ -118,7 +112,7 @@ void loop(const HexCorners& corners) {
 // The discs of a hex's star: one, three for a cluster, none for a ring.
 template <typename Each>
 void forEachDisc(const MapHex& h, int sides, Each each) {
-  const MapPoint at = {h.centre.x + kMapStarAt.x, h.centre.y + kMapStarAt.y};
+  const MapPoint at = starAt(h);
   switch (h.glyph) {
     case StarGlyph::Disc:
       each(discRim(at, h.radius, sides));
@@ -168,8 +162,7 @@ void compileShapes(const HexMap& map, int discSides) {
     if (h.glyph != StarGlyph::Ring) continue;
     colour({0.85f, 0.85f, 0.85f}, h.passes);
     glBegin(GL_LINE_LOOP);
-    const MapPoint at = {h.centre.x + kMapStarAt.x, h.centre.y + kMapStarAt.y};
-    for (const MapPoint& p : discRim(at, h.radius, kDiscSegments)) vertex(p);
+    for (const MapPoint& p : discRim(starAt(h), h.radius, kDiscSegments)) vertex(p);
     glEnd();
   }
   glDisable(GL_LINE_STIPPLE);
@@ -233,20 +226,19 @@ void caption(const HexMap& map, const MapMarks& marks, const MapView& view,
 // Each name under its hex's middle, centred, on a strip that keeps it readable over the
 // neighbours it reaches across.
 void names(const HexMap& map, const MapView& view, const FontLists& fonts) {
-  const double hexPixels = 2 * kHexSide * view.pixelsPerUnit();
+  const double hex = hexPixels(view);
   const std::size_t cells =
-      std::min(kMostNameCharacters, static_cast<std::size_t>(kNameHexes * hexPixels / kCharWidth));
+      std::min(kMostNameCharacters, static_cast<std::size_t>(kNameHexes * hex / kCharWidth));
   for (const MapHex& h : map.hexes()) {
     if (h.name.empty()) continue;
     const MapPoint p = view.toPixel(h.centre);
-    if (p.x < -hexPixels || p.y < -hexPixels || p.x > view.width() + hexPixels ||
-        p.y > view.height() + hexPixels) {
+    if (p.x < -hex || p.y < -hex || p.x > view.width() + hex || p.y > view.height() + hex) {
       continue;
     }
     const std::string shown = fittedName(h.name, cells);
     const int width = static_cast<int>(std::ceil(fonts.utf8Width(shown)));
     const int left = static_cast<int>(std::round(p.x)) - width / 2;
-    const int baseline = view.height() - static_cast<int>(std::round(p.y + 0.15 * hexPixels));
+    const int baseline = view.height() - static_cast<int>(std::round(p.y + 0.15 * hex));
     glEnable(GL_BLEND);
     glColor4fv(kNameStrip);
     glRecti(left - 2, baseline - 3, left + width + 2, baseline + 10);
@@ -371,7 +363,7 @@ void MapPainter::draw(const HexMap& map, const MapView& view, const MapMarks& ma
 
   // Names, the caption and the help, in window pixels (y up).
   inWindowPixels(view.width(), view.height());
-  if (2 * kHexSide * view.pixelsPerUnit() >= kLeastNamedHexPixels) names(map, view, fonts);
+  if (hexPixels(view) >= kLeastNamedHexPixels) names(map, view, fonts);
   caption(map, marks, view, fonts);
   if (marks.help) {
     static const std::vector<HelpLine> kLines = [] {
@@ -387,9 +379,8 @@ void MapPainter::drawStill(const MapView& view) const {
   inMapUnits(view);
   glLineWidth(1.0f);
   glCallList(largestDisc_ * view.pixelsPerUnit() <= kRoughDiscPixels ? roughShapes_ : shapes_);
-  const double hexPixels = 2 * kHexSide * view.pixelsPerUnit();
-  if (hexPixels >= kNumberedHexPixels) glCallList(numbers_);
-  if (hexPixels >= kCountedHexPixels) glCallList(counts_);
+  if (hexPixels(view) >= kNumberedHexPixels) glCallList(numbers_);
+  if (hexPixels(view) >= kCountedHexPixels) glCallList(counts_);
 }
 
 void MapPainter::keep(const StillView& still) {

@@ -33,7 +33,7 @@ bool insideHex(double dx, double dy) {
   const double half = kHexRowStep / 2;
   dx = std::abs(dx);
   dy = std::abs(dy);
-  return dy <= half && std::sqrt(3.0) * dx + dy <= std::sqrt(3.0) * kHexSide;
+  return dy <= half && std::sqrt(3.0) * dx + dy <= kHexRowStep;
 }
 
 }  // namespace
@@ -42,6 +42,16 @@ MapPoint hexCentre(const Hex& hex) {
   const double shift = hex.column % 2 == 0 ? kHexRowStep / 2 : 0;
   return {kMargin + kHexSide + (hex.column - 1) * kColumnStep,
           kMargin + kHexRowStep / 2 + (hex.row - 1) * kHexRowStep + shift};
+}
+
+std::array<MapPoint, 6> hexCorners(MapPoint c) {
+  const double h = kHexRowStep / 2;
+  return {{{c.x - kHexSide, c.y},
+           {c.x - kHexSide / 2, c.y - h},
+           {c.x + kHexSide / 2, c.y - h},
+           {c.x + kHexSide, c.y},
+           {c.x + kHexSide / 2, c.y + h},
+           {c.x - kHexSide / 2, c.y + h}}};
 }
 
 MapPoint mapExtent(const SectorSize& size) {

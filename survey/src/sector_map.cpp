@@ -83,11 +83,10 @@ std::string starMark(const Star& star, Point at) {
 }
 
 std::string outline(Point c) {
-  const double h = kHexRowStep / 2;
+  const std::array<Point, 6> p = hexCorners(c);
   return formatted(
-      "<polygon points=\"%.2f,%.2f %.2f,%.2f %.2f,%.2f %.2f,%.2f %.2f,%.2f %.2f,%.2f\"/>",
-      c.x - kSide, c.y, c.x - kSide / 2, c.y - h, c.x + kSide / 2, c.y - h, c.x + kSide, c.y,
-      c.x + kSide / 2, c.y + h, c.x - kSide / 2, c.y + h);
+      "<polygon points=\"%.2f,%.2f %.2f,%.2f %.2f,%.2f %.2f,%.2f %.2f,%.2f %.2f,%.2f\"/>", p[0].x,
+      p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y, p[4].x, p[4].y, p[5].x, p[5].y);
 }
 
 // A system gets a sheet when it passes the filter; with no filter, when it has a slot to show.

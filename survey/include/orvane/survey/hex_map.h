@@ -5,6 +5,7 @@
 // measured in map units (y downwards). Pure: no GL, no I/O.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -35,6 +36,9 @@ constexpr double kClusterDiscRadius = 3.5;
 
 // Where a hex's centre lies, and how large the whole map is (its margin included).
 MapPoint hexCentre(const Hex& hex);
+// The six corners of the hex centred on `centre`: the left one first, then round through the two
+// above (y grows downwards), the right one and the two below.
+std::array<MapPoint, 6> hexCorners(MapPoint centre);
 MapPoint mapExtent(const SectorSize& size);
 
 // How a system's star is drawn: a disc in its colour, three small discs for a cluster, a dashed
