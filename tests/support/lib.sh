@@ -15,6 +15,9 @@ export ORVANE_CATALOGUE="$TEST_TMP/catalogue.sqlite3"
 # ImageMagick spreads each small picture over every core by default; with tests side by side its
 # threads only wait for each other, and a script calls it hundreds of times.
 export MAGICK_THREAD_LIMIT=1
+# So does Mesa's software rasteriser, in the viewer under Xvfb and in orvane-render alike; drawn
+# on the calling thread, the picture is the same to the pixel.
+export LP_NUM_THREADS=0
 
 cleanup() {
   [ -n "$VIEWER_PID" ] && kill -9 "$VIEWER_PID" 2>/dev/null
@@ -35,6 +38,17 @@ wait_limit() {
   echo $((given > E2E_WAIT ? given : E2E_WAIT))
 }
 
+# A pause of $1 seconds without starting a process (a script waits thousands of times, and with
+# tests side by side every process started costs): a read that times out on a pipe nobody writes.
+# (Open, the pipe needs no name: the scratch folder stays the test's own.)
+mkfifo "$TEST_TMP/pause"
+exec {PAUSE_FD}<>"$TEST_TMP/pause"
+rm "$TEST_TMP/pause"
+pause() {
+  local nothing
+  read -r -t "$1" -u "$PAUSE_FD" nothing || true
+}
+
 # Runs "$@" until it succeeds (true) or $1 seconds of wall time have passed (false); between
 # tries, a pause short enough that a state is seen soon after it comes.
 wait_until() {
@@ -42,7 +56,7 @@ wait_until() {
   shift
   until "$@"; do
     [ "$SECONDS" -le "$end" ] || return 1
-    sleep 0.05
+    pause 0.05
   done
 }
 
@@ -128,12 +142,27 @@ FRAME_REPORT='orvane: frames drawn: '
 # The viewer's stderr without the frame reports.
 viewer_stderr() { grep -v "^$FRAME_REPORT" "$TEST_TMP/stderr"; }
 
-# Lines of stderr, frame reports included.
-raw_stderr_lines() { wc -l <"$TEST_TMP/stderr"; }
+# The lines of stderr after its first $1 (as the viewer wrote them, each with its newline but a
+# last one not yet ended), into the array STDERR_AFTER. The checks made at every poll and press
+# read stderr with the shell's own commands: no process is started for them.
+read_stderr_after() { mapfile -s "$1" STDERR_AFTER <"$TEST_TMP/stderr"; }
+
+# Lines of stderr, frame reports included; a line not yet ended is not counted.
+raw_stderr_lines() {
+  read_stderr_after 0
+  local n=${#STDERR_AFTER[@]}
+  [ "$n" -gt 0 ] && [[ ${STDERR_AFTER[n - 1]} != *$'\n' ]] && n=$((n - 1))
+  echo "$n"
+}
 
 # Whether stderr holds $2 frame reports after its first $1 lines.
 has_frame_reports_after() {
-  [ "$(tail -n +"$(($1 + 1))" "$TEST_TMP/stderr" | grep -c "^$FRAME_REPORT")" -ge "$2" ]
+  local line count=0
+  read_stderr_after "$1"
+  for line in "${STDERR_AFTER[@]}"; do
+    [[ $line == "$FRAME_REPORT"* ]] && count=$((count + 1))
+  done
+  [ "$count" -ge "$2" ]
 }
 
 # Waits (up to E2E_WAIT s) until stderr holds $2 frame reports after its first $1 lines.
@@ -150,7 +179,13 @@ wait_viewable() {
 # first.
 next_frame_report() {
   wait_until "$(wait_limit)" has_frame_reports_after "$1" 1 || return 1
-  tail -n +"$(($1 + 1))" "$TEST_TMP/stderr" | grep -m1 "^$FRAME_REPORT"
+  local line
+  for line in "${STDERR_AFTER[@]}"; do
+    if [[ $line == "$FRAME_REPORT"* ]]; then
+      echo "${line%$'\n'}"
+      return 0
+    fi
+  done
 }
 
 # The id of the top-level window named exactly $1 now; empty if none.
@@ -189,11 +224,16 @@ window_size() {
 # reads held keys once per pass, so in its window the key stays down until the viewer has taken
 # it (its frame report for the press is out); a message box takes it as any X program does.
 press() {
-  local lines
-  xdotool windowfocus --sync "$1" 2>/dev/null || fail "cannot focus window $1 for $2"
+  local lines title
   lines=$(raw_stderr_lines)
-  xdotool keydown "$2"
-  if [ -n "$VIEWER_PID" ] && xdotool getwindowname "$1" 2>/dev/null | grep -q '^Orvane'; then
+  # One xdotool for the focus, the title and the key: a press is the scripts' commonest step. The
+  # title is read before the key goes down, which may close the window (the viewer reports the
+  # press before it acts on it).
+  if ! title=$(xdotool windowfocus --sync "$1" getwindowname "$1" keydown "$2" 2>/dev/null); then
+    xdotool keyup "$2" 2>/dev/null
+    fail "cannot focus window $1 for $2"
+  fi
+  if [ -n "$VIEWER_PID" ] && [[ $title == Orvane* ]]; then
     # One report for each key of a chord such as ctrl+c.
     local keys=${2//[^+]/}
     frame_reports_after "$lines" $((${#keys} + 1)) || {
@@ -217,8 +257,16 @@ stdout_longer_than() { [ "$(wc -c <"$TEST_TMP/stdout")" -gt "$1" ]; }
 # Waits (up to E2E_WAIT s) for the viewer's stdout to be longer than $1 bytes.
 stdout_grows() { wait_until "$(wait_limit)" stdout_longer_than "$1"; }
 
+# Whether file $1 holds the text $2, taken as it is.
+holds_text() {
+  local -a all
+  mapfile all 2>/dev/null <"$1" || return 1
+  local IFS=
+  [[ "${all[*]}" == *"$2"* ]]
+}
+
 # Waits (up to $3 s or E2E_WAIT, the longer) for file $1 to hold the text $2, taken as it is.
-file_says() { wait_until "$(wait_limit "${3:-0}")" grep -qF -- "$2" "$1"; }
+file_says() { wait_until "$(wait_limit "${3:-0}")" holds_text "$1" "$2"; }
 
 # Waits (up to E2E_WAIT s) for the viewer's stderr to hold the text $1, taken as it is.
 stderr_says() { file_says "$TEST_TMP/stderr" "$1"; }
