@@ -180,6 +180,7 @@ wait_viewable() {
 next_frame_report() {
   wait_until "$(wait_limit)" has_frame_reports_after "$1" 1 || return 1
   local line
+  read_stderr_after "$1"
   for line in "${STDERR_AFTER[@]}"; do
     if [[ $line == "$FRAME_REPORT"* ]]; then
       echo "${line%$'\n'}"
