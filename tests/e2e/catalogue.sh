@@ -68,10 +68,10 @@ cmp -s "$TEST_TMP/expected" "$TEST_TMP/stdout" || fail "typing the name printed 
 # message, the picture is the one from before: neither L nor T acted.
 message_shot "$win" "$TEST_TMP/saved.png"
 [ "$(message_pixels "$TEST_TMP/saved.png")" -gt 50 ] || fail "the window shows no message for the save"
-convert "$TEST_TMP/before.png" -crop 640x379+0+21 +repage "$TEST_TMP/before-top.png"
-convert "$TEST_TMP/saved.png" -crop 640x379+0+21 +repage "$TEST_TMP/saved-top.png"
-convert "$TEST_TMP/saved.png" -crop 640x21+0+0 +repage "$TEST_TMP/saved-corner.png"
-convert "$TEST_TMP/before.png" -crop 640x21+0+0 +repage "$TEST_TMP/before-corner.png"
+crop "$TEST_TMP/before.png" 0 21 640 379 "$TEST_TMP/before-top.png"
+crop "$TEST_TMP/saved.png" 0 21 640 379 "$TEST_TMP/saved-top.png"
+crop "$TEST_TMP/saved.png" 0 0 640 21 "$TEST_TMP/saved-corner.png"
+crop "$TEST_TMP/before.png" 0 0 640 21 "$TEST_TMP/before-corner.png"
 same_picture "$TEST_TMP/before-corner.png" "$TEST_TMP/saved-corner.png" &&
   fail "the corner line does not name the system saved"
 same_picture "$TEST_TMP/before-top.png" "$TEST_TMP/saved-top.png" || fail "a key typed into the name changed the view"

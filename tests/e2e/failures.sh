@@ -16,7 +16,7 @@ start_x 320x240
 start_viewer --fullscreen --no-vsync --key 3
 expect_box "Tolvek GL" "Tolvek GL: The Requested Fullscreen Mode Is Not Supported By"
 wait_viewable "$BOX"
-import -window root "$SHOTS/e2e-fullscreen-refused.png" || true
+xd shot root "$SHOTS/e2e-fullscreen-refused.png" || true
 press "$BOX" Return
 win=$(find_window Orvane)
 [ -n "$win" ] || fail "Yes to the fallback did not open a window"

@@ -100,9 +100,9 @@ cmp -s "$TEST_TMP/expected" "$TEST_TMP/stdout" || fail "Shift+N with nothing bef
 # and Escape ends it at once.
 
 # Image $1 above its bottom line (the count, which never holds still while a search runs) into $2.
-above_count() { convert "$1" -gravity South -chop 0x40 +repage "$2"; }
+above_count() { crop "$1" 0 0 0 -40 "$2"; }
 # The count's rows of image $1 into $2.
-count_rows() { convert "$1" -gravity South -crop 100%x40+0+0 +repage "$2"; }
+count_rows() { crop "$1" 0 -40 0 0 "$2"; }
 # A screenshot of window $1 into $2; true when its part above the count is that of image $3.
 top_again_same() {
   shot "$1" "$2"
@@ -134,14 +134,14 @@ counts_on() {
 }
 start_viewer --windowed --no-vsync --key 0 --sentient --min-worlds 2
 win=$(find_window_titled "Orvane - searching forward: ") || exit 1
-title1=$(xdotool getwindowname "$win")
+title1=$(window_title "$win")
 title_moved_on() {
-  title2=$(xdotool getwindowname "$win")
+  title2=$(window_title "$win")
   [ "$title2" != "$title1" ]
 }
 wait_until "$(wait_limit)" title_moved_on
 [ "$title2" != "$title1" ] || fail "the title did not count on: $title1"
-xdotool windowfocus --sync "$win" 2>/dev/null || fail "cannot focus the searching window"
+focus_window "$win"
 settled_top "$win" "$TEST_TMP/searching.png"
 count_rows "$TEST_TMP/searching.png" "$TEST_TMP/count-then-rows.png"
 wait_until "$(wait_limit)" counts_on "$win" || fail "the window's bottom line did not count on"
@@ -154,7 +154,7 @@ press "$win" t
 changed_top "$win" "$TEST_TMP/searching-labels.png" "$TEST_TMP/searching-again.png" ||
   fail "T again changed nothing while searching"
 [ "$(stderr_lines)" = "$lines" ] || fail "N while searching said: $(viewer_stderr | tail -1)"
-xdotool getwindowname "$win" | grep -q "^Orvane - searching forward: " || fail "N while searching ended the search"
+[[ $(window_title "$win") == "Orvane - searching forward: "* ]] || fail "N while searching ended the search"
 press "$win" Escape
 wait_viewer 5
 [ "$VIEWER_RC" = 0 ] || fail "Escape while searching ended the viewer with $VIEWER_RC"

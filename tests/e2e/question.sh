@@ -9,7 +9,7 @@ start_viewer --no-vsync --key 7
 box=$(find_window "Start FullScreen?")
 [ -n "$box" ] || fail "no start-up question box"
 wait_stderr_lines 1 || fail "the question is not on stderr"
-import -window root "$SHOTS/e2e-question.png" || true
+xd shot root "$SHOTS/e2e-question.png" || true
 grep -qx "Start FullScreen?: Would You Like To Run In Fullscreen Mode?" "$TEST_TMP/stderr" ||
   fail "the question is not on stderr"
 # The box is up, so the viewer waits in it: no window can open before the answer.

@@ -7,7 +7,7 @@
 # status 0, and nothing may be reported by a sanitizer or by Xlib. Meant for the sanitizer build
 # of the viewer; any build works.
 #
-#   random_session.sh ORVANE [SEED ...]
+#   ORVANE_X_DRIVER=BUILD/orvane-x-driver random_session.sh ORVANE [SEED ...]
 #
 # Without seeds it runs a fixed one and one taken from the clock. Every seed is printed before its
 # sessions start: the same seed draws the same actions again. ORVANE_RANDOM_ACTIONS sets the
@@ -290,7 +290,7 @@ cd "$TEST_TMP/work" || fail "no working folder"
 # The names B saves go to a catalogue of the session's own, never the user's.
 export ORVANE_CATALOGUE="$TEST_TMP/work/campaign.sqlite3"
 for SEED in "${seeds[@]}"; do
-  echo "random session: seed $SEED, $ACTIONS actions a session (replay: $0 ORVANE $SEED)"
+  echo "random session: seed $SEED, $ACTIONS actions a session (replay: ORVANE_X_DRIVER=$ORVANE_X_DRIVER $0 ORVANE $SEED)"
   RANDOM=$SEED
   SESSION="without filters"
   run_session ""

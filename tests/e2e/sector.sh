@@ -13,14 +13,8 @@ stderr_ends_with() { wait_until "$(wait_limit)" last_stderr_line_is "$1"; }
 
 start_x
 start_viewer --windowed --no-vsync --sector "$K" --size 3x2
-win=""
-orvane_window() {
-  win=$(xdotool search --name "^Orvane" 2>/dev/null | head -1)
-  [ -n "$win" ]
-}
-wait_until "$(wait_limit)" orvane_window
-[ -n "$win" ] || fail "no window titled Orvane"
-title_becomes "$win" "Orvane - hex 0101 ($K)" || fail "the title is $(xdotool getwindowname "$win"), not hex 0101"
+win=$(find_window_titled Orvane) || exit 1
+title_becomes "$win" "Orvane - hex 0101 ($K)" || fail "the title is $TITLE, not hex 0101"
 "$ROLL" "$K" >"$TEST_TMP/expected"
 stdout_becomes "$TEST_TMP/expected" || fail "stdout is not orvane-roll $K, hex 0101's system"
 
@@ -30,7 +24,7 @@ move() {
   "$ROLL" "$3" >>"$TEST_TMP/expected"
   stdout_becomes "$TEST_TMP/expected" || fail "$1 did not print orvane-roll $3"
   title_becomes "$win" "Orvane - hex $2 ($3)" ||
-    fail "$1 did not show hex $2: the title is $(xdotool getwindowname "$win")"
+    fail "$1 did not show hex $2: the title is $TITLE"
 }
 
 # At an edge: key $1, the line it must print; the hex shown ($2, key $3) stays.
@@ -38,7 +32,7 @@ edge() {
   press "$win" "$1"
   stderr_ends_with "orvane: $4" || fail "$1 at hex $2 did not say: $4"
   cmp -s "$TEST_TMP/expected" "$TEST_TMP/stdout" || fail "$1 at hex $2 printed a system"
-  [ "$(xdotool getwindowname "$win")" = "Orvane - hex $2 ($3)" ] || fail "$1 at hex $2 moved"
+  is_titled "$win" "Orvane - hex $2 ($3)" || fail "$1 at hex $2 moved"
 }
 
 edge w 0101 "$K" "hex 0101 is in the sector's top row; there is no hex above it"

@@ -10,8 +10,6 @@ source "$(dirname "$0")/../support/lib.sh"
 
 K=1765500000  # an 8x10 sector: hex CCRR holds K + (CC-1)*10 + RR-1
 
-# Whether the viewer's window is titled $1 now.
-titled_now() { [ "$(xdotool getwindowname "$win")" = "$1" ]; }
 
 # The window pixel of hex $1's centre (CCRR) in a window $2 x $3 showing the whole 8x10 map.
 hex_pixel() {
@@ -27,7 +25,7 @@ start_x 1920x1080
 start_viewer --windowed --no-vsync --no-catalogue --sector "$K"
 # Titled by its hex from the start.
 win=$(find_window_titled Orvane) || exit 1
-xdotool windowfocus --sync "$win" 2>/dev/null || fail "cannot focus the window"
+focus_window "$win"
 title_becomes "$win" "Orvane - hex 0101 ($K)" || fail "the viewer did not start on hex 0101"
 "$ROLL" "$K" >"$TEST_TMP/expected"
 stdout_becomes "$TEST_TMP/expected" || fail "stdout is not hex 0101's system"
@@ -54,12 +52,12 @@ for key in d s s a d; do
   changed_shot "$win" "$before" "$TEST_TMP/map-$n.png" || fail "$key did not move the highlight"
   before="$TEST_TMP/map-$n.png"
 done
-titled_now "Orvane - hex 0101 ($K)" || fail "moving the highlight changed the title"
+is_titled "$win" "Orvane - hex 0101 ($K)" || fail "moving the highlight changed the title"
 cmp -s "$TEST_TMP/expected" "$TEST_TMP/stdout" || fail "moving the highlight printed a system"
 # Enter shows the highlighted hex (0203 now) as a move there would, and the scene comes back.
 press "$win" Return
 title_becomes "$win" "Orvane - hex 0203 ($((K + 12)))" ||
-  fail "Enter on the map did not show hex 0203: the title is $(xdotool getwindowname "$win")"
+  fail "Enter on the map did not show hex 0203: the title is $TITLE"
 "$ROLL" $((K + 12)) >>"$TEST_TMP/expected"
 stdout_becomes "$TEST_TMP/expected" || fail "Enter on the map did not print hex 0203's system"
 settled_shot "$win" "$TEST_TMP/scene-0203.png"
@@ -75,7 +73,7 @@ for back in Escape Tab; do
   viewer_running || fail "$back on the map ended the viewer"
   same_picture "$TEST_TMP/back.png" "$TEST_TMP/scene-0203.png" ||
     fail "$back on the map did not give back the scene as it was"
-  titled_now "Orvane - hex 0203 ($((K + 12)))" || fail "$back on the map moved"
+  is_titled "$win" "Orvane - hex 0203 ($((K + 12)))" || fail "$back on the map moved"
 done
 
 # A click on hex 0503 shows it.
@@ -84,7 +82,7 @@ changed_shot "$win" "$TEST_TMP/scene-0203.png" "$TEST_TMP/map-click.png" || fail
 read -r x y < <(hex_pixel 0503 640 480)
 click_at "$win" "$x" "$y"
 title_becomes "$win" "Orvane - hex 0503 ($((K + 42)))" ||
-  fail "a click at $x,$y did not show hex 0503: the title is $(xdotool getwindowname "$win")"
+  fail "a click at $x,$y did not show hex 0503: the title is $TITLE"
 
 # The whole screen: the map at 1920x1080, again as orvane-render draws it.
 xdotool windowsize --sync "$win" 1920 1080 || fail "cannot resize the window"
@@ -118,7 +116,7 @@ names="$TEST_TMP/names.sqlite3"
   fail "cannot write the catalogue of names"
 start_viewer --windowed --no-vsync --catalogue "$names" --sector "$K"
 win=$(find_window_titled Orvane) || exit 1
-xdotool windowfocus --sync "$win" 2>/dev/null || fail "cannot focus the window"
+focus_window "$win"
 title_becomes "$win" "Orvane - Kepler's Rest · hex 0101 ($K)" || fail "the catalogue's name is not in the title"
 press "$win" Tab
 same_as_render "$win" "$SHOTS/e2e-map-names.png" --sector "$K" --map --catalogue "$names"

@@ -12,12 +12,12 @@ NAME="Ærø Ωmega Кеплер"
 FILE="$TEST_TMP/campaign.sqlite3"
 
 # Image $1 without the corner line's rows (the top 21) and the bottom line's (40), into $2.
-middle() { convert "$1" -gravity North -chop 0x21 -gravity South -chop 0x40 +repage "$2"; }
+middle() { crop "$1" 0 21 0 -40 "$2"; }
 # Image $1 without the corner line's rows, into $2; only those rows, into $3.
-below_corner() { convert "$1" -gravity North -chop 0x21 +repage "$2"; }
-corner_rows() { convert "$1" -gravity North -crop 100%x21+0+0 +repage "$2"; }
+below_corner() { crop "$1" 0 21 0 0 "$2"; }
+corner_rows() { crop "$1" 0 0 0 21 "$2"; }
 # Image $1's bottom 40 rows into $2.
-bottom_rows() { convert "$1" -gravity South -crop 100%x40+0+0 +repage "$2"; }
+bottom_rows() { crop "$1" 0 -40 0 0 "$2"; }
 
 # The picture of window $1 once it differs from image $2 and holds still, into $3. Without a
 # frame report, which would wait for the window's line to go.
@@ -93,7 +93,7 @@ wait_viewer 10
 start_viewer --windowed --no-vsync --key $((K + 5)) --catalogue "$FILE"
 win=$(find_window_titled Orvane) || exit 1
 settled_shot "$win" "$TEST_TMP/plain.png"
-[ "$(xdotool getwindowname "$win")" = Orvane ] || fail "a plain system is titled $(xdotool getwindowname "$win")"
+title_is "$win" Orvane
 render $((K + 5)) 640x480 "$TEST_TMP/plain-rendered.png"
 same_picture "$TEST_TMP/plain.png" "$TEST_TMP/plain-rendered.png" ||
   fail "a plain system's picture changed ($(pixels_differing "$TEST_TMP/plain.png" "$TEST_TMP/plain-rendered.png") pixels)"

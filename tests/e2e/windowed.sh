@@ -11,7 +11,7 @@ ORVANE_REPORT_FRAMES=1 start_viewer --windowed --no-vsync --key "$KEY"
 win=$(viewer_window) || exit 1
 [ "$(window_size "$win")" = 640x480 ] || fail "window is $(window_size "$win"), not 640x480"
 frames_idle "$win"
-import -window root "$SHOTS/e2e-windowed.png" || true
+xd shot root "$SHOTS/e2e-windowed.png" || true
 
 "$ROLL" "$KEY" >"$TEST_TMP/expected"
 cmp -s "$TEST_TMP/expected" "$TEST_TMP/stdout" || fail "stdout differs from orvane-roll $KEY"

@@ -11,6 +11,8 @@
 BUILD=$1 VERSION=$2
 shift 2
 PROGRAMS=("$@")
+# The window tests' driver, from the build (it is not installed).
+export ORVANE_X_DRIVER=${ORVANE_X_DRIVER:-$(realpath "$BUILD")/orvane-x-driver}
 source "$(dirname "$0")/../support/lib.sh"
 
 if [ -n "${ORVANE_INSTALLED_TREE:-}" ]; then

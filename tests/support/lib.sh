@@ -93,14 +93,40 @@ run_program() {
   ERR=$(cat "$TEST_TMP/err")
 }
 
-# How many pixels differ between images $1 and $2.
-pixels_differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+# --- The X driver (support/x_driver.cpp): keys, the mouse, titles and pictures, asked of one
+# process for the whole script (a window test asks hundreds of times; a process started for each
+# was a third of its time). CTest names it in ORVANE_X_DRIVER.
+
+if [ -n "${ORVANE_X_DRIVER:-}" ]; then
+  coproc X_DRIVER { exec "$ORVANE_X_DRIVER"; }
+fi
+
+# Asks the driver for the request made of the arguments; its answer (the title, the count...) is
+# left in XD_ANSWER. False, with the reason in XD_ANSWER, when it refused.
+xd() {
+  [ -n "${X_DRIVER[1]:-}" ] ||
+    fail "no X driver: ORVANE_X_DRIVER must name the build's tests/support/orvane-x-driver"
+  local IFS=$'\t' reply
+  # The working folder first: the driver takes relative file names from the script's.
+  printf '%s\t%s\n' "$PWD" "$*" >&"${X_DRIVER[1]}"
+  IFS= read -r -t "$(wait_limit)" -u "${X_DRIVER[0]}" reply || fail "the X driver did not answer: $*"
+  XD_ANSWER=""
+  [[ $reply == *$'\t'* ]] && XD_ANSWER=${reply#*$'\t'}
+  [ "${reply%%$'\t'*}" = ok ]
+}
+
+# How many pixels differ between images $1 and $2 ("size" when their sizes do).
+pixels_differing() { xd differ "$1" "$2" && echo "$XD_ANSWER"; }
 
 # Two pictures with no pixel apart.
-same_picture() { [ "$(pixels_differing "$1" "$2")" = 0 ]; }
+same_picture() { xd differ "$1" "$2" && [ "$XD_ANSWER" = 0 ]; }
 
 # True when image $1 is black all over (a window not drawn yet).
-all_black() { [ "$(convert "$1" -format '%[max]' info:)" = 0 ]; }
+all_black() { xd black "$1" && [ "$XD_ANSWER" = 1 ]; }
+
+# The part of image $1 at ($2,$3), $4 wide and $5 high, into $6. Below 0, $2 and $3 count from
+# the right and the bottom edge; 0 or below, $4 and $5 reach that far short of the edge.
+crop() { xd crop "$@" || fail "cannot crop $1: $XD_ANSWER"; }
 
 # A private X server on a free display (-displayfd picks it without races between tests),
 # with a screen of $1 (default 1024x768); further arguments go to Xvfb.
@@ -117,12 +143,11 @@ start_x() {
   export DISPLAY=":$(head -1 "$TEST_TMP/display")"
   unset WAYLAND_DISPLAY
   # The number is announced before the server may take clients; wait until one gets through.
-  wait_until "$(wait_limit)" xwininfo_quiet -root || fail "Xvfb on $DISPLAY takes no clients"
+  wait_until "$(wait_limit)" xd display "$DISPLAY" || fail "Xvfb on $DISPLAY takes no clients: $XD_ANSWER"
 }
 
-xwininfo_quiet() { xwininfo "$@" >/dev/null 2>&1; }
-
 stop_x() {
+  xd display -
   kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
   XVFB_PID=""
   rm -f "$TEST_TMP/display"
@@ -168,7 +193,7 @@ has_frame_reports_after() {
 # Waits (up to E2E_WAIT s) until stderr holds $2 frame reports after its first $1 lines.
 frame_reports_after() { wait_until "$(wait_limit)" has_frame_reports_after "$1" "$2"; }
 
-is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
+is_viewable() { xd viewable "$1" && [ "$XD_ANSWER" = 1 ]; }
 
 # Waits (up to E2E_WAIT s) until window $1 is mapped and viewable.
 wait_viewable() {
@@ -189,10 +214,8 @@ next_frame_report() {
   done
 }
 
-# The id of the top-level window named exactly $1 now; empty if none.
-window_now() {
-  xwininfo -root -tree 2>/dev/null | grep -F "\"$1\":" | awk '{print $1}' | tail -1
-}
+# The id of the topmost window named exactly $1 now; empty if none.
+window_now() { xd window "$1" && echo "$XD_ANSWER"; }
 
 window_exists() { [ -n "$(window_now "$1")" ]; }
 
@@ -203,7 +226,7 @@ find_window() {
 
 # The id of a window whose title starts with $1 now ("Orvane" finds "Orvane - hex 0101 (...)");
 # empty if none.
-window_titled_now() { xdotool search --name "^$1" 2>/dev/null | head -1; }
+window_titled_now() { xd titled "$1" && echo "$XD_ANSWER"; }
 has_window_titled() { [ -n "$(window_titled_now "$1")" ]; }
 
 # That window once it is there and shown, waiting up to E2E_WAIT s; fails the test without one.
@@ -217,9 +240,13 @@ find_window_titled() {
 }
 
 # Width x height of window $1.
-window_size() {
-  xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
-}
+window_size() { xd size "$1" && echo "$XD_ANSWER"; }
+
+# The title of window $1 now.
+window_title() { xd title "$1" && echo "$XD_ANSWER"; }
+
+# Focuses window $1, waiting until the X server says it has the focus.
+focus_window() { xd focus "$1" || fail "cannot focus window $1: $XD_ANSWER"; }
 
 # Presses key $2 in window $1 through the X test extension, as a keyboard would. The viewer
 # reads held keys once per pass, so in its window the key stays down until the viewer has taken
@@ -227,22 +254,23 @@ window_size() {
 press() {
   local lines title
   lines=$(raw_stderr_lines)
-  # One xdotool for the focus, the title and the key: a press is the scripts' commonest step. The
-  # title is read before the key goes down, which may close the window (the viewer reports the
-  # press before it acts on it).
-  if ! title=$(xdotool windowfocus --sync "$1" getwindowname "$1" keydown "$2" 2>/dev/null); then
-    xdotool keyup "$2" 2>/dev/null
-    fail "cannot focus window $1 for $2"
+  # The driver reads the title before the key goes down, which may close the window (the viewer
+  # reports the press before it acts on it).
+  if ! xd press "$1" "$2"; then
+    title=$XD_ANSWER
+    xd release "$2"
+    fail "cannot press $2 in window $1: $title"
   fi
+  title=$XD_ANSWER
   if [ -n "$VIEWER_PID" ] && [[ $title == Orvane* ]]; then
     # One report for each key of a chord such as ctrl+c.
     local keys=${2//[^+]/}
     frame_reports_after "$lines" $((${#keys} + 1)) || {
-      xdotool keyup "$2"
+      xd release "$2"
       fail "the viewer did not take $2 within $(wait_limit) s"
     }
   fi
-  xdotool keyup "$2"
+  xd release "$2"
 }
 
 viewer_running() { kill -0 "$VIEWER_PID" 2>/dev/null; }
@@ -273,7 +301,8 @@ file_says() { wait_until "$(wait_limit "${3:-0}")" holds_text "$1" "$2"; }
 stderr_says() { file_says "$TEST_TMP/stderr" "$1"; }
 
 is_titled() {
-  TITLE=$(xdotool getwindowname "$1" 2>/dev/null)
+  TITLE=""
+  xd title "$1" && TITLE=$XD_ANSWER
   [ "$TITLE" = "$2" ]
 }
 
@@ -316,15 +345,12 @@ viewer_window() {
   fi
   # Listed before it is mapped: focus fails on a window not yet shown.
   wait_viewable "$id"
-  xdotool windowfocus --sync "$id" 2>/dev/null || fail "cannot focus the window"
+  focus_window "$id"
   echo "$id"
 }
 
-# Screenshot of window $1 into file $2. Bounded: import can wait for ever on a window whose
-# program died in the middle of it.
-shot() {
-  timeout 20 import -window "$1" "$2" 2>/dev/null || fail "cannot take a screenshot of window $1"
-}
+# Screenshot of window $1 ("root": the screen) into file $2.
+shot() { xd shot "$1" "$2" || fail "cannot take a screenshot of window $1: $XD_ANSWER"; }
 
 # Takes another shot of window $1; true when it is the picture in $2, and not all black;
 # otherwise the new shot replaces $2.
@@ -359,21 +385,21 @@ changed_shot() {
 }
 
 # The readouts' corner (the angles and zoom printed at the bottom right) of image $1 into $2.
-readouts() { convert "$1" -crop 230x20+410+458 +repage "$2"; }
+readouts() { crop "$1" 410 458 230 20 "$2"; }
 
 # A left-button drag in window $1 from ($2,$3) by ($4,$5) pixels, in ten steps.
 drag() {
-  local win=$1 x=$2 y=$3 dx=$4 dy=$5
-  xdotool mousemove --window "$win" --sync "$x" "$y" mousedown 1
-  for i in $(seq 10); do
-    # --sync: each step waits until the pointer is there, so the steps stay apart.
-    xdotool mousemove --window "$win" --sync $((x + dx * i / 10)) $((y + dy * i / 10))
+  local win=$1 x=$2 y=$3 dx=$4 dy=$5 i
+  xd move "$win" "$x" "$y" && xd button 1 down || fail "cannot drag in window $win: $XD_ANSWER"
+  # Each step reaches the server before the next: the steps stay apart.
+  for ((i = 1; i <= 10; i++)); do
+    xd move "$win" $((x + dx * i / 10)) $((y + dy * i / 10)) || fail "cannot drag: $XD_ANSWER"
   done
-  xdotool mouseup 1
+  xd button 1 up
 }
 
 # A left click at ($2,$3) in window $1.
-click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+click_at() { xd move "$1" "$2" "$3" && xd button 1 click || fail "cannot click in window $1: $XD_ANSWER"; }
 
 # For a viewer started with ORVANE_REPORT_FRAMES=1 in window $1: presses C (which alone does
 # nothing) and sets FRAMES to the frames drawn before the viewer took that press, and FRAMES_IDLE
@@ -405,7 +431,7 @@ title_is() { title_becomes "$1" "$2" || fail "the title is '$TITLE', not '$2'"; 
 
 # Types text $2 into window $1, as a keyboard would.
 types() {
-  xdotool windowfocus --sync "$1" 2>/dev/null || fail "cannot focus window $1"
+  focus_window "$1"
   xdotool type --delay 40 "$2"
 }
 
@@ -421,7 +447,8 @@ clipboard_becomes() { wait_until "$(wait_limit)" clipboard_holds "$1"; }
 # pixels apart is left in `differing`.
 window_shows() {
   shot "$1" "$2"
-  differing=$(compare -metric AE "$2" "$3" "${2%.png}-diff.png" 2>&1)
+  xd differ "$2" "$3" "${2%.png}-diff.png"
+  differing=$XD_ANSWER
   [ "$differing" = 0 ]
 }
 
