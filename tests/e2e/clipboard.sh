@@ -6,6 +6,9 @@
 # printing nothing. Plain C and V do nothing.
 ORVANE=$1 ROLL=$2
 source "$(dirname "$0")/../support/lib.sh"
+# No picture here looks at the window's bottom line: a told line goes soon, and a still picture
+# after one need not wait its usual time.
+export ORVANE_WINDOW_LINE_MS=500
 KEY=1765500179
 PASTED=1765500030  # a phenomenon: another picture altogether
 

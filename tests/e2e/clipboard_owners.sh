@@ -5,6 +5,9 @@
 # that is gone: an X error, reported in one line). Each viewer ends with Escape and status 0.
 ORVANE=$1 ROLL=$2 OWNER=$3
 source "$(dirname "$0")/../support/lib.sh"
+# No picture here looks at the window's bottom line: a told line goes soon, and a still picture
+# after one need not wait its usual time.
+export ORVANE_WINDOW_LINE_MS=500
 KEY=1765500179
 OTHER=1765500030  # a phenomenon: another picture altogether
 

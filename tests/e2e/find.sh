@@ -7,6 +7,10 @@
 # and Escape ends it at once.
 ORVANE=$1 ROLL=$2
 source "$(dirname "$0")/../support/lib.sh"
+# The pictures here look past the window's bottom line, but for the search's count, refreshed
+# twice a second: a told line goes sooner than usual, and a still picture after one need not wait
+# its usual time.
+export ORVANE_WINDOW_LINE_MS=2000
 
 # The first key from $1 on whose system passes the filters after it, as orvane-roll finds it.
 first_match() {

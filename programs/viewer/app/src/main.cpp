@@ -1,5 +1,6 @@
 // The viewer's entry point: roll the first system, print it, open the window, run the loop.
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -19,6 +20,18 @@
 
 namespace orvane {
 namespace {
+
+// For tests only (ORVANE_WINDOW_LINE_MS in the environment): how long a told line stays in the
+// window. A test that looks at no such line need not wait its whole time for a still picture.
+unsigned windowLineMs() {
+  const char* given = std::getenv("ORVANE_WINDOW_LINE_MS");
+  if (given == nullptr) return StatusChannel::kWindowLineMs;
+  char* end = nullptr;
+  const unsigned long ms = std::strtoul(given, &end, 10);
+  return end != given && *end == '\0' && ms <= StatusChannel::kWindowLineMs
+             ? static_cast<unsigned>(ms)
+             : StatusChannel::kWindowLineMs;
+}
 
 bool askFullscreen() {
   // Without a box the user cannot be asked; windowed keeps them out of a mode change.
@@ -47,7 +60,7 @@ int run(const Options& options) {
     std::fflush(stdout);
   }
 
-  StatusChannel status(programName(), platform::milliseconds);
+  StatusChannel status(programName(), platform::milliseconds, stderr, windowLineMs());
   std::string error;
   std::optional<platform::Session> session = platform::Session::start(error);
   if (!session) {

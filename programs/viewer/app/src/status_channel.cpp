@@ -23,7 +23,7 @@ void StatusChannel::show(const std::string& line) {
 
 void StatusChannel::put(const std::string& line) {
   windowLine_ = line;
-  windowLineUntilMs_ = clock_() + kWindowLineMs;
+  windowLineUntilMs_ = clock_() + windowLineMs_;
 }
 
 void StatusChannel::withdraw(const std::string& line) {
@@ -33,7 +33,7 @@ void StatusChannel::withdraw(const std::string& line) {
 }
 
 void StatusChannel::restartWindowLine() {
-  if (!windowLine_.empty()) windowLineUntilMs_ = clock_() + kWindowLineMs;
+  if (!windowLine_.empty()) windowLineUntilMs_ = clock_() + windowLineMs_;
 }
 
 void StatusChannel::expire() {

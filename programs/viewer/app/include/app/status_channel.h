@@ -17,8 +17,9 @@ class StatusChannel {
   // How long a told line stays in the window; stderr keeps it for good.
   static constexpr unsigned kWindowLineMs = 8000;
 
-  StatusChannel(const char* program, Clock clock, std::FILE* out = stderr)
-      : program_(program), clock_(clock), out_(out) {}
+  StatusChannel(const char* program, Clock clock, std::FILE* out = stderr,
+                unsigned windowLineMs = kWindowLineMs)
+      : program_(program), clock_(clock), out_(out), windowLineMs_(windowLineMs) {}
 
   // A line on stderr only: what only a reader of the log needs.
   void say(const std::string& line);
@@ -48,6 +49,7 @@ class StatusChannel {
   const char* program_;
   Clock clock_;
   std::FILE* out_;
+  unsigned windowLineMs_;
   std::function<void()> listener_;
   std::string windowLine_;
   unsigned windowLineUntilMs_ = 0;
