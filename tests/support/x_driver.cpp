@@ -57,6 +57,9 @@ struct Answer {
 Answer ok(std::string text = {}) { return {true, std::move(text)}; }
 Answer error(std::string why) { return {false, std::move(why)}; }
 
+// A request's fields, its verb first.
+using Args = std::vector<std::string>;
+
 // --- Pictures: RGBA, 8 bits a channel, row after row.
 
 struct Picture {
@@ -108,7 +111,7 @@ bool writePicture(const Picture& picture, const std::string& path, std::string& 
   return true;
 }
 
-Answer differ(const std::vector<std::string>& args) {
+Answer differ(const Args& args) {
   std::string why;
   const auto a = readPicture(args.at(1), why);
   if (!a) return error(why);
@@ -134,12 +137,13 @@ Answer differ(const std::vector<std::string>& args) {
   return ok(std::to_string(count));
 }
 
-Answer black(const std::vector<std::string>& args) {
+Answer black(const Args& args) {
   std::string why;
   const auto picture = readPicture(args.at(1), why);
   if (!picture) return error(why);
   for (std::size_t i = 0; i < picture->rgba.size(); i += 4) {
-    if (picture->rgba[i] != 0 || picture->rgba[i + 1] != 0 || picture->rgba[i + 2] != 0) return ok("0");
+    if (picture->rgba[i] != 0 || picture->rgba[i + 1] != 0 || picture->rgba[i + 2] != 0)
+      return ok("0");
   }
   return ok("1");
 }
@@ -152,7 +156,7 @@ std::pair<int, int> span(int start, int length, int whole) {
   return {std::clamp(from, 0, whole), std::clamp(to, 0, whole)};
 }
 
-Answer crop(const std::vector<std::string>& args) {
+Answer crop(const Args& args) {
   std::string why;
   const auto in = readPicture(args.at(1), why);
   if (!in) return error(why);
@@ -331,9 +335,9 @@ class Screen {
     const auto a = attributes(w);
     if (!a) return std::nullopt;
     const int before = xErrors;
-    std::unique_ptr<XImage, ImageDestroy> image(XGetImage(
-        display_.get(), w, 0, 0, static_cast<unsigned>(a->width), static_cast<unsigned>(a->height),
-        AllPlanes, ZPixmap));
+    std::unique_ptr<XImage, ImageDestroy> image(
+        XGetImage(display_.get(), w, 0, 0, static_cast<unsigned>(a->width),
+                  static_cast<unsigned>(a->height), AllPlanes, ZPixmap));
     if (!image || xErrors != before) return std::nullopt;
     Picture picture;
     picture.width = a->width;
@@ -382,108 +386,153 @@ std::string windowId(Window w) {
   return text;
 }
 
+// What a script asks of the X server; each takes the request's fields, its verb first.
 class Driver {
  public:
-  Answer handle(const std::vector<std::string>& args) {
-    if (args.empty()) return error("an empty request");
-    const std::string& verb = args[0];
-    // Pictures on disk need no server.
-    static const struct {
-      const char* verb;
-      std::size_t fields;
-      Answer (*run)(const std::vector<std::string>&);
-    } files[] = {{"differ", 3, differ}, {"black", 2, black}, {"crop", 7, crop}};
-    for (const auto& f : files) {
-      if (verb != f.verb) continue;
-      if (args.size() < f.fields) return error(verb + " takes more than that");
-      return f.run(args);
-    }
-    if (verb == "display") return args.size() == 2 ? screen_.connect(args[1]) : error("display NAME");
-    if (!screen_.connected()) return error("no X display (ask for one with: display NAME)");
-    if (verb == "window" && args.size() == 2) return find([&](const std::string& t) { return t == args[1]; });
-    if (verb == "titled" && args.size() == 2) {
-      return find([&](const std::string& t) { return t.compare(0, args[1].size(), args[1]) == 0; });
-    }
-    if (verb == "release" && args.size() == 2) return release(args[1]);
-    if (verb == "button" && args.size() == 3) return button(args[1], args[2]);
-    if (args.size() < 2) return error("which window?");
-    const auto w = screen_.window(args[1]);
-    if (!w) return error("not a window: " + args[1]);
-    if (verb == "title") return title(*w);
-    if (verb == "viewable") return viewable(*w);
-    if (verb == "size") return size(*w);
-    if (verb == "focus") return screen_.focus(*w) ? ok() : error("cannot focus window " + windowId(*w));
-    if (verb == "press" && args.size() == 3) return press(*w, args[2]);
-    if (verb == "move" && args.size() == 4) return move(*w, args[2], args[3]);
-    if (verb == "shot" && args.size() == 3) return shot(*w, args[2]);
-    return error("not a request: " + verb);
+  Answer connect(const Args& a) { return screen_.connect(a[1]); }
+
+  Answer windowNamed(const Args& a) {
+    return find([&](const std::string& t) { return t == a[1]; });
   }
 
+  Answer windowTitled(const Args& a) {
+    return find([&](const std::string& t) { return t.compare(0, a[1].size(), a[1]) == 0; });
+  }
+
+  Answer title(const Args& a) {
+    return onWindow(a[1], [&](Window w) {
+      const auto t = screen_.title(w);
+      return t ? ok(*t) : gone(w);
+    });
+  }
+
+  Answer viewable(const Args& a) {
+    return onWindow(a[1], [&](Window w) {
+      const auto attributes = screen_.attributes(w);
+      return ok(attributes && attributes->map_state == IsViewable ? "1" : "0");
+    });
+  }
+
+  Answer size(const Args& a) {
+    return onWindow(a[1], [&](Window w) {
+      const auto attributes = screen_.attributes(w);
+      if (!attributes) return gone(w);
+      return ok(std::to_string(attributes->width) + "x" + std::to_string(attributes->height));
+    });
+  }
+
+  Answer focus(const Args& a) {
+    return onWindow(a[1], [&](Window w) {
+      return screen_.focus(w) ? ok() : error("cannot focus window " + windowId(w));
+    });
+  }
+
+  Answer press(const Args& a) {
+    return onWindow(a[1], [&](Window w) {
+      const auto codes = screen_.keycodes(a[2]);
+      if (!codes) return error("no key " + a[2] + " on the keyboard");
+      if (!screen_.focus(w)) return error("cannot focus window " + windowId(w));
+      const auto t = screen_.title(w);
+      if (!t) return gone(w);
+      for (const KeyCode code : *codes) screen_.key(code, true);
+      screen_.sync();
+      return ok(*t);
+    });
+  }
+
+  Answer release(const Args& a) {
+    const auto codes = screen_.keycodes(a[1]);
+    if (!codes) return error("no key " + a[1] + " on the keyboard");
+    for (auto code = codes->rbegin(); code != codes->rend(); ++code) screen_.key(*code, false);
+    screen_.sync();
+    return ok();
+  }
+
+  Answer move(const Args& a) {
+    return onWindow(a[1], [&](Window w) {
+      screen_.moveTo(w, std::stoi(a[2]), std::stoi(a[3]));
+      return screen_.sync() ? ok() : gone(w);
+    });
+  }
+
+  Answer button(const Args& a) {
+    const bool down = a[2] == "down" || a[2] == "click";
+    const bool up = a[2] == "up" || a[2] == "click";
+    if (!down && !up) return error("button N down|up|click");
+    const auto number = static_cast<unsigned>(std::stoul(a[1]));
+    if (down) screen_.button(number, true);
+    if (up) screen_.button(number, false);
+    screen_.sync();
+    return ok();
+  }
+
+  Answer shot(const Args& a) {
+    return onWindow(a[1], [&](Window w) {
+      const auto picture = screen_.grab(w);
+      if (!picture) return error("cannot take a picture of window " + windowId(w));
+      std::string why;
+      return writePicture(*picture, a[2], why) ? ok() : error(why);
+    });
+  }
+
+  bool connected() const { return screen_.connected(); }
+
  private:
+  static Answer gone(Window w) { return error("no window " + windowId(w)); }
+
+  template <typename Act>
+  Answer onWindow(const std::string& name, const Act& act) {
+    const auto w = screen_.window(name);
+    return w ? act(*w) : error("not a window: " + name);
+  }
+
   template <typename Matches>
   Answer find(const Matches& matches) {
     const auto found = screen_.find(*screen_.window("root"), matches);
     return ok(found ? windowId(*found) : std::string());
   }
 
-  Answer title(Window w) {
-    const auto t = screen_.title(w);
-    return t ? ok(*t) : error("no window " + windowId(w));
-  }
-
-  Answer viewable(Window w) {
-    const auto a = screen_.attributes(w);
-    return ok(a && a->map_state == IsViewable ? "1" : "0");
-  }
-
-  Answer size(Window w) {
-    const auto a = screen_.attributes(w);
-    if (!a) return error("no window " + windowId(w));
-    return ok(std::to_string(a->width) + "x" + std::to_string(a->height));
-  }
-
-  Answer press(Window w, const std::string& chord) {
-    const auto codes = screen_.keycodes(chord);
-    if (!codes) return error("no key " + chord + " on the keyboard");
-    if (!screen_.focus(w)) return error("cannot focus window " + windowId(w));
-    const auto t = screen_.title(w);
-    if (!t) return error("no window " + windowId(w));
-    for (const KeyCode code : *codes) screen_.key(code, true);
-    screen_.sync();
-    return ok(*t);
-  }
-
-  Answer release(const std::string& chord) {
-    const auto codes = screen_.keycodes(chord);
-    if (!codes) return error("no key " + chord + " on the keyboard");
-    for (auto code = codes->rbegin(); code != codes->rend(); ++code) screen_.key(*code, false);
-    screen_.sync();
-    return ok();
-  }
-
-  Answer move(Window w, const std::string& x, const std::string& y) {
-    screen_.moveTo(w, std::stoi(x), std::stoi(y));
-    return screen_.sync() ? ok() : error("no window " + windowId(w));
-  }
-
-  Answer button(const std::string& n, const std::string& how) {
-    const auto number = static_cast<unsigned>(std::stoul(n));
-    if (how == "down" || how == "click") screen_.button(number, true);
-    if (how == "up" || how == "click") screen_.button(number, false);
-    if (how != "down" && how != "up" && how != "click") return error("button N down|up|click");
-    screen_.sync();
-    return ok();
-  }
-
-  Answer shot(Window w, const std::string& path) {
-    const auto picture = screen_.grab(w);
-    if (!picture) return error("cannot take a picture of window " + windowId(w));
-    std::string why;
-    return writePicture(*picture, path, why) ? ok() : error(why);
-  }
-
   Screen screen_;
 };
+
+struct Request {
+  const char* verb;
+  std::size_t fewest, most;  // fields, the verb's among them
+  Answer (Driver::*onServer)(const Args&);
+  Answer (*onFiles)(const Args&);  // pictures on disk need no server
+};
+
+const Request kRequests[] = {
+    {"display", 2, 2, &Driver::connect, nullptr},
+    {"window", 2, 2, &Driver::windowNamed, nullptr},
+    {"titled", 2, 2, &Driver::windowTitled, nullptr},
+    {"title", 2, 2, &Driver::title, nullptr},
+    {"viewable", 2, 2, &Driver::viewable, nullptr},
+    {"size", 2, 2, &Driver::size, nullptr},
+    {"focus", 2, 2, &Driver::focus, nullptr},
+    {"press", 3, 3, &Driver::press, nullptr},
+    {"release", 2, 2, &Driver::release, nullptr},
+    {"move", 4, 4, &Driver::move, nullptr},
+    {"button", 3, 3, &Driver::button, nullptr},
+    {"shot", 3, 3, &Driver::shot, nullptr},
+    {"differ", 3, 4, nullptr, differ},
+    {"black", 2, 2, nullptr, black},
+    {"crop", 7, 7, nullptr, crop},
+};
+
+Answer handle(Driver& driver, const Args& args) {
+  if (args.empty()) return error("an empty request");
+  for (const Request& r : kRequests) {
+    if (args[0] != r.verb) continue;
+    if (args.size() < r.fewest || args.size() > r.most) return error("wrong fields for " + args[0]);
+    if (r.onFiles != nullptr) return r.onFiles(args);
+    if (r.onServer != &Driver::connect && !driver.connected()) {
+      return error("no X display (ask for one with: display NAME)");
+    }
+    return (driver.*r.onServer)(args);
+  }
+  return error("not a request: " + args[0]);
+}
 
 }  // namespace
 
@@ -500,7 +549,7 @@ int main() {
         answer = error("no working folder: " + line);
       } else {
         request.erase(request.begin());
-        answer = driver.handle(request);
+        answer = handle(driver, request);
       }
     } catch (const std::exception&) {
       answer = error("a number was expected: " + line);
