@@ -207,10 +207,10 @@ class Screen {
     if (name == "-") return ok();
     display_.reset(XOpenDisplay(name.c_str()));
     if (!display_) return error("cannot open display " + name);
-    int event, error, major = 2, minor = 2;
-    if (!XTestQueryExtension(display_.get(), &event, &error, &major, &minor)) {
+    int eventBase = 0, errorBase = 0, major = 2, minor = 2;
+    if (!XTestQueryExtension(display_.get(), &eventBase, &errorBase, &major, &minor)) {
       display_.reset();
-      return ::error("display " + name + " has no XTEST extension");
+      return error("display " + name + " has no XTEST extension");
     }
     return ok();
   }
