@@ -4,6 +4,7 @@ with the same limits, refusals and sentences."""
 import datetime
 import json
 import os
+import sqlite3
 import stat
 
 import pytest
@@ -74,15 +75,19 @@ def test_export_and_import_are_the_programs(catalogue_program, campaign, tmp_pat
     catalogue.export(exported)
     assert exported.read_text() == catalogue_program.out("export", "--catalogue", campaign)
 
+    # Two copies of one catalogue, so that key 3 was added at the same second in both.
     other = str(tmp_path / "other.sqlite3")
     catalogue_program.run("add", 3, "--name", "Three", "--tag", "b", "--catalogue", other)
+    by_program = str(tmp_path / "by-program.sqlite3")
+    source, target = sqlite3.connect(other), sqlite3.connect(by_program)
+    source.backup(target)
+    target.close()
+    source.close()
     with orvane.Catalogue(other) as copy:
         counts = copy.import_(exported)
         three = copy.get(3)
     assert counts["added"] == 2
     assert three.tags == ["a", "b"]  # tags are merged whichever side is newer
-    by_program = str(tmp_path / "by-program.sqlite3")
-    catalogue_program.run("add", 3, "--name", "Three", "--tag", "b", "--catalogue", by_program)
     summary = catalogue_program.out("import", exported, "--catalogue", by_program)
     assert summary == (
         "{added} added, {updated} updated, {kept} kept (the catalogue's were newer), "
