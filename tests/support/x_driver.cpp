@@ -111,6 +111,26 @@ bool writePicture(const Picture& picture, const std::string& path, std::string& 
   return true;
 }
 
+bool samePixel(const Picture& a, const Picture& b, int x, int y) {
+  return std::equal(a.pixel(x, y), a.pixel(x, y) + 4, b.pixel(x, y));
+}
+
+// Picture `a` faded, with the pixels where `b` differs in red: where to look.
+Picture markDifferences(const Picture& a, const Picture& b) {
+  Picture marked = a;
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      std::uint8_t* m = marked.pixel(x, y);
+      if (samePixel(a, b, x, y)) {
+        for (int c = 0; c < 3; ++c) m[c] = static_cast<std::uint8_t>(m[c] / 4 + 191);
+      } else {
+        m[0] = 255, m[1] = 0, m[2] = 0, m[3] = 255;
+      }
+    }
+  }
+  return marked;
+}
+
 Answer differ(const Args& args) {
   std::string why;
   const auto a = readPicture(args.at(1), why);
@@ -118,22 +138,12 @@ Answer differ(const Args& args) {
   const auto b = readPicture(args.at(2), why);
   if (!b) return error(why);
   if (a->width != b->width || a->height != b->height) return ok("size");
-  Picture marked = *a;
   long count = 0;
   for (int y = 0; y < a->height; ++y) {
-    for (int x = 0; x < a->width; ++x) {
-      const bool same = std::equal(a->pixel(x, y), a->pixel(x, y) + 4, b->pixel(x, y));
-      std::uint8_t* m = marked.pixel(x, y);
-      if (same) {
-        // Faded, so that the pixels apart stand out.
-        for (int c = 0; c < 3; ++c) m[c] = static_cast<std::uint8_t>(m[c] / 4 + 191);
-      } else {
-        ++count;
-        m[0] = 255, m[1] = 0, m[2] = 0, m[3] = 255;
-      }
-    }
+    for (int x = 0; x < a->width; ++x) count += samePixel(*a, *b, x, y) ? 0 : 1;
   }
-  if (args.size() > 3 && !writePicture(marked, args[3], why)) return error(why);
+  // The marked copy only when asked for: most comparisons are polls of a picture settling.
+  if (args.size() > 3 && !writePicture(markDifferences(*a, *b), args[3], why)) return error(why);
   return ok(std::to_string(count));
 }
 
